@@ -1,0 +1,417 @@
+#include "app/Body.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <cmath>
+
+#include "arrangement/Arrangement.h"
+#include "config/LayoutFile.h"
+#include "geometry/Shape.h"
+#include "optics/ACrystal.h"
+#include "optics/CAlign.h"
+#include "optics/MCrystal.h"
+#include "optics/Units.h"
+#include "plot/ChCoord.h"
+#include "plot/Grid.h"
+#include "scene/SceneText.h"
+#include "scene/ViewFit.h"
+#include "scene/ViewNavigation.h"
+
+namespace {
+void styleTrail(Points& trail, const QColor& colour)
+{
+    trail.connect = true;
+    trail.connectExt = false;
+    trail.useOwnPen = true;
+    trail.showLabels = true;
+    QPen pen(QBrush(colour), 1);
+    pen.setDashPattern({4, 3, 2, 3});
+    trail.pen.pen = pen;
+}
+}
+
+Body::Body(QWidget* parent) : QMainWindow(parent)
+{
+    registerBoxMetaType();
+    setupUi(this);
+    CL->addWidget(ACrystal::createHeader(), 0, 0);
+
+    graphWindow.show();
+    connect(ShowGraph, SIGNAL(clicked()), &graphWindow, SLOT(show()));
+    const struct {
+        DispABase* window;
+        const char* title;
+        int width, height;
+    } windows[] = {
+        {&crystalsWindow, QT_TR_NOOP("Crystals"), 600, 400},
+        {&focusWindow, QT_TR_NOOP("Focus Point"), 400, 400},
+        {&imagingWindow, QT_TR_NOOP("Imaging Point"), 400, 400},
+    };
+    for (const auto& w : windows) {
+        w.window->setWindowTitle(tr(w.title));
+        w.window->resize(w.width, w.height);
+        w.window->show();
+        connect(ShowGraph, SIGNAL(clicked()), w.window, SLOT(show()));
+    }
+
+    styleTrail(avgCrossTrail, QColor(200, 0, 200));
+    styleTrail(imagePointTrail, QColor(0, 160, 200));
+
+    // The first layout is converted with the spacing that the lattice panel
+    // shows, not with a spacing that no field shows.
+    units.setD(MC->spacing());
+    newLayout();
+
+    for (DispABase* w : plotWindows())
+        w->realC = w->realC0;
+    updates();
+
+    connect(ScaleReset, SIGNAL(clicked()), this, SLOT(resetScale()));
+    connect(SquareG, SIGNAL(clicked()), this, SLOT(squareG()));
+    connect(ResetCPs, SIGNAL(clicked()), this, SLOT(clearAvrCps()));
+    connect(MC, SIGNAL(newValue()), this, SLOT(newCrystal()));
+    connect(CA, SIGNAL(newValue()), this, SLOT(newLayout()));
+    for (DispABase* w : plotWindows())
+        connect(w, SIGNAL(drawImage(QPainter*)), this, SLOT(draw(QPainter*)));
+    for (DispABase* w : plotWindows())
+        connect(w, SIGNAL(wheelMoved(int)), this, SLOT(wheelMoved(int)));
+    for (DispABase* w : plotWindows())
+        connect(w, SIGNAL(mouseMoved()), this, SLOT(mouseMoved()));
+
+    const QStringList filters{QStringLiteral("Configuration File (*.cfg)"), QStringLiteral("Any File (* *.*)")};
+    for (QFileDialog* dialog : {&saveDialog, &loadDialog}) {
+        dialog->setDirectory(QDir::currentPath());
+        dialog->setNameFilters(filters);
+    }
+    saveDialog.setAcceptMode(QFileDialog::AcceptSave);
+    loadDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    connect(Save, SIGNAL(clicked()), &saveDialog, SLOT(show()));
+    connect(&saveDialog, SIGNAL(fileSelected(QString)), this, SLOT(save(QString)));
+    connect(Load, SIGNAL(clicked()), &loadDialog, SLOT(show()));
+    connect(&loadDialog, SIGNAL(fileSelected(QString)), this, SLOT(load(QString)));
+}
+
+Body::~Body()
+{
+    // The panels are children of the crystal list and die with it; the scene
+    // only points into them.
+    shapes.clear();
+}
+
+QList<DispABase*> Body::plotWindows()
+{
+    return {&graphWindow, &crystalsWindow, &focusWindow, &imagingWindow};
+}
+
+void Body::closeEvent(QCloseEvent* event)
+{
+    Q_UNUSED(event);
+    Q_EMIT finishing();
+}
+
+void Body::newCrystal()
+{
+    units.setD(MC->spacing());
+    newLayout();
+}
+
+void Body::updates()
+{
+    for (DispABase* w : plotWindows())
+        w->update();
+}
+
+void Body::crystalsUpdated()
+{
+    traceCrossPoints();
+    updates();
+}
+
+DispABase* Body::senderWindow() const
+{
+    return qobject_cast<DispABase*>(sender());
+}
+
+// ---- The layout -----------------------------------------------------------
+
+void Body::newLayout()
+{
+    shapes.clear();
+    for (ACrystal* c : std::as_const(crystals)) {
+        c->disconnect(this);
+        disconnect(c, nullptr, this, nullptr);
+        c->deleteLater();
+    }
+    crystals.clear();
+    tracer.invalidate();
+
+    ArrangementParams p;
+    p.startEnergy = CA->startEnergy();
+    p.deltaEnergy = CA->deltaEnergy();
+    p.deltaX = CA->deltaX();
+    p.deltaY = CA->deltaY();
+    p.count = CA->crystalCount();
+    p.type = CA->setupType();
+    p.length = CA->length();
+    p.rotate = CA->rotateAll();
+    p.rotateDeg = p.rotate ? CA->rotateAllDeg() : 0;
+    if (p.count > Arrangement::kMaxCrystals) {
+        // Show the count that is actually built.
+        p.count = Arrangement::kMaxCrystals;
+        CA->showCrystalCount(p.count);
+    }
+
+    const std::vector<CrystalOptics> placed = Arrangement::place(p);
+    crystals.reserve(static_cast<qsizetype>(placed.size()));
+    for (const CrystalOptics& optics : placed)
+        crystals.append(new ACrystal(optics));
+    for (ACrystal* c : std::as_const(crystals))
+        connect(c, SIGNAL(updated()), this, SLOT(drawEverything()));
+    drawEverything();
+}
+
+// ---- The scene ------------------------------------------------------------
+
+void Body::placeCrystalsInList()
+{
+    const qsizetype n = crystals.size();
+    const double s = 255.0 / static_cast<double>(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        ACrystal* c = crystals[i];
+        const double red = s * static_cast<double>(i);
+        const QColor colour(static_cast<int>(red), static_cast<int>(255 - red), 0);
+        c->incidentPen.pen.setColor(colour);
+        c->reflectedPen.pen.setColor(colour);
+        const QString number = QString::number(i + 1);
+        if (c->No->text() != number)
+            c->No->setText(number);
+        const int row = static_cast<int>(i) + 1;
+        int r = -1, col = -1, rs = 0, cs = 0;
+        const int at = CL->indexOf(c);
+        if (at >= 0)
+            CL->getItemPosition(at, &r, &col, &rs, &cs);
+        if (r != row || col != 0)
+            CL->addWidget(c, row, 0);
+        shapes.append(c->drawingList());
+    }
+}
+
+void Body::drawEverything()
+{
+    shapes.clear();
+    placeCrystalsInList();
+    // An edit of one crystal changes only that crystal's crossings.
+    auto* edited = qobject_cast<ACrystal*>(sender());
+    traceCrossPoints(edited ? static_cast<int>(crystals.indexOf(edited)) : -1);
+    fitViews();
+    updates();
+    resize(0, 0);
+}
+
+void Body::traceCrossPoints(int changed)
+{
+    QList<CrystalOptics*> optics;
+    optics.reserve(crystals.size());
+    for (ACrystal* c : std::as_const(crystals))
+        optics.append(c);
+    if (changed >= 0)
+        tracer.traceOne(changed, optics, crossPoints, centrePoints);
+    else
+        tracer.traceAll(optics, crossPoints, centrePoints);
+
+    if (crossPoints.points.isEmpty())
+        return;
+    Point avgCross = crossPoints.centre();
+    const Point avgCentre = centrePoints.centre();
+    Point imagePoint(2 * avgCross.x - avgCentre.x, 2 * avgCross.y - avgCentre.y);
+    avgCross = Point(avgCross.x, avgCross.y);
+    const QString label = QStringLiteral("%1-%2[eV]")
+                              .arg(crystals.first()->Energy->text().toDouble())
+                              .arg(crystals.last()->Energy->text().toDouble());
+    avgCross.label = label;
+    imagePoint.label = label;
+    avgCrossTrail.add(avgCross);
+    imagePointTrail.add(imagePoint);
+}
+
+void Body::fitViews()
+{
+    ViewFit::Bounds all;
+    for (Shape* s : std::as_const(shapes)) {
+        if (s->isGeometric())
+            all.widen(s->centre());
+    }
+    all.widen(crossPoints.centre());
+    graphWindow.realC0 = all.fitted();
+
+    ViewFit::Bounds ends;
+    for (ACrystal* c : std::as_const(crystals)) {
+        ends.widen(c->surface.x, c->surface.y);
+        ends.widen(c->surface.end());
+    }
+    crystalsWindow.realC0 = crystalsWindow.realC = ends.fitted();
+
+    const auto lastOf = [](const Points& trail) {
+        return trail.points.isEmpty() ? Point(0, 0) : trail.points.last();
+    };
+    const Point focus = lastOf(avgCrossTrail);
+    focusWindow.realC = ViewFit::centredOn(focusWindow.realC, focus);
+    focusWindow.realC0 = ViewFit::centredOn(focusWindow.realC0, focus);
+    const Point image = lastOf(imagePointTrail);
+    imagingWindow.realC = ViewFit::centredOn(imagingWindow.realC, image);
+    imagingWindow.realC0 = ViewFit::centredOn(imagingWindow.realC0, image);
+}
+
+void Body::clearAvrCps()
+{
+    avgCrossTrail.clear();
+    imagePointTrail.clear();
+    if (!crossPoints.points.isEmpty()) {
+        const Point m = crossPoints.centre();
+        const Point avgCentre = centrePoints.centre();
+        avgCrossTrail.add(Point(m.x, m.y));
+        // The imaging point is the mean crystal centre mirrored through the
+        // focus, here as after every recomputation.
+        imagePointTrail.add(Point(2 * m.x - avgCentre.x, 2 * m.y - avgCentre.y));
+    }
+    updates();
+}
+
+// ---- Painting and the pointer --------------------------------------------
+
+void Body::draw(QPainter* p)
+{
+    DispABase* w = senderWindow();
+    if (!w)
+        return;
+    ChCoord* cc = &w->canvas.coord;
+    const QRectF r = w->realC;
+    cc->setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    Box bb(cc->realX0, cc->realX1, cc->realY0, cc->realY1);
+    drawGrid(p, cc);
+    drawShapes(p, cc, bb, shapes, true);
+    crossPoints.draw(p, cc, &bb, false, false);
+    avgCrossTrail.draw(p, cc, &bb, false, true);
+    imagePointTrail.draw(p, cc, &bb, false, true);
+
+    const QPen measurePen(QBrush(QColor(192, 192, 0)), 1);
+    p->setPen(measurePen);
+    measureLine.draw(p, cc, &bb, false, true);
+    const Point end = measureLine.end();
+    QRectF box(cc->toPixelX(end.x), cc->toPixelY(end.y) - 20, 1000, 20);
+    DrawText lengthText;
+    lengthText.drawInRect(p, box, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1,
+                          QString::number(measureLine.length, 'g', 6), 12);
+
+    p->setPen(QPen(QBrush(QColor(255, 0, 200)), 1));
+    Point meanCentre = centrePoints.centre();
+    meanCentre.draw(p, cc, &bb, false, true);
+
+    const QPoint pos = w->canvas.mouse.pos;
+    SceneText::setIfChanged(MPos, SceneText::pointReadout(cc->toRealX(pos.x()), cc->toRealY(pos.y())));
+    SceneText::setIfChanged(AvrCps, SceneText::trailReadout(avgCrossTrail));
+    SceneText::setIfChanged(AvrIps, SceneText::trailReadout(imagePointTrail));
+    SceneText::setIfChanged(MeasLength, SceneText::measureReadout(measureLine));
+}
+
+void Body::drawShapes(QPainter* p, ChCoord* cc, Box bb, QList<Shape*>& list, bool drawExt)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i]->draw(p, cc, &bb, i == hoverIndex, drawExt);
+}
+
+void Body::drawGrid(QPainter* p, ChCoord* cc)
+{
+    Grid::draw(p, cc, textDrawer);
+}
+
+void Body::mouseMoved()
+{
+    DispABase* w = senderWindow();
+    if (!w)
+        return;
+    ChCoord& cc = w->canvas.coord;
+    const MouseC& mouse = w->canvas.mouse;
+    QRectF r = w->realC;
+    cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    const Qt::KeyboardModifiers blocking = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (mouse.held) {
+        const bool plain = !(mouse.pressModifiers & blocking);
+        if (mouse.pressButton == Qt::LeftButton && plain) {
+            r = ViewNavigation::panned(r, cc, mouse.prevPos, mouse.pos);
+        } else if (mouse.pressButton == Qt::RightButton && plain) {
+            measureLine = Line(Point(cc.toRealX(mouse.pressPos.x()), cc.toRealY(mouse.pressPos.y())),
+                               Point(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y())));
+        }
+    } else if (mouse.moveModifiers == Qt::NoModifier) {
+        hoverIndex = -1;
+        const Point q(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y()));
+        double best = 1.0;
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < shapes.size(); ++i) {
+            const double d = shapes[i]->distanceTo(q);
+            if (d >= 0 && d < best) {
+                best = d;
+                found = i;
+            }
+        }
+        const double diagonal = std::sqrt(r.width() * r.width() + r.height() * r.height());
+        if (found >= 0 && best < 0.05 * diagonal)
+            hoverIndex = static_cast<int>(found);
+    }
+    w->realC = r;
+    w->update();
+}
+
+void Body::wheelMoved(int step)
+{
+    DispABase* w = senderWindow();
+    if (!w)
+        return;
+    ChCoord& cc = w->canvas.coord;
+    const QRectF r = w->realC;
+    cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    w->realC = ViewNavigation::zoomed(r, cc, w->canvas.mouse.pos, step);
+    w->update();
+}
+
+void Body::resetScale()
+{
+    for (DispABase* w : plotWindows())
+        w->realC = w->realC0;
+    updates();
+}
+
+void Body::squareG()
+{
+    for (DispABase* w : plotWindows())
+        w->realC = ViewNavigation::squared(w->realC, w->canvas.size());
+    updates();
+}
+
+// ---- Files ----------------------------------------------------------------
+
+void Body::save(QString fname)
+{
+    QString error;
+    if (!LayoutFile::save(fname, *this, error))
+        showFileError(error);
+}
+
+void Body::load(QString fname)
+{
+    QString error;
+    if (!LayoutFile::load(fname, *this, error))
+        showFileError(error);
+}
+
+void Body::showFileError(const QString& message)
+{
+    // Window-modal and opened without a nested event loop, so it never blocks.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}

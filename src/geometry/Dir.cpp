@@ -1,0 +1,22 @@
+#include "geometry/Dir.h"
+
+#include <cmath>
+
+Dir::Dir() = default;
+
+Dir::Dir(double angleDeg) : angleDeg(angleDeg), angleRad(angleDeg / 180 * Geom::PI)
+{
+    ux = vx = std::cos(angleRad);
+    uy = vy = std::sin(angleRad);
+}
+
+Dir::Dir(double vx, double vy) : vx(vx), vy(vy)
+{
+    if (vx == 0 && vy == 0)
+        return; // unit (1, 0), angle 0
+    const double len = std::sqrt(vx * vx + vy * vy);
+    ux = vx / len;
+    uy = vy / len;
+    angleRad = std::asin(uy);
+    angleDeg = angleRad / Geom::PI * 180;
+}

@@ -1,0 +1,147 @@
+#include "optics/ACrystal.h"
+
+#include <QTextStream>
+
+#include "config/ConfigKey.h"
+#include "optics/Units.h"
+
+namespace {
+const QString kHeaderStyle = QStringLiteral("background-color: rgb(240, 240, 224);");
+}
+
+ACrystal::ACrystal(double angleDeg, double centreX, double centreY, double length, QWidget* parent)
+    : QFrame(parent), CrystalOptics(angleDeg, centreX, centreY, length)
+{
+    setUpForm();
+}
+
+ACrystal::ACrystal(const CrystalOptics& optics, QWidget* parent) : QFrame(parent), CrystalOptics(optics)
+{
+    setUpForm();
+}
+
+void ACrystal::setUpForm()
+{
+    setupUi(this);
+    connect(X, SIGNAL(editingFinished()), this, SLOT(newPos()));
+    connect(Y, SIGNAL(editingFinished()), this, SLOT(newPos()));
+    connect(Deg, SIGNAL(editingFinished()), this, SLOT(newAngle()));
+    connect(Energy, SIGNAL(editingFinished()), this, SLOT(newEnergy()));
+    connect(Length, SIGNAL(editingFinished()), this, SLOT(newLength()));
+    updateRays();
+    refreshFields();
+}
+
+void ACrystal::setTextIfChanged(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+void ACrystal::refreshFields()
+{
+    setTextIfChanged(X, QString::asprintf("%11.5f", centreX()));
+    setTextIfChanged(Y, QString::asprintf("%11.5f", centreY()));
+    setTextIfChanged(Deg, QString::asprintf("%11.6f", surface.angleDeg));
+    setTextIfChanged(Energy, QString::asprintf("%10.4f", braggEnergy(surface.angleDeg)));
+    setTextIfChanged(Length, QString::asprintf("%10.5f", surface.length));
+    // The height at which the incident beam meets the crystal centre.
+    setTextIfChanged(InBeamC, QString::asprintf("%11.5f", centreY()));
+    setTextIfChanged(BeamW, QString::asprintf("%11.5f", beamWidth()));
+}
+
+ACrystal* ACrystal::createHeader()
+{
+    auto* header = new ACrystal(0, 0, 0, 10);
+    header->No->setText(QString());
+    const struct {
+        QLineEdit* field;
+        const char* title;
+    } titles[] = {
+        {header->X, QT_TR_NOOP("Pos. X")},       {header->Y, QT_TR_NOOP("Pos. Y")},
+        {header->Deg, QT_TR_NOOP("Angle [deg]")}, {header->Length, QT_TR_NOOP("Length")},
+        {header->Energy, QT_TR_NOOP("Energy[eV]")}, {header->InBeamC, QT_TR_NOOP("In Beam C.")},
+        {header->BeamW, QT_TR_NOOP("Beam W.")},
+    };
+    for (const auto& t : titles) {
+        t.field->setText(tr(t.title));
+        t.field->setStyleSheet(kHeaderStyle);
+        // Column titles, not inputs: an edit here would recompute the hidden
+        // crystal behind the header and replace the titles by its numbers.
+        t.field->setReadOnly(true);
+        t.field->setFocusPolicy(Qt::NoFocus);
+    }
+    return header;
+}
+
+void ACrystal::modelChanged()
+{
+    updateRays();
+    refreshFields();
+    Q_EMIT updated();
+}
+
+void ACrystal::newPos()
+{
+    setCentre(X->text().toDouble(), Y->text().toDouble());
+    modelChanged();
+}
+
+void ACrystal::newAngle()
+{
+    setAngle(Deg->text().toDouble());
+    modelChanged();
+}
+
+void ACrystal::newEnergy()
+{
+    // An energy that cannot be reflected gives the angle -1 degree.
+    setAngle(braggAngle(Energy->text().toDouble()));
+    modelChanged();
+}
+
+void ACrystal::newLength()
+{
+    setLength(Length->text().toDouble());
+    modelChanged();
+}
+
+void ACrystal::save(int i, QTextStream& out)
+{
+    ConfigKey::writeCrystal(out, QStringLiteral("Crystal Pos X"), i, X->text());
+    ConfigKey::writeCrystal(out, QStringLiteral("Crystal Pos Y"), i, Y->text());
+    ConfigKey::writeCrystal(out, QStringLiteral("Crystal Deg"), i, Deg->text());
+    ConfigKey::writeCrystal(out, QStringLiteral("Crystal Energy"), i, Energy->text());
+    ConfigKey::writeCrystal(out, QStringLiteral("Crystal Length"), i, Length->text());
+    ConfigKey::writeCrystal(out, QStringLiteral("Crystal In Beam C"), i, InBeamC->text());
+    ConfigKey::writeCrystal(out, QStringLiteral("Crystal Beam Width"), i, BeamW->text());
+}
+
+void ACrystal::load(int i, QString line)
+{
+    QString value;
+    if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Pos X"), i, value)) {
+        X->setText(value);
+        newPos();
+    }
+    if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Pos Y"), i, value)) {
+        Y->setText(value);
+        newPos();
+    }
+    if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Deg"), i, value)) {
+        Deg->setText(value);
+        newAngle();
+    }
+    if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Energy"), i, value)) {
+        Energy->setText(value);
+        newEnergy();
+    }
+    if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Length"), i, value)) {
+        Length->setText(value);
+        newLength();
+    }
+    if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal In Beam C"), i, value))
+        InBeamC->setText(value);
+    if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Beam Width"), i, value))
+        BeamW->setText(value);
+}

@@ -1,0 +1,74 @@
+#include "optics/MCrystal.h"
+
+#include <QTextStream>
+#include <cmath>
+
+#include "config/ConfigKey.h"
+
+MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
+{
+    setupUi(this);
+    SelCrystal->addItem(QStringLiteral("Si"), kSiliconLattice);
+    SelCrystal->addItem(QStringLiteral("Ge"), kGermaniumLattice);
+    SelCrystal->setCurrentIndex(0);
+    crystalSelected();
+    connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
+    connect(LatticeC, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+    connect(IndexH, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+    connect(IndexK, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+    connect(IndexL, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+}
+
+double MCrystal::spacing() const
+{
+    return Spacing->text().toDouble();
+}
+
+void MCrystal::crystalSelected()
+{
+    latticeConstant = SelCrystal->currentData().toDouble();
+    LatticeC->setText(QString::number(latticeConstant, 'g', 6));
+    calcSpacing();
+}
+
+void MCrystal::calcSpacing()
+{
+    // The spacing belongs to the lattice constant that the field shows, so a
+    // typed or loaded constant gives its own spacing; a preset selection has
+    // just written its constant into the field.
+    latticeConstant = LatticeC->text().toDouble();
+    const double h = IndexH->text().toDouble();
+    const double k = IndexK->text().toDouble();
+    const double l = IndexL->text().toDouble();
+    const double s = h * h + k * k + l * l;
+    const double d = latticeConstant / std::sqrt(s);
+    Spacing->setText(QString::number(d, 'g', 6));
+    Q_EMIT newValue();
+}
+
+void MCrystal::save(QTextStream& out)
+{
+    ConfigKey::write(out, QStringLiteral("Selected Crystal"), QString::number(SelCrystal->currentIndex()));
+    ConfigKey::write(out, QStringLiteral("Lattice Constant"), LatticeC->text());
+    ConfigKey::write(out, QStringLiteral("Lattice Index h"), IndexH->text());
+    ConfigKey::write(out, QStringLiteral("Lattice Index k"), IndexK->text());
+    ConfigKey::write(out, QStringLiteral("Lattice Index l"), IndexL->text());
+    ConfigKey::write(out, QStringLiteral("Lattice Spacing"), Spacing->text());
+}
+
+void MCrystal::load(QString line)
+{
+    QString value;
+    if (ConfigKey::match(line, QStringLiteral("Selected Crystal"), value))
+        SelCrystal->setCurrentIndex(value.toInt(nullptr, 10));
+    if (ConfigKey::match(line, QStringLiteral("Lattice Constant"), value))
+        LatticeC->setText(value);
+    if (ConfigKey::match(line, QStringLiteral("Lattice Index h"), value))
+        IndexH->setText(value);
+    if (ConfigKey::match(line, QStringLiteral("Lattice Index k"), value))
+        IndexK->setText(value);
+    if (ConfigKey::match(line, QStringLiteral("Lattice Index l"), value))
+        IndexL->setText(value);
+    if (ConfigKey::match(line, QStringLiteral("Lattice Spacing"), value))
+        Spacing->setText(value);
+}

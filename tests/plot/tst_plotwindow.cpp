@@ -1,0 +1,427 @@
+// A plot window as the main window meets it: its defaults and view slots,
+// the pointer relay driven by real mouse and wheel events on a shown canvas,
+// the paint order, and painting a window into an image.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <limits>
+
+#include "plot/DispABase.h"
+#include "plot/DrawText.h"
+#include "plot/Grid.h"
+#include "support/TestSupport.h"
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+}
+
+// Stands in for the main window: draws the grid of the sending window from
+// its current view, as the scene drawing does first, and logs the signals it
+// is given with the relay's position at that moment.
+class Listener : public QObject {
+    Q_OBJECT
+public:
+    QStringList log;
+    QList<QPoint> posSeen;
+    QList<bool> heldSeen;
+    DrawText textDrawer;
+
+public Q_SLOTS:
+    void draw(QPainter* p)
+    {
+        auto* window = qobject_cast<DispABase*>(sender());
+        QVERIFY(window);
+        ChCoord* cc = &window->canvas.coord;
+        const QRectF& r = window->realC;
+        cc->setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+        Grid::draw(p, cc, textDrawer);
+    }
+    void note()
+    {
+        log << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
+        if (auto* window = qobject_cast<DispABase*>(sender())) {
+            posSeen << window->canvas.mouse.pos;
+            heldSeen << window->canvas.mouse.held;
+        }
+    }
+};
+
+class PlotWindowTest : public KirondelTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void constructionDefaults();
+    void viewSlotsByName();
+    void pixelPositions_data();
+    void pixelPositions();
+    void relayFollowsPointer();
+    void fractionalPositionsTruncate();
+    void altMoveIsIgnored();
+    void wheelSteps_data();
+    void wheelSteps();
+    void paintOrderAndPixelSide();
+    void renderShowsGrid();
+    void extremeViewsPaintQuickly_data();
+    void extremeViewsPaintQuickly();
+
+private:
+    // Shows w and waits until its first paints are over, so that each later
+    // paint can be attributed to one event.
+    static bool showAndSettle(DispABase& w, QSignalSpy& draws);
+    static void sendMove(QWidget* target, QPointF at, Qt::KeyboardModifiers modifiers);
+    static void sendWheel(QWidget* target, QPoint angleDelta);
+};
+
+bool PlotWindowTest::showAndSettle(DispABase& w, QSignalSpy& draws)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    if (!QTest::qWaitFor([&] { return draws.count() > 0; }))
+        return false;
+    QTest::qWait(50);
+    draws.clear();
+    return true;
+}
+
+void PlotWindowTest::sendMove(QWidget* target, QPointF at, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, modifiers);
+    QApplication::sendEvent(target, &move);
+}
+
+void PlotWindowTest::sendWheel(QWidget* target, QPoint angleDelta)
+{
+    const QPointF at(50, 40);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+void PlotWindowTest::constructionDefaults()
+{
+    DispABase w;
+    QCOMPARE(w.parent(), nullptr);
+    QCOMPARE(w.size(), QSize(900, 600));
+    QCOMPARE(w.realC0, QRectF(-10, -10, 20, 20));
+    QCOMPARE(w.realC, QRectF(0, 0, 0, 0));
+    QCOMPARE(w.layout(), &w.gridLayout);
+    QCOMPARE(w.gridLayout.count(), 1);
+    QCOMPARE(w.gridLayout.itemAt(0)->widget(), &w.canvas);
+    QCOMPARE(w.canvas.parentWidget(), &w);
+
+    QCOMPARE(w.canvas.frameShape(), QFrame::StyledPanel);
+    QVERIFY(w.canvas.testAttribute(Qt::WA_MouseTracking));
+    QCOMPARE(w.canvas.background, QColor(255, 255, 255));
+
+    const MouseC& m = w.canvas.mouse;
+    QCOMPARE(m.held, false);
+    QCOMPARE(m.pos, QPoint());
+    QCOMPARE(m.pressPos, QPoint());
+    QCOMPARE(m.releasePos, QPoint());
+    QCOMPARE(m.moveModifiers, Qt::KeyboardModifiers());
+    QCOMPARE(m.pressModifiers, Qt::KeyboardModifiers());
+    QCOMPARE(m.releaseModifiers, Qt::KeyboardModifiers());
+    QCOMPARE(m.dClickModifiers, Qt::KeyboardModifiers());
+}
+
+void PlotWindowTest::viewSlotsByName()
+{
+    DispABase w;
+    const QRectF fit(-3, 2, 40, 25);
+    const QRectF zoomed(1, 1, 2, 2);
+    QVERIFY(QMetaObject::invokeMethod(&w, "setRealC0", Q_ARG(QRectF, fit)));
+    QCOMPARE(w.realC0, fit);
+    QCOMPARE(w.realC, QRectF(0, 0, 0, 0));
+    // A queued call copies the rectangle through the meta-type system.
+    QVERIFY(QMetaObject::invokeMethod(&w, "setRealC", Qt::QueuedConnection, Q_ARG(QRectF, zoomed)));
+    QCOMPARE(w.realC, QRectF(0, 0, 0, 0));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.realC, zoomed);
+    QCOMPARE(w.realC0, fit);
+
+    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
+    QVERIFY(QMetaObject::invokeMethod(&w, "resetScale"));
+    QCOMPARE(w.realC, fit);
+    // Resetting asks for no repaint of its own.
+    QCoreApplication::processEvents();
+    QCOMPARE(draws.count(), 0);
+}
+
+void PlotWindowTest::pixelPositions_data()
+{
+    QTest::addColumn<QPointF>("position");
+    QTest::addColumn<QPoint>("pixel");
+
+    const int maxInt = std::numeric_limits<int>::max();
+    const int minInt = std::numeric_limits<int>::min();
+    QTest::newRow("whole") << QPointF(100, 50) << QPoint(100, 50);
+    QTest::newRow("fractions truncate toward zero") << QPointF(12.7, -3.7) << QPoint(12, -3);
+    QTest::newRow("just below zero") << QPointF(-0.9, 0.9) << QPoint(0, 0);
+    QTest::newRow("beyond the int range") << QPointF(1e12, -1e12) << QPoint(maxInt, minInt);
+    QTest::newRow("at the int limits") << QPointF(2147483647.9, -2147483648.9) << QPoint(maxInt, minInt);
+    QTest::newRow("infinite") << QPointF(kInf, -kInf) << QPoint(maxInt, minInt);
+    QTest::newRow("NaN") << QPointF(kNaN, kNaN) << QPoint(0, 0);
+}
+
+void PlotWindowTest::pixelPositions()
+{
+    QFETCH(QPointF, position);
+    QFETCH(QPoint, pixel);
+    QCOMPARE(MouseC::pixelPos(position), pixel);
+}
+
+void PlotWindowTest::relayFollowsPointer()
+{
+    DispABase w;
+    Listener listener;
+    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
+    QSignalSpy moves(&w, SIGNAL(mouseMoved()));
+    QSignalSpy wheels(&w, SIGNAL(wheelMoved(int)));
+    QVERIFY(connect(&w, SIGNAL(mouseMoved()), &listener, SLOT(note())));
+    QVERIFY(showAndSettle(w, draws));
+    DispA* canvas = &w.canvas;
+    const MouseC& m = canvas->mouse;
+    const QPoint before = m.pos;
+
+    // A plain move (mouse tracking: no button held).
+    QTest::mouseMove(canvas, QPoint(100, 50));
+    QTRY_COMPARE(moves.count(), 1);
+    QCOMPARE(m.pos, QPoint(100, 50));
+    QCOMPARE(m.prevPos, before);
+    QCOMPARE(m.moveButton, int(Qt::NoButton));
+    QCOMPARE(m.moveModifiers, Qt::KeyboardModifiers());
+    QTRY_VERIFY(draws.count() > 0);
+
+    // A press with Shift: stored, no move signal, still a repaint.
+    draws.clear();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::ShiftModifier, QPoint(120, 60));
+    QCOMPARE(m.prevPos, QPoint(100, 50));
+    QCOMPARE(m.pos, QPoint(120, 60));
+    QCOMPARE(m.pressPos, QPoint(120, 60));
+    QVERIFY(m.held);
+    QCOMPARE(m.pressButton, int(Qt::LeftButton));
+    QCOMPARE(m.pressModifiers, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    QCOMPARE(moves.count(), 1);
+    QTRY_VERIFY(draws.count() > 0);
+
+    // A drag: the listener sees the new position and the held button while
+    // the window's signal is delivered.
+    draws.clear();
+    QTest::mouseMove(canvas, QPoint(130, 70));
+    QCOMPARE(moves.count(), 2);
+    QCOMPARE(m.prevPos, QPoint(120, 60));
+    QCOMPARE(m.pos, QPoint(130, 70));
+    QCOMPARE(m.moveButton, int(Qt::NoButton));
+    QCOMPARE(listener.posSeen.last(), QPoint(130, 70));
+    QCOMPARE(listener.heldSeen.last(), true);
+    QTRY_VERIFY(draws.count() > 0);
+
+    // A release with Control.
+    draws.clear();
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, QPoint(140, 80));
+    QCOMPARE(m.prevPos, QPoint(130, 70));
+    QCOMPARE(m.pos, QPoint(140, 80));
+    QCOMPARE(m.releasePos, QPoint(140, 80));
+    QVERIFY(!m.held);
+    QCOMPARE(m.releaseButton, int(Qt::LeftButton));
+    QCOMPARE(m.releaseModifiers, Qt::KeyboardModifiers(Qt::ControlModifier));
+    QCOMPARE(m.pressPos, QPoint(120, 60));
+    QCOMPARE(moves.count(), 2);
+    QTRY_VERIFY(draws.count() > 0);
+
+    // A double click elsewhere records its own fields and leaves pos and prevPos.
+    draws.clear();
+    QTest::mouseDClick(canvas, Qt::RightButton, Qt::ShiftModifier, QPoint(10, 20));
+    QCOMPARE(m.dClickPos, QPoint(10, 20));
+    QCOMPARE(m.dClickButton, int(Qt::RightButton));
+    QCOMPARE(m.dClickModifiers, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    QCOMPARE(m.pos, QPoint(140, 80));
+    QCOMPARE(m.prevPos, QPoint(130, 70));
+    QCOMPARE(m.held, false);
+    QTRY_VERIFY(draws.count() > 0);
+    QTest::mouseRelease(canvas, Qt::RightButton, Qt::NoModifier, QPoint(10, 20));
+    QCOMPARE(m.releaseButton, int(Qt::RightButton));
+
+    QCOMPARE(moves.count(), 2);
+    QCOMPARE(wheels.count(), 0);
+    QCOMPARE(listener.log, QStringList({"mouseMoved", "mouseMoved"}));
+}
+
+void PlotWindowTest::fractionalPositionsTruncate()
+{
+    DispABase w;
+    QSignalSpy moves(&w, SIGNAL(mouseMoved()));
+    sendMove(&w.canvas, QPointF(100.9, 50.99), Qt::NoModifier);
+    QCOMPARE(moves.count(), 1);
+    QCOMPARE(w.canvas.mouse.pos, QPoint(100, 50));
+    sendMove(&w.canvas, QPointF(-0.5, -7.99), Qt::NoModifier);
+    QCOMPARE(w.canvas.mouse.pos, QPoint(0, -7));
+    QCOMPARE(w.canvas.mouse.prevPos, QPoint(100, 50));
+}
+
+void PlotWindowTest::altMoveIsIgnored()
+{
+    DispABase w;
+    Listener listener;
+    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
+    QSignalSpy moves(&w, SIGNAL(mouseMoved()));
+    QSignalSpy canvasMoves(&w.canvas, SIGNAL(mouseMoved0()));
+    QVERIFY(showAndSettle(w, draws));
+    DispA* canvas = &w.canvas;
+    const MouseC& m = canvas->mouse;
+
+    sendMove(canvas, QPointF(200, 100), Qt::NoModifier);
+    sendMove(canvas, QPointF(210, 110), Qt::ShiftModifier);
+    QCOMPARE(moves.count(), 2);
+    QCOMPARE(m.moveModifiers, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    QTRY_VERIFY(draws.count() > 0);
+    QTest::qWait(50);
+    draws.clear();
+    moves.clear();
+    canvasMoves.clear();
+
+    sendMove(canvas, QPointF(300, 150), Qt::AltModifier);
+    sendMove(canvas, QPointF(310, 160), Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(m.pos, QPoint(210, 110));
+    QCOMPARE(m.prevPos, QPoint(200, 100));
+    QCOMPARE(m.moveModifiers, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(canvasMoves.count(), 0);
+    QTest::qWait(100);
+    QCOMPARE(draws.count(), 0);
+
+    // Alt still matters only for moves: a press with Alt is recorded.
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::AltModifier, QPoint(5, 6));
+    QCOMPARE(m.pressPos, QPoint(5, 6));
+    QCOMPARE(m.pressModifiers, Qt::KeyboardModifiers(Qt::AltModifier));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::AltModifier, QPoint(5, 6));
+}
+
+void PlotWindowTest::wheelSteps_data()
+{
+    QTest::addColumn<QPoint>("angleDelta");
+    QTest::addColumn<int>("step");
+
+    QTest::newRow("one notch away") << QPoint(0, 120) << 1;
+    QTest::newRow("half a notch") << QPoint(0, 60) << 0;
+    QTest::newRow("two notches towards the user") << QPoint(0, -240) << -2;
+    QTest::newRow("almost a notch back truncates toward zero") << QPoint(0, -119) << 0;
+    QTest::newRow("two notches and a bit") << QPoint(0, 250) << 2;
+    QTest::newRow("horizontal only") << QPoint(120, 0) << 0;
+    QTest::newRow("horizontal ignored") << QPoint(-480, 360) << 3;
+}
+
+void PlotWindowTest::wheelSteps()
+{
+    QFETCH(QPoint, angleDelta);
+    QFETCH(int, step);
+
+    DispABase w;
+    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
+    QSignalSpy wheels(&w, SIGNAL(wheelMoved(int)));
+    QSignalSpy moves(&w, SIGNAL(mouseMoved()));
+    QVERIFY(showAndSettle(w, draws));
+    const QPoint pos = w.canvas.mouse.pos;
+
+    sendWheel(&w.canvas, angleDelta);
+    QCOMPARE(wheels.count(), 1);
+    QCOMPARE(wheels.at(0).at(0).toInt(), step);
+    // Even a step of 0 repaints; the wheel leaves the recorded position alone.
+    QTRY_VERIFY(draws.count() > 0);
+    QCOMPARE(w.canvas.mouse.pos, pos);
+    QCOMPARE(moves.count(), 0);
+}
+
+void PlotWindowTest::paintOrderAndPixelSide()
+{
+    DispABase w;
+    Listener listener;
+    QVERIFY(connect(&w.canvas, SIGNAL(drawImage1(QPainter*)), &listener, SLOT(note())));
+    QVERIFY(connect(&w, SIGNAL(drawImage(QPainter*)), &listener, SLOT(note())));
+    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
+    w.resize(500, 350);
+    QVERIFY(showAndSettle(w, draws));
+
+    QVERIFY(listener.log.size() >= 2);
+    QCOMPARE(listener.log.mid(0, 2), QStringList({"drawImage1", "drawImage"}));
+    // The mapper spans the canvas itself, bottom row first.
+    const ChCoord& cc = w.canvas.coord;
+    QCOMPARE(cc.pixX0, 0.0);
+    QCOMPARE(cc.pixX1, double(w.canvas.width()));
+    QCOMPARE(cc.pixY0, double(w.canvas.height()));
+    QCOMPARE(cc.pixY1, 0.0);
+    QVERIFY(w.canvas.width() < 500 && w.canvas.width() > 400);
+}
+
+void PlotWindowTest::renderShowsGrid()
+{
+    DispABase w;
+    Listener listener;
+    QVERIFY(connect(&w, SIGNAL(drawImage(QPainter*)), &listener, SLOT(draw(QPainter*))));
+    w.realC = QRectF(-10, -10, 20, 20);
+
+    QImage image(600, 600, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        w.render(&painter, image.size());
+    }
+    // The pixel side comes from the given size, not the canvas widget.
+    QCOMPARE(w.canvas.coord.pixX1, 600.0);
+    QCOMPARE(w.canvas.coord.pixY0, 600.0);
+
+    const QRgb line = qRgb(239, 239, 239);
+    const QRgb white = qRgb(255, 255, 255);
+    QCOMPARE(image.pixel(599, 599), white);
+    QCOMPARE(image.pixel(63, 303), white);
+    for (int i = 1; i < 10; ++i) {
+        QCOMPARE(image.pixel(60 * i, 303), line);
+        QCOMPARE(image.pixel(303, 60 * i), line);
+    }
+}
+
+void PlotWindowTest::extremeViewsPaintQuickly_data()
+{
+    QTest::addColumn<QRectF>("view");
+
+    const double far = 1e6;
+    const double ulp = std::nextafter(far, kInf) - far;
+    QTest::newRow("span 1e-300 around 1e6") << QRectF(far, far, 1e-300, 1e-300);
+    QTest::newRow("a few ulps around 1e6") << QRectF(far, far, 3 * ulp, 7 * ulp);
+    QTest::newRow("NaN corner") << QRectF(kNaN, kNaN, 20, 20);
+    QTest::newRow("NaN extents") << QRectF(0, 0, kNaN, kNaN);
+    QTest::newRow("-1e300 to 1e300") << QRectF(-1e300, -1e300, 2e300, 2e300);
+    QTest::newRow("infinite extents") << QRectF(-1e308, -1e308, kInf, kInf);
+    QTest::newRow("mirrored") << QRectF(10, 10, -20, -20);
+}
+
+void PlotWindowTest::extremeViewsPaintQuickly()
+{
+    QFETCH(QRectF, view);
+
+    DispABase w;
+    Listener listener;
+    QVERIFY(connect(&w, SIGNAL(drawImage(QPainter*)), &listener, SLOT(draw(QPainter*))));
+    w.realC = view;
+
+    QImage image(900, 600, QImage::Format_RGB32);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QPainter painter(&image);
+        w.render(&painter, image.size());
+    }
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    // The background is painted whatever the view.
+    QCOMPARE(image.pixel(899, 599), qRgb(255, 255, 255));
+}
+
+KIRONDEL_TEST_MAIN(PlotWindowTest)
+#include "tst_plotwindow.moc"

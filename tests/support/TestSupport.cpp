@@ -1,0 +1,46 @@
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "optics/Units.h"
+
+void KirondelTest::failOnConnectWarnings()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QObject::(dis)?connect")));
+}
+
+namespace TestSupport {
+
+void prepareEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QString fieldText(const QObject* parent, const char* objectName)
+{
+    auto* edit = parent->findChild<QLineEdit*>(QString::fromLatin1(objectName));
+    if (!edit)
+        return QStringLiteral("<no field %1>").arg(QString::fromLatin1(objectName));
+    return edit->text();
+}
+
+void typeInto(QObject* parent, const char* objectName, const QString& text)
+{
+    auto* edit = parent->findChild<QLineEdit*>(QString::fromLatin1(objectName));
+    QVERIFY2(edit, objectName);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void setSpacing(double d)
+{
+    units.setD(d);
+}
+
+}
