@@ -56,7 +56,7 @@ CAlign::CAlign(QWidget* parent)
 
     // The group's per-id toggle signal fires for the button that goes off and
     // for the one that comes on, so a change of type restyles twice.
-    connect(typeGroup, SIGNAL(buttonToggled(int,bool)), this, SLOT(newType()));
+    connect(typeGroup, SIGNAL(idToggled(int,bool)), this, SLOT(newType()));
 
     // Styles the fields for type 3; nobody listens to newValue() yet.
     Type3->setChecked(true);
