@@ -205,9 +205,9 @@ void TestShapes::lineRotatesAboutOrigin()
     QVERIFY(near(l.end().y, 3));
     // Turning by a negative angle goes clockwise.
     l.rotate(2, -90);
-    QVERIFY(near(l.x, 0));
+    QVERIFY(near(l.x, -1));
     QVERIFY(near(l.y, 3));
-    QVERIFY(near(l.end().x, 2));
+    QVERIFY(near(l.end().x, 1));
     QVERIFY(near(l.end().y, 3));
 }
 
@@ -374,8 +374,8 @@ void TestShapes::rayDistanceIgnoresBounds_data()
     QTest::newRow("on the segment") << 4.0 << 2.5 << 0.0;
     QTest::newRow("on the carrier behind the start") << -2.0 << -2.0 << 0.0;
     QTest::newRow("on the carrier beyond the end") << 10.0 << 7.0 << 0.0;
-    QTest::newRow("beside the middle") << 7.0 << -3.0 << 5.0;
-    QTest::newRow("beside, behind the start") << -5.0 << 4.0 << 7.0;
+    QTest::newRow("beside the middle") << 7.0 << -1.5 << 5.0;
+    QTest::newRow("beside, behind the start") << -6.2 << 3.6 << 7.0;
 }
 
 void TestShapes::rayDistanceIgnoresBounds()

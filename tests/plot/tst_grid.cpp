@@ -300,10 +300,15 @@ void GridTest::paintedPixels()
         QCOMPARE(image.pixel(x + 3, row), white);
         QCOMPARE(image.pixel(x + 30, 60 * i - 3), white);
     }
-    // Minor columns carry a thin line between the majors.
-    QCOMPARE(image.pixel(66, row), line);
-    QCOMPARE(image.pixel(65, row), white);
-    QCOMPARE(image.pixel(67, row), white);
+    // Between two majors lie nine minor lines, each a single pixel wide.
+    int minorColumns = 0;
+    for (int x = 62; x < 119; ++x) {
+        if (image.pixel(x, row) == line) {
+            ++minorColumns;
+            QCOMPARE(image.pixel(x + 1, row), white);
+        }
+    }
+    QCOMPARE(minorColumns, 9);
     // Major rows likewise, away from the labels at the left.
     QCOMPARE(image.pixel(303, 300), line);
     // The label "0" of the top edge lies right of the line at 300, in dark grey.

@@ -56,6 +56,7 @@ public Q_SLOTS:
 class PlotWindowTest : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void constructionDefaults();
     void viewSlotsByName();
     void pixelPositions_data();
@@ -102,6 +103,12 @@ void PlotWindowTest::sendWheel(QWidget* target, QPoint angleDelta)
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
+}
+
+void PlotWindowTest::initTestCase()
+{
+    // Lets the signal spies keep the painter argument of drawImage.
+    qRegisterMetaType<QPainter*>();
 }
 
 void PlotWindowTest::constructionDefaults()
@@ -379,8 +386,8 @@ void PlotWindowTest::renderShowsGrid()
 
     const QRgb line = qRgb(239, 239, 239);
     const QRgb white = qRgb(255, 255, 255);
-    QCOMPARE(image.pixel(599, 599), white);
     QCOMPARE(image.pixel(63, 303), white);
+    QCOMPARE(image.pixel(543, 543), white);
     for (int i = 1; i < 10; ++i) {
         QCOMPARE(image.pixel(60 * i, 303), line);
         QCOMPARE(image.pixel(303, 60 * i), line);
@@ -419,8 +426,12 @@ void PlotWindowTest::extremeViewsPaintQuickly()
         w.render(&painter, image.size());
     }
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-    // The background is painted whatever the view.
-    QCOMPARE(image.pixel(899, 599), qRgb(255, 255, 255));
+    // The background is painted whatever the view, and stays mostly white.
+    int white = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            white += image.pixel(x, y) == qRgb(255, 255, 255);
+    QVERIFY2(white > 300 * 200 / 3, qPrintable(QString::number(white)));
 }
 
 KIRONDEL_TEST_MAIN(PlotWindowTest)

@@ -1,0 +1,220 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTranslator>
+
+#include "app/Body.h"
+#include "app/LanguageChoice.h"
+#include "optics/ACrystal.h"
+#include "optics/CAlign.h"
+#include "optics/MCrystal.h"
+#include "optics/Units.h"
+#include "support/TestSupport.h"
+
+// Start-up: the language chosen by the command line, the built-in catalogue,
+// and the main window's texts in both languages.
+class TestStartup : public KirondelTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void languageFromArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("no arguments") << QStringList{"kirondel"} << true;
+        QTest::newRow("-e") << QStringList{"kirondel", "-e"} << false;
+        QTest::newRow("-j") << QStringList{"kirondel", "-j"} << true;
+        QTest::newRow("-e then -j") << QStringList{"kirondel", "-e", "x", "-j"} << true;
+        QTest::newRow("-j then -e") << QStringList{"kirondel", "-j", "-e"} << false;
+        QTest::newRow("upper case") << QStringList{"kirondel", "-E"} << true;
+        QTest::newRow("extra character") << QStringList{"kirondel", "-en"} << true;
+        QTest::newRow("double dash") << QStringList{"kirondel", "--e"} << true;
+        QTest::newRow("program name is not an option") << QStringList{"-e"} << true;
+    }
+    void languageFromArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, japanese);
+        QCOMPARE(LanguageChoice::japanese(args), japanese);
+    }
+
+    void resourcesAreBuiltIn()
+    {
+        QFile help(QStringLiteral(":typeHelp.txt"));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(help.readAll()).contains(QStringLiteral("タイプ")));
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":kirondel_ja_JP")));
+        QCOMPARE(translator.language(), QStringLiteral("ja_JP"));
+    }
+
+    void windowTexts_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("text");
+        const struct {
+            const char* object;
+            const char* english;
+            const char* japanese;
+        } rows[] = {
+            {"label_2", "Avr. Cross Points::", "集光点 : "},
+            {"label_3", "Avr. Img Point::", "結像点 : "},
+            {"label", "      Current::", "カーソル位置 : "},
+            {"label_4", "Meas. Length::", "計測距離 : "},
+            {"label_5", "Comment:", "コメント : "},
+            {"ShowGraph", "Show Graph", "グラフ表示"},
+            {"ResetCPs", "Rest CPs", "焦点軌跡リセット"},
+            {"SquareG", "Square Grid", "グリッド正方化"},
+            {"ScaleReset", "Scale Reset", "スケールリセット"},
+            {"Save", "Save", "セーブ"},
+            {"Load", "Load", "ロード"},
+            {"Help", "Help", "タイプとは"},
+            {"Type1", "Type 1", "タイプ1"},
+            {"Type7", "Type 7", "タイプ7"},
+            {"RotateAll", "Rotate All", "全体回転"},
+            {"label_3@CA", "Setup Type ::", "配置タイプ"},
+            {"label1", "Start. Energy", "エネルギー(起点)"},
+            {"label_4@CA", "[eV]  dE", "[eV]   ΔE"},
+            {"label_2@CA", "Num of C.", "結晶数"},
+            {"label_7", "dX", "間隔(X)"},
+            {"label@CA", "dY", "間隔(Y)"},
+            {"label_6", "Length", "長さ"},
+            {"label_4@MC", "Monochro. Crystal:  ", "分光結晶"},
+            {"label@MC", "d", "面間隔"},
+            {"label_3@MC", "Index", "面指数"},
+            {"label_2@MC", "Lattice C.", "格子定数"},
+            {"AvrCps", "(0, 0)", "(0, 0)"},
+        };
+        for (bool japanese : {false, true}) {
+            for (const auto& r : rows) {
+                QTest::addRow("%s %s", japanese ? "ja" : "en", r.object)
+                    << japanese << QString::fromLatin1(r.object)
+                    << QString::fromUtf8(japanese ? r.japanese : r.english);
+            }
+        }
+    }
+    void windowTexts()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, object);
+        QFETCH(QString, text);
+        QTranslator translator;
+        if (japanese)
+            QVERIFY(translator.load(QStringLiteral(":kirondel_ja_JP")));
+        QCoreApplication::installTranslator(&translator);
+        {
+            Body body;
+            const QStringList parts = object.split(QLatin1Char('@'));
+            QWidget* widget = nullptr;
+            if (parts.size() == 2) {
+                QObject* scope = parts[1] == QLatin1String("CA") ? static_cast<QObject*>(body.CA) : body.MC;
+                widget = scope->findChild<QWidget*>(parts[0]);
+            } else {
+                // The read-out rows and the comment line; the panels reuse the names.
+                widget = body.frame_3->findChild<QWidget*>(parts[0]);
+                if (!widget)
+                    widget = body.frame_4->findChild<QWidget*>(parts[0]);
+                if (!widget)
+                    widget = body.CA->findChild<QWidget*>(parts[0]);
+            }
+            QVERIFY2(widget, qPrintable(object));
+            QString shown;
+            if (auto* l = qobject_cast<QLabel*>(widget))
+                shown = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(widget))
+                shown = b->text();
+            QCOMPARE(shown, text);
+            if (parts.size() == 1 && parts[0] == QLatin1String("label_2"))
+                QCOMPARE(body.windowTitle(), QStringLiteral("Kirondel"));
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void plotWindowTitlesAndHeaderRow_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("header");
+        QTest::newRow("en") << false << QStringList{"Crystals", "Focus Point", "Imaging Point"}
+                            << QStringList{"Pos. X", "Pos. Y", "Angle [deg]", "Energy[eV]", "Length", "In Beam C.", "Beam W."};
+        QTest::newRow("ja") << true << QStringList{"結晶周辺", "焦点周辺", "結像面周辺"}
+                            << QStringList{"位置(X)", "位置(Y)", "角度[deg]", "エネルギー[eV]", "長さ", "入射高", "ビーム幅"};
+    }
+    void plotWindowTitlesAndHeaderRow()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, header);
+        QTranslator translator;
+        if (japanese)
+            QVERIFY(translator.load(QStringLiteral(":kirondel_ja_JP")));
+        QCoreApplication::installTranslator(&translator);
+        {
+            Body body;
+            QCOMPARE(body.crystalsWindow.windowTitle(), titles[0]);
+            QCOMPARE(body.focusWindow.windowTitle(), titles[1]);
+            QCOMPARE(body.imagingWindow.windowTitle(), titles[2]);
+            auto* row = qobject_cast<ACrystal*>(body.CL->itemAtPosition(0, 0)->widget());
+            QVERIFY(row);
+            const QStringList shown{row->X->text(), row->Y->text(), row->Deg->text(), row->Energy->text(),
+                                    row->Length->text(), row->InBeamC->text(), row->BeamW->text()};
+            QCOMPARE(shown, header);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void theFirstLayoutUsesTheSpacingThatThePanelShows()
+    {
+        units.setD(3.13553);
+        Body body;
+        QCOMPARE(body.MC->Spacing->text(), QStringLiteral("3.1356"));
+        QCOMPARE(units.d, 3.1356);
+        // Crystal 1 reflects the start energy with that spacing.
+        QCOMPARE(body.crystals.first()->Energy->text(), QStringLiteral(" 8000.0000"));
+        QCOMPARE(body.crystals.first()->Deg->text(), QString::asprintf("%11.6f", braggAngle(8000)));
+    }
+
+    void formLayoutAsDesigned()
+    {
+        Body body;
+        QCOMPARE(body.objectName(), QStringLiteral("Body"));
+        QCOMPARE(body.gridLayout_2->itemAtPosition(1, 0)->widget(), static_cast<QWidget*>(body.MC));
+        QCOMPARE(body.gridLayout_2->itemAtPosition(3, 0)->widget(), static_cast<QWidget*>(body.CA));
+        QCOMPARE(body.gridLayout_2->itemAtPosition(5, 0)->widget(), static_cast<QWidget*>(body.CLBase));
+        QCOMPARE(body.gridLayout_4->itemAtPosition(1, 8)->widget(), static_cast<QWidget*>(body.Load));
+        QVERIFY(!body.gridLayout_4->itemAtPosition(1, 5));
+        QCOMPARE(body.gridLayout_5->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));
+        QCOMPARE(body.frame->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+        QVERIFY(body.menuBar()->actions().isEmpty());
+    }
+
+    void closingTheMainWindowClosesEveryWindow()
+    {
+        Body body;
+        QObject::connect(&body, SIGNAL(finishing()), qApp, SLOT(closeAllWindows()));
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        for (DispABase* w : body.plotWindows())
+            QVERIFY(w->isVisible());
+        body.close();
+        for (DispABase* w : body.plotWindows())
+            QVERIFY(!w->isVisible());
+        QVERIFY(!body.isVisible());
+    }
+
+    void showGraphReopensClosedPlotWindows()
+    {
+        Body body;
+        body.focusWindow.close();
+        QVERIFY(!body.focusWindow.isVisible());
+        const QRect kept = body.crystalsWindow.geometry();
+        QTest::mouseClick(body.ShowGraph, Qt::LeftButton);
+        QVERIFY(body.focusWindow.isVisible());
+        QVERIFY(body.crystalsWindow.isVisible());
+        QCOMPARE(body.crystalsWindow.geometry(), kept);
+    }
+};
+
+KIRONDEL_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"

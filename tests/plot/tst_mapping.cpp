@@ -1,0 +1,166 @@
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "plot/ChCoord.h"
+#include "plot/DrawText.h"
+#include "plot/PixelClamp.h"
+#include "support/TestSupport.h"
+
+// The real-to-pixel mapping of a canvas and the placement of texts in pixel boxes.
+class TestMapping : public KirondelTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void mapsTheViewOntoTheCanvas_data()
+    {
+        QTest::addColumn<double>("real");
+        QTest::addColumn<bool>("isX");
+        QTest::addColumn<double>("pixel");
+        // A 200 x 100 canvas showing (-10, -10, 20, 20); y grows upwards.
+        QTest::newRow("left") << -10.0 << true << 0.0;
+        QTest::newRow("right") << 10.0 << true << 200.0;
+        QTest::newRow("centre x") << 0.0 << true << 100.0;
+        QTest::newRow("bottom") << -10.0 << false << 100.0;
+        QTest::newRow("top") << 10.0 << false << 0.0;
+        QTest::newRow("outside") << 30.0 << true << 400.0;
+    }
+    void mapsTheViewOntoTheCanvas()
+    {
+        QFETCH(double, real);
+        QFETCH(bool, isX);
+        QFETCH(double, pixel);
+        ChCoord cc;
+        cc.setPixelRect(0, 100, 200, 0);
+        cc.setRealRect(-10, -10, 10, 10);
+        QCOMPARE(isX ? cc.toPixelX(real) : cc.toPixelY(real), pixel);
+        QCOMPARE(isX ? cc.toRealX(pixel) : cc.toRealY(pixel), real);
+    }
+
+    void roundTripsAnyCoordinate()
+    {
+        ChCoord cc;
+        cc.setPixelRect(0, 400, 600, 0);
+        cc.setRealRect(-3.7, 12.25, 91.3, 48.5);
+        for (double x : {-1e6, -3.7, 0.1, 55.5, 1e6}) {
+            QVERIFY(std::fabs(cc.toRealX(cc.toPixelX(x)) - x) <= 1e-9 * std::max(1.0, std::fabs(x)));
+            QVERIFY(std::fabs(cc.toRealY(cc.toPixelY(x)) - x) <= 1e-9 * std::max(1.0, std::fabs(x)));
+        }
+        QCOMPARE(cc.toRealY(200), 30.375);
+    }
+
+    void mirroredRangeAndFreshMapper()
+    {
+        ChCoord cc;
+        QCOMPARE(cc.toPixelX(0.25), 0.25); // unit ranges before the first paint
+        QCOMPARE(cc.toRealY(0.75), 0.75);
+        cc.setPixelRect(0, 100, 200, 0);
+        cc.setRealRect(10, -10, -10, 10); // x ends swapped: the axis mirrors
+        QCOMPARE(cc.toPixelX(10), 0.0);
+        QCOMPARE(cc.toPixelX(-10), 200.0);
+    }
+
+    void pixelConversionIsDefinedForAnyDouble_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("hasPixel");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("ordinary") << 12.9 << true << 12;
+        QTest::newRow("negative truncates toward zero") << -12.9 << true << -12;
+        QTest::newRow("far") << 1e300 << true << 10000000;
+        QTest::newRow("far negative") << -1e300 << true << -10000000;
+        QTest::newRow("infinite") << double(INFINITY) << false << 0;
+        QTest::newRow("nan") << double(NAN) << false << 0;
+    }
+    void pixelConversionIsDefinedForAnyDouble()
+    {
+        QFETCH(double, value);
+        QFETCH(bool, hasPixel);
+        QFETCH(int, pixel);
+        const auto p = PixelClamp::toPixel(value);
+        QCOMPARE(p.has_value(), hasPixel);
+        if (hasPixel)
+            QCOMPARE(*p, pixel);
+    }
+
+    void aFarSegmentKeepsItsDirection()
+    {
+        const auto line = PixelClamp::line(0, 0, 1e300, 1e300);
+        QVERIFY(line);
+        QCOMPARE(line->p1(), QPoint(0, 0));
+        QCOMPARE(line->x2(), line->y2());
+        QVERIFY(!PixelClamp::line(0, 0, NAN, 5));
+        QVERIFY(!PixelClamp::line(2e7, 2e7, 3e7, 3e7)); // entirely outside
+        const auto plain = PixelClamp::line(1.7, 2.2, 30.9, -4.5);
+        QCOMPARE(*plain, QLine(1, 2, 30, -4));
+    }
+
+    // Text placement -----------------------------------------------------
+
+    void fittingShrinksLongTextsAndCapsShortOnes()
+    {
+        QImage image(400, 100, QImage::Format_RGB32);
+        QPainter p(&image);
+        const QFont font;
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+        const double shortSize = DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, QStringLiteral("5"), 12);
+        QCOMPARE(shortSize, 12.0); // the height would allow more
+        const double uncapped = DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, QStringLiteral("5"), 0);
+        QVERIFY(uncapped > 12);
+        const QString longText(200, QLatin1Char('W'));
+        const double longSize = DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, longText, 10);
+        QVERIFY(longSize < 2);
+        QVERIFY(longSize > 0);
+        // An empty text measures nothing: ratio 1, so 10 points, or the cap.
+        QCOMPARE(DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, QString(), 0), 10.0);
+        QCOMPARE(DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, QString(), 8), 8.0);
+        QCOMPARE(DrawText::fittedPointSize(&p, QRectF(0, 0, 0, 20), font, flags, QStringLiteral("x"), 10), 0.0);
+    }
+
+    void drawInRectNormalisesTheBoxAndRestoresTheFont()
+    {
+        QImage image(300, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        QFont callerFont;
+        callerFont.setPointSizeF(7);
+        p.setFont(callerFont);
+        DrawText drawer;
+        QRectF box(150, 60, -100, -40);
+        const QRectF fitted = drawer.drawInRect(&p, box, callerFont, Qt::AlignLeft | Qt::AlignTop, 1,
+                                                QStringLiteral("Kirondel"), 10);
+        QCOMPARE(box, QRectF(50, 20, 100, 40));
+        QCOMPARE(p.font().pointSizeF(), 7.0);
+        QVERIFY(fitted.width() > 0);
+        QCOMPARE(fitted.topLeft(), QPointF(50, 20));
+        QRectF plainBox(10, 10, 50, 20);
+        QCOMPARE(drawer.drawInRect(&p, plainBox, callerFont, Qt::AlignLeft, 0, QStringLiteral("x"), 10), QRectF());
+        QCOMPARE(p.font().pointSizeF(), 7.0);
+        // A zero-wide box fits to 0 points, which the font refuses: it keeps 10.
+        QRectF thin(10, 10, 0, 20);
+        drawer.drawInRect(&p, thin, callerFont, Qt::AlignLeft, 1, QStringLiteral("x"), 10);
+        QCOMPARE(p.font().pointSizeF(), 7.0);
+        p.end();
+        // Something was drawn inside the normalised box.
+        bool inked = false;
+        for (int y = 20; y < 60 && !inked; ++y)
+            for (int x = 50; x < 150 && !inked; ++x)
+                inked = image.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(inked);
+    }
+
+    void farOrNonFiniteBoxesDrawNothing()
+    {
+        QImage image(100, 100, QImage::Format_RGB32);
+        QPainter p(&image);
+        DrawText drawer;
+        for (double v : {1e300, -1e300, double(NAN), double(INFINITY)}) {
+            QRectF box(v, 10, 100, 20);
+            drawer.drawInRect(&p, box, QFont(), Qt::AlignLeft, 1, QStringLiteral("12"), 10);
+            QRectF box2(10, v, 100, 20);
+            drawer.drawInRect(&p, box2, QFont(), Qt::AlignLeft, 0, QStringLiteral("12"), 10);
+        }
+    }
+};
+
+KIRONDEL_TEST_MAIN(TestMapping)
+#include "tst_mapping.moc"
