@@ -2,6 +2,7 @@
 // the pointer relay driven by real mouse and wheel events on a shown canvas,
 // the paint order, and painting a window into an image.
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>

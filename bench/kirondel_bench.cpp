@@ -1,0 +1,194 @@
+// Benchmarks of the interactive paths: a rebuild, an edit, the paints of the
+// plot windows and a load, on a real main window with real panels.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/Body.h"
+#include "optics/ACrystal.h"
+#include "optics/CAlign.h"
+
+namespace {
+
+void flushDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A main window showing a type 3 layout of n crystals.
+std::unique_ptr<Body> makeBody(int n)
+{
+    auto body = std::make_unique<Body>();
+    body->CA->Num->setText(QString::number(n));
+    QMetaObject::invokeMethod(body.get(), "newLayout");
+    flushDeferredDeletes();
+    return body;
+}
+
+// Types an energy into a crystal's field and presses Return, as a user does.
+void typeEnergy(ACrystal* crystal, double energy)
+{
+    crystal->Energy->setText(QString::number(energy, 'f', 1));
+    QTest::keyClick(crystal->Energy, Qt::Key_Return);
+}
+
+void paintWindow(DispABase& window, QImage& image)
+{
+    QPainter p(&image);
+    window.render(&p, image.size());
+}
+
+void BM_Rebuild(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto body = makeBody(n);
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(body.get(), "newLayout");
+        flushDeferredDeletes();
+    }
+    state.counters["crystals"] = static_cast<double>(body->crystals.size());
+}
+BENCHMARK(BM_Rebuild)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_Edit(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto body = makeBody(n);
+    ACrystal* middle = body->crystals[n / 2];
+    int i = 0;
+    for (auto _ : state)
+        typeEnergy(middle, 7900 + (i++ % 50));
+}
+BENCHMARK(BM_Edit)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_EditAndPaint(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto body = makeBody(n);
+    ACrystal* middle = body->crystals[n / 2];
+    std::vector<QImage> images;
+    for (DispABase* w : body->plotWindows())
+        images.emplace_back(w->canvas.size(), QImage::Format_RGB32);
+    int i = 0;
+    for (auto _ : state) {
+        typeEnergy(middle, 7900 + (i++ % 50));
+        const QList<DispABase*> windows = body->plotWindows();
+        for (qsizetype w = 0; w < windows.size(); ++w)
+            paintWindow(*windows[w], images[static_cast<size_t>(w)]);
+    }
+}
+BENCHMARK(BM_EditAndPaint)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_Paint(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int trail = static_cast<int>(state.range(1));
+    auto body = makeBody(n);
+    // Trails as edits leave them: points near the focus sharing a few labels.
+    const Point focus = body->avgCrossTrail.points.last();
+    const Point image = body->imagePointTrail.points.last();
+    body->avgCrossTrail.clear();
+    body->imagePointTrail.clear();
+    for (int k = 0; k < trail; ++k) {
+        const double t = 0.001 * k;
+        Point a(focus.x + std::cos(t), focus.y + std::sin(t));
+        Point b(image.x + std::cos(t), image.y + std::sin(t));
+        a.label = b.label = QStringLiteral("%1-%2[eV]").arg(8000.0 + (k % 4)).arg(7865.0);
+        body->avgCrossTrail.add(a);
+        body->imagePointTrail.add(b);
+    }
+    body->graphWindow.realC = body->graphWindow.realC0;
+    QImage canvas(900, 600, QImage::Format_RGB32);
+    for (auto _ : state)
+        paintWindow(body->graphWindow, canvas);
+}
+BENCHMARK(BM_Paint)->ArgsProduct({{10, 100, 1000}, {0, 1000, 10000}})->Unit(benchmark::kMillisecond);
+
+void BM_Load(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("layout.cfg"));
+    {
+        auto source = makeBody(n);
+        QMetaObject::invokeMethod(source.get(), "save", Q_ARG(QString, path));
+    }
+    flushDeferredDeletes();
+    auto body = makeBody(10);
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(body.get(), "load", Q_ARG(QString, path));
+        flushDeferredDeletes();
+    }
+    state.counters["crystals"] = static_cast<double>(body->crystals.size());
+}
+BENCHMARK(BM_Load)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The arithmetic floor of a retrace: the crossings of n lines held in plain arrays.
+void BM_PairKernel(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> x(n), y(n), ux(n), uy(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = (28.6 - 0.03 * i) / 180 * 3.141592653589793;
+        x[i] = 4.0 * i;
+        y[i] = 1.0 * i;
+        ux[i] = std::cos(a);
+        uy[i] = std::sin(a);
+    }
+    std::vector<double> px(static_cast<size_t>(n) * (n - 1) / 2), py(px.size());
+    for (auto _ : state) {
+        size_t k = 0;
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j, ++k) {
+                const double den = ux[j] * uy[i] - uy[j] * ux[i];
+                const double t = (uy[j] * (x[i] - x[j]) - ux[j] * (y[i] - y[j])) / den;
+                px[k] = x[i] + t * ux[i];
+                py[k] = y[i] + t * uy[i];
+            }
+        }
+        benchmark::DoNotOptimize(px.data());
+        benchmark::DoNotOptimize(py.data());
+    }
+}
+BENCHMARK(BM_PairKernel)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Peak memory of a process that shows 1000 crystals and has painted them.
+void BM_PeakMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto body = makeBody(1000);
+        for (DispABase* w : body->plotWindows()) {
+            QImage image(w->canvas.size(), QImage::Format_RGB32);
+            paintWindow(*w, image);
+        }
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                state.counters["peak_MB"] = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
