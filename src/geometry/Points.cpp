@@ -31,9 +31,15 @@ public:
         if (!left || !top || *left != px || *top != py)
             return;
         const QRectF box(px, py, kLabelWidth, kLabelHeight);
-        QFont work(font);
-        work.setPointSizeF(fittedSize(box, text));
-        p->setFont(work);
+        const double size = fittedSize(box, text);
+        // Measuring installs its own font, so compare with what is set now.
+        if (!fontSet || size != currentSize) {
+            QFont work(font);
+            work.setPointSizeF(size);
+            p->setFont(work);
+            currentSize = size;
+            fontSet = true;
+        }
         p->drawText(box, kLabelFlags, text);
     }
 
@@ -54,6 +60,7 @@ private:
             if (!(size > 0))
                 size = 10;
             it = sizes.insert(text, size);
+            fontSet = false;
         }
         return it.value();
     }
@@ -62,6 +69,9 @@ private:
     const QFont font;
     QHash<QString, double> sizes;
     bool used = false;
+    // The fitted font now on the painter, if any.
+    bool fontSet = false;
+    double currentSize = 0;
 };
 
 }

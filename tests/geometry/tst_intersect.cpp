@@ -43,6 +43,12 @@ bool intersectAs(RayKind ka, const Spec& sa, RayKind kb, const Spec& sb, Point& 
     }
 }
 
+// The numbers side by side, for failure messages of exact comparisons.
+QByteArray pair(double got, double want)
+{
+    return QByteArray::number(got, 'g', 17) + " != " + QByteArray::number(want, 'g', 17);
+}
+
 const char* kindName(RayKind k)
 {
     return k == KRay ? "Ray" : k == KHRay ? "HRay" : "Line";
@@ -147,8 +153,9 @@ void TestIntersect::overloads()
     out.z = 3;
     out.label = QStringLiteral("old");
     QCOMPARE(intersectAs(ka, a, kb, b, out), result);
-    QCOMPARE(out.x, px);
-    QCOMPARE(out.y, py);
+    // Exact: every crossing of the table lies on representable numbers.
+    QVERIFY2(out.x == px, pair(out.x, px).constData());
+    QVERIFY2(out.y == py, pair(out.y, py).constData());
     QCOMPARE(out.valid, valid);
     QCOMPARE(out.z, 0.0);
     QCOMPARE(out.kind, 2);
@@ -176,12 +183,12 @@ void TestIntersect::mixedKindsComputeTheSamePoint()
     intersectAs(ka, a, kb, b, ab);
     intersectAs(kb, b, ka, a, ba);
     intersectAs(KRay, a, KRay, b, reference);
-    QCOMPARE(ab.x, ba.x);
-    QCOMPARE(ab.y, ba.y);
+    QVERIFY2(ab.x == ba.x, pair(ab.x, ba.x).constData());
+    QVERIFY2(ab.y == ba.y, pair(ab.y, ba.y).constData());
     QVERIFY(ab.valid);
     // Same numbers as the plain full-line crossing with a first.
-    QCOMPARE(ab.x, reference.x);
-    QCOMPARE(ab.y, reference.y);
+    QVERIFY2(ab.x == reference.x, pair(ab.x, reference.x).constData());
+    QVERIFY2(ab.y == reference.y, pair(ab.y, reference.y).constData());
 }
 
 void TestIntersect::aheadTest_data()

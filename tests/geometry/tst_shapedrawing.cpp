@@ -69,7 +69,7 @@ int colouredTotal(const QImage& img)
 
 }
 
-class TestDrawing : public KirondelTest {
+class TestShapeDrawing : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
     void pointDotSize_data();
@@ -87,7 +87,7 @@ private Q_SLOTS:
     void pointJoinsUseOwnPen();
 };
 
-void TestDrawing::pointDotSize_data()
+void TestShapeDrawing::pointDotSize_data()
 {
     QTest::addColumn<bool>("highlight");
     QTest::addColumn<int>("across");
@@ -95,7 +95,7 @@ void TestDrawing::pointDotSize_data()
     QTest::newRow("highlighted") << true << 9;
 }
 
-void TestDrawing::pointDotSize()
+void TestShapeDrawing::pointDotSize()
 {
     QFETCH(bool, highlight);
     QFETCH(int, across);
@@ -130,7 +130,7 @@ void TestDrawing::pointDotSize()
     QCOMPARE(img.pixelColor(40 + across / 2, 40), kRed);
 }
 
-void TestDrawing::halfLineIsClippedToTheView()
+void TestShapeDrawing::halfLineIsClippedToTheView()
 {
     Canvas c;
     HRay(Point(50, 30), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, false, false);
@@ -144,7 +144,7 @@ void TestDrawing::halfLineIsClippedToTheView()
     QCOMPARE(colouredTotal(img), colouredInRow(img, 70));
 }
 
-void TestDrawing::halfLineExtensionIsDashed()
+void TestShapeDrawing::halfLineExtensionIsDashed()
 {
     Canvas c;
     HRay(Point(50, 30), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, false, true);
@@ -157,7 +157,7 @@ void TestDrawing::halfLineExtensionIsDashed()
     QCOMPARE(colouredTotal(img), colouredInRow(img, 70));
 }
 
-void TestDrawing::rayHighlightIsThicker()
+void TestShapeDrawing::rayHighlightIsThicker()
 {
     Canvas c;
     Ray(Point(0, 50), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, true, false);
@@ -172,7 +172,7 @@ void TestDrawing::rayHighlightIsThicker()
     QVERIFY(colouredTotal(img) > 3 * 30);
 }
 
-void TestDrawing::lineHighlightDoublesTheWidth_data()
+void TestShapeDrawing::lineHighlightDoublesTheWidth_data()
 {
     QTest::addColumn<bool>("highlight");
     QTest::addColumn<int>("thickness");
@@ -180,7 +180,7 @@ void TestDrawing::lineHighlightDoublesTheWidth_data()
     QTest::newRow("highlighted") << true << 4;
 }
 
-void TestDrawing::lineHighlightDoublesTheWidth()
+void TestShapeDrawing::lineHighlightDoublesTheWidth()
 {
     QFETCH(bool, highlight);
     QFETCH(int, thickness);
@@ -201,7 +201,7 @@ void TestDrawing::lineHighlightDoublesTheWidth()
 }
 
 // A segment from far outside is cut, not dropped, and keeps its direction.
-void TestDrawing::farSegmentKeepsItsDirection()
+void TestShapeDrawing::farSegmentKeepsItsDirection()
 {
     Canvas c;
     Line(Point(60, 50), Point(-1e150, 50)).draw(&c.p, &c.cc, &c.bb, false, false);
@@ -221,7 +221,7 @@ void TestDrawing::farSegmentKeepsItsDirection()
 
 // A full line lying on the bottom or top edge of the view still reaches
 // across it (the opposite edge's direction is no crossing).
-void TestDrawing::alongEdgeRayIsDrawn()
+void TestShapeDrawing::alongEdgeRayIsDrawn()
 {
     Canvas c;
     Ray(Point(-20, 100), Dir(-1, 0)).draw(&c.p, &c.cc, &c.bb, false, false);
@@ -232,7 +232,7 @@ void TestDrawing::alongEdgeRayIsDrawn()
     QVERIFY(colouredInRow(img, 0) > 40);
 }
 
-void TestDrawing::farAndNotANumberCoordinates()
+void TestShapeDrawing::farAndNotANumberCoordinates()
 {
     const double big = 1e300;
     const double inf = std::numeric_limits<double>::infinity();
@@ -284,7 +284,7 @@ void TestDrawing::farAndNotANumberCoordinates()
 
 // A view of zero width divides by zero in the mapper: every pixel position
 // is infinite or not a number, and nothing may go wrong.
-void TestDrawing::degenerateMapper()
+void TestShapeDrawing::degenerateMapper()
 {
     Canvas c;
     c.cc.setRealRect(5, 0, 5, 100);
@@ -302,7 +302,7 @@ void TestDrawing::degenerateMapper()
 }
 
 // Labels measured once per text must look exactly like one drawInRect per point.
-void TestDrawing::pointLabelsMatchDrawInRect()
+void TestShapeDrawing::pointLabelsMatchDrawInRect()
 {
     const QString shortText = QStringLiteral("F");
     const QString longText = QStringLiteral("a label far too long for two hundred pixels at ten points");
@@ -353,7 +353,7 @@ void TestDrawing::pointLabelsMatchDrawInRect()
     QVERIFY(cached == reference);
 }
 
-void TestDrawing::pointJoinsUseOwnPen()
+void TestShapeDrawing::pointJoinsUseOwnPen()
 {
     Points pts;
     pts.connect = true;
@@ -385,5 +385,5 @@ void TestDrawing::pointJoinsUseOwnPen()
     QVERIFY(colouredInColumn(img, 60) > 70);
 }
 
-KIRONDEL_TEST_MAIN(TestDrawing)
-#include "tst_drawing.moc"
+KIRONDEL_TEST_MAIN(TestShapeDrawing)
+#include "tst_shapedrawing.moc"
