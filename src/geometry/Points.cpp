@@ -32,7 +32,8 @@ public:
             return;
         const QRectF box(px, py, kLabelWidth, kLabelHeight);
         const double size = fittedSize(box, text);
-        // Measuring installs its own font, so compare with what is set now.
+        // Install a font only when the size changes; measuring a new text
+        // installs a font of its own and so forces a fresh one.
         if (!fontSet || size != currentSize) {
             QFont work(font);
             work.setPointSizeF(size);

@@ -31,6 +31,8 @@ public:
     bool connectExt = false;
     bool useOwnPen = false;
     Pen pen;
+    // Text drawer of the list. Labels follow its fitting rules, with the
+    // fitted size measured once per distinct text and paint.
     DrawText labeler;
     bool showLabels = false;
 };
