@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 #include "geometry/Shape.h"
@@ -14,6 +15,12 @@ public:
     Point(double x, double y);
 
     void draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const override;
+
+    // The pixel rectangle of the dot of a point at (x, y): 5 pixels across,
+    // 9 when highlighted; false when the point maps to no finite pixel.
+    static bool dotRect(const ChCoord* cc, double x, double y, bool highlight, QRectF& rect);
+    // Whether a rectangle can reach the painter's device at all.
+    static bool onDevice(const QPainter* p, const QRectF& rect);
     Point centre() const override;
     double radius() const override;
     double distanceTo(const Point& q) const override;

@@ -1,8 +1,11 @@
 #include "geometry/Points.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QStaticText>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "geometry/Ray.h"
 #include "plot/ChCoord.h"
@@ -31,17 +34,27 @@ public:
         if (!left || !top || *left != px || *top != py)
             return;
         const QRectF box(px, py, kLabelWidth, kLabelHeight);
-        const double size = fittedSize(box, text);
+        // A label wholly outside the device cannot be seen (a fitted text
+        // stays within its box; the margin covers glyph overhang).
+        if (!Point::onDevice(p, box.adjusted(-20, -20, 20, 20)))
+            return;
+        const Layout& layout = layoutOf(box, text);
         // Install a font only when the size changes; measuring a new text
         // installs a font of its own and so forces a fresh one.
-        if (!fontSet || size != currentSize) {
+        if (!fontSet || layout.size != currentSize) {
             QFont work(font);
-            work.setPointSizeF(size);
+            work.setPointSizeF(layout.size);
             p->setFont(work);
-            currentSize = size;
+            currentSize = layout.size;
             fontSet = true;
         }
-        p->drawText(box, kLabelFlags, text);
+        if (layout.single) {
+            // The laid-out text at the place where drawText would put it,
+            // vertically centred in the box: the same glyphs on the same pixels.
+            p->drawStaticText(QPointF(px, py + layout.yOffset), layout.text);
+        } else {
+            p->drawText(box, kLabelFlags, text);
+        }
     }
 
     // The painter leaves with the default font, as after drawInRect.
@@ -52,15 +65,33 @@ public:
     }
 
 private:
-    double fittedSize(const QRectF& box, const QString& text)
+    struct Layout {
+        double size = 10;
+        bool single = false; // one plain line, drawn from the cached layout
+        double yOffset = 0;
+        QStaticText text;
+    };
+
+    const Layout& layoutOf(const QRectF& box, const QString& text)
     {
-        auto it = sizes.constFind(text);
-        if (it == sizes.constEnd()) {
-            double size = DrawText::fittedPointSize(p, box, font, kLabelFlags, text, kLabelMaxPointSize);
+        auto it = layouts.constFind(text);
+        if (it == layouts.constEnd()) {
+            Layout layout;
+            layout.size = DrawText::fittedPointSize(p, box, font, kLabelFlags, text, kLabelMaxPointSize);
             // The toolkit ignores a point size of 0 or less and keeps 10.
-            if (!(size > 0))
-                size = 10;
-            it = sizes.insert(text, size);
+            if (!(layout.size > 0))
+                layout.size = 10;
+            QFont work(font);
+            work.setPointSizeF(layout.size);
+            layout.single = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\t'))
+                            && !text.contains(QChar::LineSeparator);
+            if (layout.single) {
+                layout.text.setText(text);
+                layout.text.setTextFormat(Qt::PlainText);
+                layout.text.prepare(QTransform(), work);
+                layout.yOffset = (kLabelHeight - QFontMetricsF(work, p->device()).height()) / 2;
+            }
+            it = layouts.insert(text, layout);
             fontSet = false;
         }
         return it.value();
@@ -68,7 +99,7 @@ private:
 
     QPainter* p;
     const QFont font;
-    QHash<QString, double> sizes;
+    QHash<QString, Layout> layouts;
     bool used = false;
     // The fitted font now on the painter, if any.
     bool fontSet = false;
@@ -79,21 +110,55 @@ private:
 
 Points::Points() : Shape(3), sum(0, 0) {}
 
+namespace {
+// Whether the segment between two pixel positions, with its end dots, lies
+// wholly beyond one edge of the device, so that nothing of it can be seen.
+bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
+{
+    const QPaintDevice* device = p->device();
+    if (!device || !p->transform().isIdentity())
+        return false;
+    constexpr double margin = 5; // the end dots and a widened pen
+    const double w = device->width(), h = device->height();
+    return (ax < -margin && bx < -margin) || (ay < -margin && by < -margin)
+           || (ax > w + margin && bx > w + margin) || (ay > h + margin && by > h + margin);
+}
+}
+
 void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
 {
     const QPen saved = p->pen();
-    LabelPainter labels(p);
-    for (const Point& q : points) {
-        q.draw(p, cc, bb, highlight, true);
-        if (showLabels)
+    if (showLabels) {
+        LabelPainter labels(p);
+        for (const Point& q : points) {
+            q.draw(p, cc, bb, highlight, true);
             labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
+        }
+        labels.finish();
+    } else {
+        // Without labels in between, every dot has the same opaque colour, so
+        // filling their union at once paints exactly the pixels that filling
+        // them one by one would.
+        QPainterPath dots;
+        dots.setFillRule(Qt::WindingFill);
+        QRectF rect;
+        for (const Point& q : points) {
+            if (Point::dotRect(cc, q.x, q.y, highlight, rect) && Point::onDevice(p, rect))
+                dots.addEllipse(rect);
+        }
+        if (!dots.isEmpty())
+            p->fillPath(dots, QBrush(p->pen().color(), Qt::SolidPattern));
     }
-    labels.finish();
     if (connect) {
         if (useOwnPen)
             p->setPen(pen.pen);
-        for (qsizetype i = 0; i + 1 < points.size(); ++i)
-            Line(points[i], points[i + 1]).draw(p, cc, bb, highlight, connectExt);
+        for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+            const Point& a = points[i];
+            const Point& b = points[i + 1];
+            if (!connectExt && offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y)))
+                continue;
+            Line(a, b).draw(p, cc, bb, highlight, connectExt);
+        }
     }
     p->setPen(saved);
 }
