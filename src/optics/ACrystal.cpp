@@ -119,6 +119,18 @@ void ACrystal::save(int i, QTextStream& out)
 
 void ACrystal::load(int i, QString line)
 {
+    // A loaded angle turns the crystal about its centre, not about its front
+    // end as an edit does: the X and Y lines before it have already put the
+    // centre where it was saved, and a crystal whose angle was changed by hand
+    // after the layout must come back to that centre, not to the one that the
+    // rebuild's angle would give it.
+    const auto turnAboutCentre = [this](double angleDeg) {
+        const double cx = centreX();
+        const double cy = centreY();
+        setAngle(angleDeg);
+        setCentre(cx, cy);
+        modelChanged();
+    };
     QString value;
     if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Pos X"), i, value)) {
         X->setText(value);
@@ -130,11 +142,12 @@ void ACrystal::load(int i, QString line)
     }
     if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Deg"), i, value)) {
         Deg->setText(value);
-        newAngle();
+        turnAboutCentre(Deg->text().toDouble());
     }
     if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Energy"), i, value)) {
         Energy->setText(value);
-        newEnergy();
+        // An energy that cannot be reflected gives the angle -1 degree, as an edit does.
+        turnAboutCentre(braggAngle(Energy->text().toDouble()));
     }
     if (ConfigKey::matchCrystal(line, QStringLiteral("Crystal Length"), i, value)) {
         Length->setText(value);
