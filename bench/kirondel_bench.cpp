@@ -18,8 +18,12 @@
 
 namespace {
 
+// What the event loop does between two user actions: polish new widgets,
+// lay them out and delete the panels of an old layout. The plot windows are
+// hidden, so this paints nothing; the paint cases paint explicitly.
 void flushDeferredDeletes()
 {
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -27,6 +31,8 @@ void flushDeferredDeletes()
 std::unique_ptr<Body> makeBody(int n)
 {
     auto body = std::make_unique<Body>();
+    for (DispABase* w : body->plotWindows())
+        w->hide();
     body->CA->Num->setText(QString::number(n));
     QMetaObject::invokeMethod(body.get(), "newLayout");
     flushDeferredDeletes();
@@ -64,8 +70,10 @@ void BM_Edit(benchmark::State& state)
     auto body = makeBody(n);
     ACrystal* middle = body->crystals[n / 2];
     int i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         typeEnergy(middle, 7900 + (i++ % 50));
+        flushDeferredDeletes();
+    }
 }
 BENCHMARK(BM_Edit)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -80,6 +88,7 @@ void BM_EditAndPaint(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         typeEnergy(middle, 7900 + (i++ % 50));
+        flushDeferredDeletes();
         const QList<DispABase*> windows = body->plotWindows();
         for (qsizetype w = 0; w < windows.size(); ++w)
             paintWindow(*windows[w], images[static_cast<size_t>(w)]);

@@ -145,6 +145,7 @@ void Body::newLayout()
         c->deleteLater();
     }
     crystals.clear();
+    listed.clear();
     tracer.invalidate();
 
     ArrangementParams p;
@@ -187,15 +188,12 @@ void Body::placeCrystalsInList()
         const QString number = QString::number(i + 1);
         if (c->No->text() != number)
             c->No->setText(number);
-        const int row = static_cast<int>(i) + 1;
-        int r = -1, col = -1, rs = 0, cs = 0;
-        const int at = CL->indexOf(c);
-        if (at >= 0)
-            CL->getItemPosition(at, &r, &col, &rs, &cs);
-        if (r != row || col != 0)
-            CL->addWidget(c, row, 0);
+        // A panel already in its row stays where it is.
+        if (i >= listed.size() || listed[i] != c)
+            CL->addWidget(c, static_cast<int>(i) + 1, 0);
         shapes.append(c->drawingList());
     }
+    listed = crystals;
 }
 
 void Body::drawEverything()

@@ -79,6 +79,8 @@ private:
     DispABase* senderWindow() const;
 
     CrossPointTracer tracer;
+    // The panels as they stand in the rows of the crystal list.
+    QList<ACrystal*> listed;
 
     friend class LayoutFile;
 };

@@ -68,8 +68,11 @@ ACrystal* ACrystal::createHeader()
         t.field->setStyleSheet(kHeaderStyle);
         // Column titles, not inputs: an edit here would recompute the hidden
         // crystal behind the header and replace the titles by its numbers.
+        // A read-only line edit still reports Return as a finished edit, so
+        // the fields are also cut off from the edit handlers.
         t.field->setReadOnly(true);
         t.field->setFocusPolicy(Qt::NoFocus);
+        t.field->disconnect(header);
     }
     return header;
 }

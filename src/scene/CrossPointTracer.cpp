@@ -1,14 +1,43 @@
 #include "scene/CrossPointTracer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/Intersect.h"
 #include "geometry/Points.h"
 #include "optics/CrystalOptics.h"
 
+void CrossPointTracer::RunningSum::add(const Point& p)
+{
+    x += p.x;
+    y += p.y;
+    size += std::fabs(p.x) + std::fabs(p.y);
+    drift += size;
+}
+
+void CrossPointTracer::RunningSum::remove(const Point& p)
+{
+    // The magnitude of the result is bounded by the size before the step.
+    drift += size;
+    x -= p.x;
+    y -= p.y;
+    size -= std::fabs(p.x) + std::fabs(p.y);
+}
+
 bool CrossPointTracer::RunningSum::finite() const
 {
     return std::isfinite(x) && std::isfinite(y);
+}
+
+bool CrossPointTracer::RunningSum::drifted(qsizetype terms) const
+{
+    // A fresh sum of the terms in double rounds by up to (terms) double
+    // epsilons of the size; allow the running sum as much. A size that has
+    // itself lost its small terms to cancellation only makes this stricter.
+    const long double allowed = static_cast<long double>(std::max<qsizetype>(terms, 1))
+                                * std::numeric_limits<double>::epsilon() * size;
+    return !(drift * std::numeric_limits<long double>::epsilon() <= allowed);
 }
 
 bool CrossPointTracer::finite(const Point& p)
@@ -84,7 +113,8 @@ void CrossPointTracer::traceOne(int k, const QList<CrystalOptics*>& crystals, Po
     centreSum.add(c);
     centreSlot = c;
 
-    if (resum || !crossSum.finite() || !centreSum.finite()) {
+    if (resum || !crossSum.finite() || !centreSum.finite() || crossSum.drifted(n * (n - 1) / 2)
+        || centreSum.drifted(n)) {
         // An infinite term cannot be taken out of a sum again: add up afresh.
         crossSum = RunningSum();
         for (const Point& p : std::as_const(crossPoints.points))

@@ -32,12 +32,21 @@ public:
 
 private:
     // A running sum kept in extended precision, so that replacing one term
-    // after another keeps it within rounding of a fresh sum.
+    // after another keeps it within rounding of a fresh sum. Each step rounds
+    // by at most epsilon times the magnitude of its result, which is bounded
+    // by the sum of the magnitudes of the terms then in it (size); drift adds
+    // these bounds up. A term far larger than the rest (two nearly parallel
+    // beams cross very far away) leaves a rounding in the sum that outlives
+    // its removal; drift tells when the sum has to be added up afresh.
     struct RunningSum {
         long double x = 0, y = 0;
-        void add(const Point& p) { x += p.x; y += p.y; }
-        void remove(const Point& p) { x -= p.x; y -= p.y; }
+        long double size = 0, drift = 0;
+        void add(const Point& p);
+        void remove(const Point& p);
         bool finite() const;
+        // True when the accumulated rounding may exceed that of a fresh
+        // double sum of the given number of terms.
+        bool drifted(qsizetype terms) const;
     };
     static bool finite(const Point& p);
 

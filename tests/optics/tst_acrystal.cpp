@@ -1,0 +1,452 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <cmath>
+#include <memory>
+
+#include "optics/ACrystal.h"
+#include "optics/Units.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const char* const kFieldNames[] = {"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW"};
+
+// The seven texts of a crystal row, in the order X, Y, Deg, Energy, Length,
+// InBeamC, BeamW.
+QStringList fieldTexts(const ACrystal& c)
+{
+    QStringList texts;
+    for (const char* name : kFieldNames)
+        texts << TestSupport::fieldText(&c, name);
+    return texts;
+}
+
+QString frontEnd(const ACrystal& c)
+{
+    return QString::asprintf("%.5f, %.5f", c.surface.x, c.surface.y);
+}
+
+// The panel of the worked example: 8 keV at the rounded angle, centred on
+// (100, 0), 10 long.
+std::unique_ptr<ACrystal> exampleCrystal()
+{
+    return std::make_unique<ACrystal>(14.308084, 100, 0, 10);
+}
+
+// The six half-lines must follow the surface after every change of the model:
+// incident ones back along -x from the front end, the centre and the rear end;
+// reflected ones from the same points along twice the crystal angle.
+void verifyRaysFollowSurface(const ACrystal& c)
+{
+    const Line& s = c.surface;
+    const double x0 = s.x, y0 = s.y;
+    const double mx = x0 + s.length / 2 * s.ux, my = y0 + s.length / 2 * s.uy;
+    const double x1 = x0 + s.length * s.ux, y1 = y0 + s.length * s.uy;
+    const struct {
+        const HRay* ray;
+        double x, y;
+        bool reflected;
+        const char* name;
+    } rays[] = {
+        {&c.incidentStart, x0, y0, false, "incidentStart"},
+        {&c.incidentCentre, mx, my, false, "incidentCentre"},
+        {&c.incidentEnd, x1, y1, false, "incidentEnd"},
+        {&c.reflectedStart, x0, y0, true, "reflectedStart"},
+        {&c.reflectedCentre, mx, my, true, "reflectedCentre"},
+        {&c.reflectedEnd, x1, y1, true, "reflectedEnd"},
+    };
+    const double outRad = 2 * s.angleDeg / 180 * Optics::PI;
+    for (const auto& r : rays) {
+        QVERIFY2(r.ray->x == r.x && r.ray->y == r.y, r.name);
+        QVERIFY2(r.ray->valid && r.ray->rayValid && r.ray->rayType == 1, r.name);
+        if (r.reflected) {
+            QVERIFY2(r.ray->angleDeg == 2 * s.angleDeg, r.name);
+            QVERIFY2(r.ray->ux == std::cos(outRad) && r.ray->uy == std::sin(outRad), r.name);
+        } else {
+            QVERIFY2(r.ray->angleDeg == 180 && r.ray->angleRad == Optics::PI, r.name);
+            QVERIFY2(r.ray->ux == -1 && r.ray->uy == 1.2246467991473532e-16, r.name);
+            QVERIFY2(r.ray->vx == -1 && r.ray->vy == 1.2246467991473532e-16, r.name);
+        }
+    }
+}
+
+}
+
+// One crystal row: the figures it shows for a model, and what each of its
+// fields does when the user types into it.
+class TstACrystal : public KirondelTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { units.setD(3.13553); }
+
+    void constructedFields_data();
+    void constructedFields();
+    void penAndDrawingOrder();
+
+    void editFields_data();
+    void editFields();
+    void editEmitsUpdatedOnce_data();
+    void editEmitsUpdatedOnce();
+    void angleTurnsAboutTheFrontEnd();
+    void lengthKeepsTheCentre();
+    void negativeLengthPutsTheRearEndBehind();
+    void zeroLengthPutsAllRaysOnOnePoint();
+    void readOutsIgnoreTyping_data();
+    void readOutsIgnoreTyping();
+    void reflectedCentreAt45PointsUp();
+
+    void headerShowsTitles();
+    void headerIgnoresTyping_data();
+    void headerIgnoresTyping();
+};
+
+void TstACrystal::constructedFields_data()
+{
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("cx");
+    QTest::addColumn<double>("cy");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("frontEnd");
+
+    // The angle argument is rounded, so the energy is not exactly 8 keV.
+    QTest::newRow("8 keV at the rounded angle")
+        << 14.308084 << 100.0 << 0.0 << 10.0
+        << QStringList{"  100.00000", "    0.00000", "  14.308084", " 8000.0002", "  10.00000", "    0.00000",
+                       "    2.47136"}
+        << "95.15510, -1.23568";
+    // A flat crystal reflects no energy: hc / 0.
+    QTest::newRow("angle 0 shows inf")
+        << 0.0 << 0.0 << 0.0 << 10.0
+        << QStringList{"    0.00000", "    0.00000", "   0.000000", "       inf", "  10.00000", "    0.00000",
+                       "    0.00000"}
+        << "-5.00000, 0.00000";
+    QTest::newRow("45 degrees")
+        << 45.0 << 0.0 << 0.0 << 10.0
+        << QStringList{"    0.00000", "    0.00000", "  45.000000", " 2796.0217", "  10.00000", "    0.00000",
+                       "    7.07107"}
+        << "-3.53553, -3.53553";
+    QTest::newRow("zero length sits on its centre")
+        << 20.0 << 3.0 << 4.0 << 0.0
+        << QStringList{"    3.00000", "    4.00000", "  20.000000", " 5780.6125", "   0.00000", "    4.00000",
+                       "    0.00000"}
+        << "3.00000, 4.00000";
+    // A negative length starts the segment at the far side, pointing back
+    // along -x (angle 0 by the arc-sine rule); the turn about its midpoint then
+    // sets the direction from the angle alone, so the segment of length 10
+    // starts where the midpoint would be and its centre lies 10 along it.
+    QTest::newRow("negative length")
+        << 30.0 << 0.0 << 0.0 << -10.0
+        << QStringList{"    8.66025", "    5.00000", "  30.000000", " 3954.1718", "  10.00000", "    5.00000",
+                       "    5.00000"}
+        << "4.33013, 2.50000";
+    // The -1 degree of an unreachable energy, as the arrangement passes it.
+    QTest::newRow("minus one degree")
+        << -1.0 << 0.0 << 0.0 << 10.0
+        << QStringList{"    0.00000", "    0.00000", "  -1.000000", "-113284.4296", "  10.00000", "    0.00000",
+                       "   -0.17452"}
+        << "-4.99924, 0.08726";
+}
+
+void TstACrystal::constructedFields()
+{
+    QFETCH(double, angle);
+    QFETCH(double, cx);
+    QFETCH(double, cy);
+    QFETCH(double, length);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, frontEnd);
+
+    ACrystal c(angle, cx, cy, length);
+    QCOMPARE(fieldTexts(c), fields);
+    QCOMPARE(::frontEnd(c), frontEnd);
+    QCOMPARE(c.No->text(), QStringLiteral("1."));
+    QCOMPARE(c.InBeamC->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 224);"));
+    QCOMPARE(c.BeamW->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 224);"));
+    verifyRaysFollowSurface(c);
+}
+
+void TstACrystal::penAndDrawingOrder()
+{
+    ACrystal c(14.308084, 100, 0, 10);
+    QCOMPARE(c.incidentPen.pen.color(), QColor(200, 200, 0));
+    QCOMPARE(c.incidentPen.pen.width(), 1);
+    QCOMPARE(c.reflectedPen.pen.color(), QColor(255, 0, 0));
+    QCOMPARE(c.reflectedPen.pen.width(), 1);
+    QCOMPARE(c.surfacePen.pen.color(), QColor(128, 0, 192));
+    QCOMPARE(c.surfacePen.pen.width(), 5);
+    for (const Pen* p : {&c.incidentPen, &c.reflectedPen, &c.surfacePen})
+        QCOMPARE(p->pen.style(), Qt::SolidLine);
+
+    const QList<Shape*> expected{&c.incidentPen, &c.incidentStart, &c.incidentCentre, &c.incidentEnd,
+                                 &c.surfacePen,  &c.surface,       &c.reflectedPen,   &c.reflectedStart,
+                                 &c.reflectedCentre, &c.reflectedEnd};
+    QCOMPARE(c.drawingList(), expected);
+    QCOMPARE(c.surface.rayType, 2);
+    QVERIFY(c.surface.rayValid);
+}
+
+void TstACrystal::editFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("frontEnd");
+
+    // Starting from ACrystal(14.308084, 100, 0, 10), front end (95.15510, -1.23568).
+    QTest::newRow("energy 8000 keeps the unrounded angle")
+        << "Energy" << "8000"
+        << QStringList{"  100.00000", "    0.00000", "  14.308084", " 8000.0000", "  10.00000", "    0.00000",
+                       "    2.47136"}
+        << "95.15510, -1.23568";
+    QTest::newRow("energy below the cut-off gives -1 degree")
+        << "Energy" << "1000"
+        << QStringList{"  100.15433", "   -1.32294", "  -1.000000", "-113284.4296", "  10.00000", "   -1.32294",
+                       "   -0.17452"}
+        << "95.15510, -1.23568";
+    QTest::newRow("empty energy reads as 0, unreachable")
+        << "Energy" << ""
+        << QStringList{"  100.15433", "   -1.32294", "  -1.000000", "-113284.4296", "  10.00000", "   -1.32294",
+                       "   -0.17452"}
+        << "95.15510, -1.23568";
+    QTest::newRow("negative energy gives a negative angle")
+        << "Energy" << "-8000"
+        << QStringList{"  100.00000", "   -2.47136", " -14.308084", "-8000.0000", "  10.00000", "   -2.47136",
+                       "   -2.47136"}
+        << "95.15510, -1.23568";
+    QTest::newRow("angle 20 turns about the front end")
+        << "Deg" << "20"
+        << QStringList{"   99.85356", "    0.47442", "  20.000000", " 5780.6125", "  10.00000", "    0.47442",
+                       "    3.42020"}
+        << "95.15510, -1.23568";
+    QTest::newRow("angle 0 shows inf")
+        << "Deg" << "0"
+        << QStringList{"  100.15510", "   -1.23568", "   0.000000", "       inf", "  10.00000", "   -1.23568",
+                       "    0.00000"}
+        << "95.15510, -1.23568";
+    QTest::newRow("unreadable angle reads as 0")
+        << "Deg" << "abc"
+        << QStringList{"  100.15510", "   -1.23568", "   0.000000", "       inf", "  10.00000", "   -1.23568",
+                       "    0.00000"}
+        << "95.15510, -1.23568";
+    QTest::newRow("x moves the centre")
+        << "X" << "-5"
+        << QStringList{"   -5.00000", "    0.00000", "  14.308084", " 8000.0002", "  10.00000", "    0.00000",
+                       "    2.47136"}
+        << "-9.84490, -1.23568";
+    QTest::newRow("x with surrounding blanks")
+        << "X" << "  12.5 "
+        << QStringList{"   12.50000", "    0.00000", "  14.308084", " 8000.0002", "  10.00000", "    0.00000",
+                       "    2.47136"}
+        << "7.65510, -1.23568";
+    QTest::newRow("y moves the centre")
+        << "Y" << "7"
+        << QStringList{"  100.00000", "    7.00000", "  14.308084", " 8000.0002", "  10.00000", "    7.00000",
+                       "    2.47136"}
+        << "95.15510, 5.76432";
+    QTest::newRow("length 20 keeps the centre")
+        << "Length" << "20"
+        << QStringList{"  100.00000", "    0.00000", "  14.308084", " 8000.0002", "  20.00000", "    0.00000",
+                       "    4.94271"}
+        << "90.31019, -2.47136";
+    QTest::newRow("length 5")
+        << "Length" << "5"
+        << QStringList{"  100.00000", "    0.00000", "  14.308084", " 8000.0002", "   5.00000", "    0.00000",
+                       "    1.23568"}
+        << "97.57755, -0.61784";
+    QTest::newRow("negative length is kept as typed")
+        << "Length" << "-10"
+        << QStringList{"  100.00000", "    0.00000", "  14.308084", " 8000.0002", " -10.00000", "    0.00000",
+                       "   -2.47136"}
+        << "104.84490, 1.23568";
+    QTest::newRow("zero length")
+        << "Length" << "0"
+        << QStringList{"  100.00000", "    0.00000", "  14.308084", " 8000.0002", "   0.00000", "    0.00000",
+                       "    0.00000"}
+        << "100.00000, 0.00000";
+}
+
+void TstACrystal::editFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, frontEnd);
+
+    auto c = exampleCrystal();
+    TestSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
+    QCOMPARE(fieldTexts(*c), fields);
+    QCOMPARE(::frontEnd(*c), frontEnd);
+    verifyRaysFollowSurface(*c);
+}
+
+void TstACrystal::editEmitsUpdatedOnce_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("X") << "X" << "3";
+    QTest::newRow("Y") << "Y" << "3";
+    QTest::newRow("Deg") << "Deg" << "12";
+    QTest::newRow("Energy") << "Energy" << "9000";
+    QTest::newRow("Length") << "Length" << "7";
+    // An unchanged value is still an edit: the row is recomputed and announced.
+    QTest::newRow("Deg unchanged") << "Deg" << "  14.308084";
+    QTest::newRow("unreachable energy") << "Energy" << "10";
+}
+
+void TstACrystal::editEmitsUpdatedOnce()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    auto c = exampleCrystal();
+    QSignalSpy spy(c.get(), SIGNAL(updated()));
+    TestSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TstACrystal::angleTurnsAboutTheFrontEnd()
+{
+    auto c = exampleCrystal();
+    const double x0 = c->surface.x, y0 = c->surface.y, length = c->surface.length;
+    for (const char* angle : {"20", "-30", "90", "0"}) {
+        TestSupport::typeInto(c.get(), "Deg", QString::fromLatin1(angle));
+        QCOMPARE(c->surface.x, x0);
+        QCOMPARE(c->surface.y, y0);
+        QCOMPARE(c->surface.length, length);
+        QCOMPARE(c->surface.angleDeg, QString::fromLatin1(angle).toDouble());
+    }
+}
+
+void TstACrystal::lengthKeepsTheCentre()
+{
+    auto c = exampleCrystal();
+    const double x = c->X->text().toDouble(), y = c->Y->text().toDouble();
+    const double width = c->BeamW->text().toDouble();
+    // The centre stays up to rounding in the last decimal (the y of 0 may
+    // come back as -0.00000).
+    for (const char* length : {"20", "2.5", "40", "10"}) {
+        TestSupport::typeInto(c.get(), "Length", QString::fromLatin1(length));
+        QVERIFY2(std::fabs(c->X->text().toDouble() - x) <= 1e-5, length);
+        QVERIFY2(std::fabs(c->Y->text().toDouble() - y) <= 1e-5, length);
+        const double scale = QString::fromLatin1(length).toDouble() / 10;
+        QVERIFY2(std::fabs(c->BeamW->text().toDouble() - width * scale) <= 1e-5, length);
+    }
+}
+
+void TstACrystal::negativeLengthPutsTheRearEndBehind()
+{
+    auto c = exampleCrystal();
+    TestSupport::typeInto(c.get(), "Length", QStringLiteral("-10"));
+    // The rear end P0 + L u now lies on the source side of the front end.
+    const Point rear = c->rearEnd();
+    QVERIFY(rear.x < c->surface.x);
+    QVERIFY(rear.y < c->surface.y);
+    QCOMPARE(QString::asprintf("%.5f, %.5f", rear.x, rear.y), QStringLiteral("95.15510, -1.23568"));
+    QCOMPARE(c->incidentEnd.x, rear.x);
+    QCOMPARE(c->reflectedEnd.y, rear.y);
+}
+
+void TstACrystal::zeroLengthPutsAllRaysOnOnePoint()
+{
+    auto c = exampleCrystal();
+    TestSupport::typeInto(c.get(), "Length", QStringLiteral("0"));
+    for (const HRay* r : {&c->incidentStart, &c->incidentCentre, &c->incidentEnd, &c->reflectedStart,
+                          &c->reflectedCentre, &c->reflectedEnd}) {
+        QCOMPARE(r->x, 100.0);
+        QCOMPARE(r->y, 0.0);
+    }
+}
+
+void TstACrystal::readOutsIgnoreTyping_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("index");
+    QTest::newRow("InBeamC") << "InBeamC" << 5;
+    QTest::newRow("BeamW") << "BeamW" << 6;
+}
+
+void TstACrystal::readOutsIgnoreTyping()
+{
+    QFETCH(QString, field);
+    QFETCH(int, index);
+    auto c = exampleCrystal();
+    const QStringList before = fieldTexts(*c);
+    const QString front = frontEnd(*c);
+    QSignalSpy spy(c.get(), SIGNAL(updated()));
+
+    TestSupport::typeInto(c.get(), field.toLatin1().constData(), QStringLiteral("123"));
+    QStringList expected = before;
+    expected[index] = QStringLiteral("123");
+    QCOMPARE(fieldTexts(*c), expected);
+    QCOMPARE(frontEnd(*c), front);
+    QCOMPARE(spy.count(), 0);
+
+    // The next change of the crystal rewrites the read-out.
+    TestSupport::typeInto(c.get(), "Length", QStringLiteral("10"));
+    QCOMPARE(fieldTexts(*c), before);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TstACrystal::reflectedCentreAt45PointsUp()
+{
+    ACrystal c(45, 0, 0, 10);
+    QCOMPARE(c.reflectedCentre.angleDeg, 90.0);
+    QCOMPARE(c.reflectedCentre.uy, 1.0);
+    QVERIFY(std::fabs(c.reflectedCentre.ux) < 1e-15);
+
+    // The same after the angle is typed.
+    auto typed = exampleCrystal();
+    TestSupport::typeInto(typed.get(), "Deg", QStringLiteral("45"));
+    QCOMPARE(typed->reflectedCentre.angleDeg, 90.0);
+    QCOMPARE(typed->reflectedCentre.uy, 1.0);
+    QVERIFY(std::fabs(typed->reflectedCentre.ux) < 1e-15);
+}
+
+void TstACrystal::headerShowsTitles()
+{
+    std::unique_ptr<ACrystal> header(ACrystal::createHeader());
+    QCOMPARE(header->No->text(), QString());
+    QCOMPARE(fieldTexts(*header), (QStringList{"Pos. X", "Pos. Y", "Angle [deg]", "Energy[eV]", "Length",
+                                               "In Beam C.", "Beam W."}));
+    for (const char* name : kFieldNames) {
+        auto* edit = header->findChild<QLineEdit*>(QString::fromLatin1(name));
+        QCOMPARE(edit->styleSheet(), QStringLiteral("background-color: rgb(240, 240, 224);"));
+        QVERIFY2(edit->isReadOnly(), name);
+    }
+    QVERIFY(header->parent() == nullptr);
+}
+
+void TstACrystal::headerIgnoresTyping_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char* name : kFieldNames)
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TstACrystal::headerIgnoresTyping()
+{
+    QFETCH(QString, field);
+    std::unique_ptr<ACrystal> header(ACrystal::createHeader());
+    header->show();
+    QVERIFY(QTest::qWaitForWindowExposed(header.get()));
+    const QStringList titles = fieldTexts(*header);
+    QSignalSpy spy(header.get(), SIGNAL(updated()));
+
+    auto* edit = header->findChild<QLineEdit*>(field);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("42"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    // The same again through the ordinary typing helper.
+    TestSupport::typeInto(header.get(), field.toLatin1().constData(), QStringLiteral("7"));
+
+    QCOMPARE(fieldTexts(*header), titles);
+    QCOMPARE(spy.count(), 0);
+}
+
+KIRONDEL_TEST_MAIN(TstACrystal)
+#include "tst_acrystal.moc"
