@@ -6,6 +6,22 @@
 #include "optics/Units.h"
 
 namespace {
+// A number in a fixed printf format. A value that rounds to zero shows no
+// minus sign ("-0.00000" would read back as 0 and then print without it).
+QString fixed(const char* format, double value)
+{
+    QString text = QString::asprintf(format, value);
+    const qsizetype minus = text.indexOf(QLatin1Char('-'));
+    if (minus >= 0) {
+        bool allZero = true;
+        for (qsizetype i = minus + 1; i < text.size() && allZero; ++i)
+            allZero = text[i] == QLatin1Char('0') || text[i] == QLatin1Char('.');
+        if (allZero)
+            text[minus] = QLatin1Char(' ');
+    }
+    return text;
+}
+
 const QString kHeaderStyle = QStringLiteral("background-color: rgb(240, 240, 224);");
 }
 
@@ -40,14 +56,14 @@ void ACrystal::setTextIfChanged(QLineEdit* edit, const QString& text)
 
 void ACrystal::refreshFields()
 {
-    setTextIfChanged(X, QString::asprintf("%11.5f", centreX()));
-    setTextIfChanged(Y, QString::asprintf("%11.5f", centreY()));
-    setTextIfChanged(Deg, QString::asprintf("%11.6f", surface.angleDeg));
-    setTextIfChanged(Energy, QString::asprintf("%10.4f", braggEnergy(surface.angleDeg)));
-    setTextIfChanged(Length, QString::asprintf("%10.5f", surface.length));
+    setTextIfChanged(X, fixed("%11.5f", centreX()));
+    setTextIfChanged(Y, fixed("%11.5f", centreY()));
+    setTextIfChanged(Deg, fixed("%11.6f", surface.angleDeg));
+    setTextIfChanged(Energy, fixed("%10.4f", braggEnergy(surface.angleDeg)));
+    setTextIfChanged(Length, fixed("%10.5f", surface.length));
     // The height at which the incident beam meets the crystal centre.
-    setTextIfChanged(InBeamC, QString::asprintf("%11.5f", centreY()));
-    setTextIfChanged(BeamW, QString::asprintf("%11.5f", beamWidth()));
+    setTextIfChanged(InBeamC, fixed("%11.5f", centreY()));
+    setTextIfChanged(BeamW, fixed("%11.5f", beamWidth()));
 }
 
 ACrystal* ACrystal::createHeader()

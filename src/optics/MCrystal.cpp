@@ -59,8 +59,13 @@ void MCrystal::save(QTextStream& out)
 void MCrystal::load(QString line)
 {
     QString value;
-    if (ConfigKey::match(line, QStringLiteral("Selected Crystal"), value))
-        SelCrystal->setCurrentIndex(value.toInt(nullptr, 10));
+    if (ConfigKey::match(line, QStringLiteral("Selected Crystal"), value)) {
+        // An index that names no preset would leave no crystal selected and
+        // a lattice constant of 0; such a line is ignored.
+        const int index = value.toInt(nullptr, 10);
+        if (index >= 0 && index < SelCrystal->count())
+            SelCrystal->setCurrentIndex(index);
+    }
     if (ConfigKey::match(line, QStringLiteral("Lattice Constant"), value))
         LatticeC->setText(value);
     if (ConfigKey::match(line, QStringLiteral("Lattice Index h"), value))

@@ -4,7 +4,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "app/Body.h"
 #include "geometry/Intersect.h"
@@ -12,6 +15,8 @@
 #include "optics/CAlign.h"
 #include "optics/Units.h"
 #include "support/TestSupport.h"
+
+#include "LayoutFigures.h"
 
 namespace {
 
@@ -88,6 +93,9 @@ public:
 class TstArrangement : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { countWindow = std::make_unique<LayoutWindow>(); }
+    void cleanupTestCase() { countWindow.reset(); }
+
     void typeFigures_data();
     void typeFigures();
     void focusOfTheFirstTwo_data();
@@ -110,116 +118,15 @@ private Q_SLOTS:
     void rebuildDropsHandEdits();
     void oldPanelsAreDisconnectedAndDeleted();
     void newPanelsAreConnected();
+
+private:
+    // One window for the many count cases; each case fills every field again.
+    std::unique_ptr<LayoutWindow> countWindow;
 };
 
 void TstArrangement::typeFigures_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("e0");
-    QTest::addColumn<QString>("de");
-    QTest::addColumn<QString>("num");
-    QTest::addColumn<QString>("dx");
-    QTest::addColumn<QString>("dy");
-    QTest::addColumn<QString>("length");
-    QTest::addColumn<QStringList>("rows");
-
-    // d = 3.13553. Every row: X|Y|Deg|Energy|Length|BeamW|front end. A type
-    // that ignores a field gets an odd value there (dX 55, type 1 length 99,
-    // type 2 dY 7) to show that it is ignored. Type 1: each crystal takes a
-    // slice dY high, centre heights k dY. Type 2: fixed length, heights from
-    // the chain. Types 3 and 4: centre heights k dY, front (type 3) or rear
-    // (type 4) end on the previous crystal's reflected edge; flat crystals
-    // (infinite energy) reflect along the level line, which meets no edge, so
-    // the end goes to the origin. Type 5: from the third on aimed at the
-    // focus of the first two; with equal angles the focus is the origin.
-    // Types 6 and 7: front ends dY apart on the plane of the first crystal.
-    QTest::newRow("type 1, full width chain")
-        << 1 << "8000" << "100" << "3" << "55" << "1" << "99"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|   4.04636|    1.00000|-1.96042, -0.50000",
-            "    3.94693|    1.00000|  14.127748| 8100.0000|   4.09694|    1.00000|1.96042, 0.50000",
-            "    7.94602|    2.00000|  13.951947| 8200.0000|   4.14752|    1.00000|5.93344, 1.50000"};
-    QTest::newRow("type 1, unreachable energy, negative length")
-        << 1 << "1000" << "100" << "2" << "55" << "1" << "99"
-        << QStringList{
-            "   57.28996|   -1.00000|  -1.000000|-113284.4296|  57.29869|   -1.00000|28.64498, -0.50000",
-            "  114.57992|   -2.00000|  -1.000000|-113284.4296|  57.29869|   -1.00000|85.93494, -1.50000"};
-    QTest::newRow("type 2, fixed length chain")
-        << 2 << "8000" << "100" << "3" << "55" << "7" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|  10.00000|    2.47136|-4.84490, -1.23568",
-            "    9.69367|    2.45610|  14.127748| 8100.0000|  10.00000|    2.44085|4.84490, 1.23568",
-            "   19.39493|    4.88207|  13.951947| 8200.0000|  10.00000|    2.41108|14.54244, 3.67653"};
-    QTest::newRow("type 3, behind the reflected beam")
-        << 3 << "8000" << "100" << "3" << "55" << "3" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|  10.00000|    2.47136|-4.84490, -1.23568",
-            "   10.69058|    3.00000|  14.127748| 8100.0000|  10.00000|    2.44085|5.84181, 1.77958",
-            "   21.45993|    6.00000|  13.951947| 8200.0000|  10.00000|    2.41108|16.60744, 4.79446"};
-    QTest::newRow("type 3, equal angles")
-        << 3 << "8000" << "0" << "3" << "55" << "3" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|  10.00000|    2.47136|-4.84490, -1.23568",
-            "   10.65876|    3.00000|  14.308084| 8000.0000|  10.00000|    2.47136|5.81385, 1.76432",
-            "   21.31751|    6.00000|  14.308084| 8000.0000|  10.00000|    2.47136|16.47261, 4.76432"};
-    QTest::newRow("type 3, flat crystals meet parallel beams")
-        << 3 << "inf" << "100" << "3" << "55" << "3" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|   0.000000|       inf|  10.00000|    0.00000|-5.00000, 0.00000",
-            "    5.00000|    0.00000|   0.000000|       inf|  10.00000|    0.00000|0.00000, 0.00000",
-            "    5.00000|    0.00000|   0.000000|       inf|  10.00000|    0.00000|0.00000, 0.00000"};
-    QTest::newRow("type 4, on the source side")
-        << 4 << "8000" << "100" << "3" << "55" << "3" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|  10.00000|    2.47136|-4.84490, -1.23568",
-            "    0.30681|    3.00000|  14.127748| 8100.0000|  10.00000|    2.44085|-4.54196, 1.77958",
-            "    0.70144|    6.00000|  13.951947| 8200.0000|  10.00000|    2.41108|-4.15106, 4.79446"};
-    QTest::newRow("type 4, flat crystals meet parallel beams")
-        << 4 << "inf" << "100" << "3" << "55" << "3" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|   0.000000|       inf|  10.00000|    0.00000|-5.00000, 0.00000",
-            "   -5.00000|    0.00000|   0.000000|       inf|  10.00000|    0.00000|-10.00000, 0.00000",
-            "   -5.00000|    0.00000|   0.000000|       inf|  10.00000|    0.00000|-10.00000, 0.00000"};
-    QTest::newRow("type 5, aimed at a focus behind the row")
-        << 5 << "8000" << "100" << "4" << "10" << "3" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|  10.00000|    2.47136|-4.84490, -1.23568",
-            "   10.00000|    3.00000|  14.127748| 8100.0000|  10.00000|    2.44085|5.15123, 1.77958",
-            "   20.00000|    6.00000|  13.957870| 8196.5891|  10.00000|    2.41208|15.14763, 4.79396",
-            "   30.00000|    9.00000|  13.797579| 8289.9316|  10.00000|    2.38492|25.14428, 7.80754"};
-    QTest::newRow("type 5, equal angles, focus at the origin")
-        << 5 << "8000" << "0" << "4" << "10" << "3" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|  10.00000|    2.47136|-4.84490, -1.23568",
-            "   10.00000|    3.00000|  14.308084| 8000.0000|  10.00000|    2.47136|5.15510, 1.76432",
-            "   20.00000|    6.00000|   8.349622|13615.0616|  10.00000|    1.45213|15.05300, 5.27393",
-            "   30.00000|    9.00000|   8.349622|13615.0616|  10.00000|    1.45213|25.05300, 8.27393"};
-    QTest::newRow("type 5, focus below and to the right")
-        << 5 << "8000" << "1000" << "4" << "40" << "30" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|  10.00000|    2.47136|-4.84490, -1.23568",
-            "   40.00000|   30.00000|  12.690016| 9000.0000|  10.00000|    2.19676|35.12214, 28.90162",
-            "   80.00000|   60.00000|   9.058754|12557.1356|  10.00000|    1.57447|75.06236, 59.21276",
-            "  120.00000|   90.00000|   4.480753|25306.9600|  10.00000|    0.78124|115.01528, 89.60938"};
-    QTest::newRow("type 6, on the plane of the first")
-        << 6 << "8000" << "100" << "4" << "55" << "3" << "10"
-        << QStringList{
-            "    4.84490|    1.23568|  14.308084| 8000.0000|  10.00000|    2.47136|0.00000, 0.00000",
-            "    7.75571|    1.96183|  14.127748| 8100.0000|  10.00000|    2.44085|2.90694, 0.74141",
-            "   10.66638|    2.68835|  13.951947| 8200.0000|  10.00000|    2.41108|5.81389, 1.48281",
-            "   13.57690|    3.41524|  13.780511| 8300.0000|  10.00000|    2.38203|8.72083, 2.22422"};
-    QTest::newRow("type 6, plane at -1 degree")
-        << 6 << "1000" << "0" << "2" << "55" << "3" << "10"
-        << QStringList{
-            "    4.99924|   -0.08726|  -1.000000|-113284.4296|  10.00000|   -0.17452|0.00000, 0.00000",
-            "    7.99878|   -0.13962|  -1.000000|-113284.4296|  10.00000|   -0.17452|2.99954, -0.05236"};
-    QTest::newRow("type 7, on the plane, aimed")
-        << 7 << "8000" << "100" << "4" << "55" << "3" << "10"
-        << QStringList{
-            "    0.00000|    0.00000|  14.308084| 8000.0000|  10.00000|    2.47136|-4.84490, -1.23568",
-            "    7.75571|    1.96183|  14.127748| 8100.0000|  10.00000|    2.44085|2.90694, 0.74141",
-            "   10.66239|    2.70428|  14.140057| 8093.0924|  10.00000|    2.44293|5.81389, 1.48281",
-            "   13.57072|    3.44018|  14.074992| 8129.7435|  10.00000|    2.43192|8.72083, 2.22422"};
+    addLayoutFigureRows();
 }
 
 void TstArrangement::typeFigures()
@@ -342,7 +249,7 @@ void TstArrangement::crystalCount()
     QFETCH(QString, num);
     QFETCH(int, count);
 
-    LayoutWindow w;
+    LayoutWindow& w = *countWindow;
     w.build(type, "8000", "100", "3", "10", "3", "10");
     w.type("Num", num);
     QCOMPARE(w.body.crystals.size(), count);
@@ -484,6 +391,9 @@ void TstArrangement::oldPanelsAreDisconnectedAndDeleted()
     for (ACrystal* c : w.body.crystals)
         old << c;
     w.type("DX", "11");
+    // Leave DX before counting: leaving a line edit may finish its edit again.
+    old[1]->Energy->setFocus();
+    QVERIFY(w.body.crystals.size() == 3);
     const qsizetype trail = w.body.avgCrossTrail.points.size();
     for (const QPointer<ACrystal>& c : old) {
         QVERIFY(!c.isNull()); // deferred, not yet deleted
@@ -502,10 +412,24 @@ void TstArrangement::newPanelsAreConnected()
     LayoutWindow w;
     w.build(3, "8000", "100", "3", "10", "3", "10");
     const QList<ACrystal*> panels = w.body.crystals;
+    // Leaving a line edit also finishes its edit, so moving on to the next
+    // panel may announce the previous one once more: count every announcement.
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (ACrystal* c : panels)
+        spies.push_back(std::make_unique<QSignalSpy>(c, SIGNAL(updated())));
+    const auto announced = [&spies] {
+        qsizetype n = 0;
+        for (const auto& s : spies)
+            n += s->count();
+        return n;
+    };
     const qsizetype trail = w.body.avgCrossTrail.points.size();
     for (int i = 0; i < panels.size(); ++i) {
+        const qsizetype before = spies[static_cast<size_t>(i)]->count();
         TestSupport::typeInto(panels[i], "Energy", "9000");
-        QCOMPARE(w.body.avgCrossTrail.points.size(), trail + i + 1);
+        QCOMPARE(spies[static_cast<size_t>(i)]->count(), before + 1);
+        // Every announcement retraces once.
+        QCOMPARE(w.body.avgCrossTrail.points.size(), trail + announced());
     }
     QCOMPARE(w.body.crystals, panels); // a crystal edit retraces, it does not rebuild
 }

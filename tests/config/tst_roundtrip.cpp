@@ -53,6 +53,19 @@ bool sameAngle(const QString& a, const QString& b)
     return okA && okB && a.size() == b.size() && std::fabs(x - y) <= 1.5e-6;
 }
 
+// Two texts of one fixed format that show the same number. They can differ
+// only in the sign of a zero: a coordinate a hair below zero shows as
+// "-0.00000", reads back as zero and is then shown as "0.00000".
+bool sameNumber(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    bool okA = false, okB = false;
+    const double x = a.toDouble(&okA);
+    const double y = b.toDouble(&okB);
+    return okA && okB && a.size() == b.size() && x == y;
+}
+
 // The crystal texts shown by a window, crystal by crystal.
 QList<QStringList> crystalTexts(const Body& body)
 {
@@ -112,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(copy.CA->setupType(), type);
         QCOMPARE(copy.CA->RotateAll->isChecked(), rotate);
         save(copy, second);
-        { const auto a = fileLines(second), b = fileLines(first); for (int i = 0; i < a.size(); ++i) if (a[i] != b[i]) qDebug().noquote() << b[i] << "=>" << a[i]; } compareFiles(second, first);
+        compareFiles(second, first);
     }
 
     // Crystals edited by hand after the layout come back with every saved
@@ -257,26 +270,31 @@ private:
                 if (QLatin1String(kCrystalFields[f]) == QLatin1String("Deg"))
                     QVERIFY2(sameAngle(actual[i][f], expected[i][f]), qPrintable(what));
                 else
-                    QVERIFY2(actual[i][f] == expected[i][f], qPrintable(what));
+                    QVERIFY2(sameNumber(actual[i][f], expected[i][f]), qPrintable(what));
             }
         }
     }
 
-    // Line by line; a Deg line may differ in its last printed digit.
+    // Line by line; a Deg line may differ in its last printed digit, and a
+    // crystal's zero coordinate in the sign of that zero.
     static void compareFiles(const QString& actualPath, const QString& expectedPath)
     {
         const QStringList actual = fileLines(actualPath);
         const QStringList expected = fileLines(expectedPath);
         QCOMPARE(actual.size(), expected.size());
+        const QString crystalKey = QStringLiteral("# Crystal ");
         const QString degKey = QStringLiteral("# Crystal Deg        : ");
         for (qsizetype i = 0; i < actual.size(); ++i) {
-            const QString what = QStringLiteral("line %1: \"%2\" instead of \"%3\"").arg(i + 1).arg(actual[i], expected[i]);
             if (actual[i] == expected[i])
                 continue;
-            const qsizetype cut = expected[i].indexOf(QLatin1String(" : "), degKey.size()) + 3;
-            QVERIFY2(expected[i].startsWith(degKey) && cut > 2 && actual[i].left(cut) == expected[i].left(cut)
-                         && sameAngle(actual[i].mid(cut), expected[i].mid(cut)),
-                     qPrintable(what));
+            const QString what = QStringLiteral("line %1: \"%2\" instead of \"%3\"").arg(i + 1).arg(actual[i], expected[i]);
+            QVERIFY2(expected[i].startsWith(crystalKey), qPrintable(what));
+            // The key and the crystal's index stay as they are.
+            const qsizetype cut = expected[i].indexOf(QLatin1String(" : "), 23) + 3;
+            QVERIFY2(cut > 23 && actual[i].left(cut) == expected[i].left(cut), qPrintable(what));
+            const QString a = actual[i].mid(cut);
+            const QString e = expected[i].mid(cut);
+            QVERIFY2(expected[i].startsWith(degKey) ? sameAngle(a, e) : sameNumber(a, e), qPrintable(what));
         }
     }
 

@@ -465,6 +465,26 @@ private Q_SLOTS:
         QCOMPARE(body->imagePointTrail.points[before].label, QStringLiteral("8100-7955[eV]"));
     }
 
+    void mainWindowShrinksAfterRecomputation()
+    {
+        auto body = makeBody(layout(3, QStringLiteral("3")));
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        const QSize fitted = body->size();
+        qDebug() << fitted << body->minimumSize() << body->minimumSizeHint() << body->sizeHint();
+        body->resize(fitted + QSize(400, 300));
+        QTRY_COMPARE(body->size(), fitted + QSize(400, 300));
+        editCrystal(*body, 1, "Energy", QStringLiteral("7990"));
+        qDebug() << body->size() << body->minimumSize() << body->minimumSizeHint() << body->sizeHint();
+        QTest::qWait(200);
+        qDebug() << body->size() << body->minimumSize() << body->minimumSizeHint() << body->sizeHint();
+        QTRY_COMPARE(body->size(), fitted);
+        body->resize(fitted + QSize(100, 100));
+        QTRY_COMPARE(body->size(), fitted + QSize(100, 100));
+        TestSupport::typeInto(body->CA, "DY", QStringLiteral("2"));
+        QTRY_COMPARE(body->size(), fitted);
+    }
+
     void fittedRectangles()
     {
         auto body = makeBody(layout(3, QStringLiteral("5")));

@@ -1,0 +1,270 @@
+// Painting the scene into the plot windows: what appears in an image of a
+// window, the read-outs that every paint rewrites, and views pushed to the
+// limits of zoom and pan that must still paint.
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "SceneFixture.h"
+
+using namespace SceneFixture;
+
+namespace {
+
+const QSize kCanvas(600, 400);
+
+int countColour(const QImage& image, QColor colour)
+{
+    const QRgb wanted = colour.rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            n += (line[x] | 0xff000000u) == wanted ? 1 : 0;
+    }
+    return n;
+}
+
+QString readout(double x, double y)
+{
+    return QString::asprintf("(%8.3f, %8.3f): %8.3f", x, y, std::sqrt(x * x + y * y));
+}
+
+QString text(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2, %3, %4)")
+        .arg(r.x(), 0, 'g', 17)
+        .arg(r.y(), 0, 'g', 17)
+        .arg(r.width(), 0, 'g', 17)
+        .arg(r.height(), 0, 'g', 17);
+}
+
+}
+
+class RenderTest : public KirondelTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void crystalSurfacesInTheCrystalsWindow()
+    {
+        auto body = makeBody(layout(3, QStringLiteral("4")));
+        const QImage image = paintWindow(body->crystalsWindow, kCanvas);
+        QVERIFY(countColour(image, QColor(128, 0, 192)) > 0);
+        QVERIFY(countColour(image, QColor(255, 255, 255)) > 0);
+    }
+
+    void beamsInCrystalColours()
+    {
+        auto body = makeBody(layout(3, QStringLiteral("4")));
+        body->ScaleReset->click();
+        const QImage image = paintWindow(body->graphWindow, kCanvas);
+        for (const QColor& c : {QColor(0, 255, 0), QColor(63, 191, 0), QColor(127, 127, 0), QColor(191, 63, 0)})
+            QVERIFY2(countColour(image, c) > 0, qPrintable(c.name()));
+        // The construction colours of the beam pens never reach the screen.
+        QCOMPARE(countColour(image, QColor(200, 200, 0)), 0);
+        QCOMPARE(countColour(image, QColor(255, 0, 0)), 0);
+        // The mean crystal centre is a dot of its own colour.
+        QVERIFY(countColour(image, QColor(255, 0, 200)) > 0);
+    }
+
+    void trailsJoinTheirPoints()
+    {
+        auto body = makeBody(layout(3, QStringLiteral("4")));
+        body->ResetCPs->click();
+        for (const char* e : {"7986", "7987", "7988", "7989"})
+            editCrystal(*body, 1, "Energy", QString::fromLatin1(e));
+        QCOMPARE(body->avgCrossTrail.points.size(), 5);
+        // The focus window is centred on the newest focus; the trail from
+        // the four small edits before it is in view.
+        const QImage focus = paintWindow(body->focusWindow, QSize(400, 400));
+        QVERIFY(countColour(focus, QColor(200, 0, 200)) > 0);
+        const QImage image = paintWindow(body->imagingWindow, QSize(400, 400));
+        QVERIFY(countColour(image, QColor(0, 160, 200)) > 0);
+    }
+
+    void hoveredShapeIsDrawnHighlighted()
+    {
+        auto body = makeBody(layout(3, QStringLiteral("1")));
+        QVERIFY(showCanvas(body->graphWindow, kCanvas));
+        const Point rear = body->crystals[0]->rearEnd();
+        body->graphWindow.setRealC(QRectF(rear.x - 110, rear.y + 0.5 - 10, 20, 20));
+        const QColor green(0, 255, 0);
+        const int plain = countColour(paintWindow(body->graphWindow, kCanvas), green);
+        sendMove(&body->graphWindow.canvas, QPoint(300, 200));
+        QVERIFY(body->hoverIndex >= 0);
+        const int highlighted = countColour(paintWindow(body->graphWindow, kCanvas), green);
+        QVERIFY2(highlighted > plain, qPrintable(QStringLiteral("%1 vs %2").arg(highlighted).arg(plain)));
+    }
+
+    // The measured length is written next to the segment's end, in the
+    // measuring colour; only the carrier line and the end dot share it there.
+    void measuredLengthIsWrittenAtTheEnd()
+    {
+        auto body = makeBody(layout(6, QStringLiteral("0")));
+        QVERIFY(showCanvas(body->graphWindow, kCanvas));
+        body->graphWindow.setRealC(QRectF(-10, -10, 20, 20));
+        auto yellowish = [](QRgb c) {
+            return qRed(c) > 100 && qGreen(c) > 100 && qBlue(c) < 90 && std::abs(qRed(c) - qGreen(c)) < 40;
+        };
+        // Pixels in the text box at the end (420, 100) of the segment from
+        // pixel (330, 180), away from its carrier line and end dot.
+        auto textPixels = [&](const QImage& image) {
+            int n = 0;
+            for (int y = 80; y < 100; ++y) {
+                for (int x = 420; x < 470; ++x) {
+                    const double across = std::fabs((x - 330) * -80.0 - (y - 180) * 90.0) / std::hypot(90.0, 80.0);
+                    if (across < 3 || std::hypot(x - 420, y - 100) < 5)
+                        continue;
+                    n += yellowish(image.pixel(x, y)) ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        QCOMPARE(textPixels(paintWindow(body->graphWindow, kCanvas)), 0);
+        drag(&body->graphWindow.canvas, Qt::RightButton, QPoint(330, 180), QPoint(420, 100));
+        QVERIFY(near(body->measureLine.length, 5, 1e-9));
+        const QImage image = paintWindow(body->graphWindow, kCanvas);
+        QVERIFY(textPixels(image) > 0);
+        QVERIFY(countColour(image, QColor(192, 192, 0)) > 0);
+    }
+
+    void pointerReadout_data()
+    {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("(1, 1)") << QPoint(330, 180) << "(   1.000,    1.000):    1.414";
+        QTest::newRow("(-2.5, -3)") << QPoint(225, 260) << "(  -2.500,   -3.000):    3.905";
+        QTest::newRow("(9, -9.5)") << QPoint(570, 390) << "(   9.000,   -9.500):   13.086";
+    }
+    void pointerReadout()
+    {
+        QFETCH(QPoint, pixel);
+        QFETCH(QString, shown);
+        auto body = makeBody(layout(3, QStringLiteral("4")));
+        QVERIFY(showCanvas(body->graphWindow, kCanvas));
+        body->graphWindow.setRealC(QRectF(-10, -10, 20, 20));
+        sendMove(&body->graphWindow.canvas, pixel);
+        paintWindow(body->graphWindow, kCanvas);
+        QCOMPARE(body->MPos->text(), shown);
+    }
+
+    void trailAndMeasureReadouts()
+    {
+        auto body = makeBody(layout(3, QStringLiteral("4")));
+        paintWindow(body->graphWindow, kCanvas);
+        const Point focus = body->avgCrossTrail.points.last();
+        const Point image = body->imagePointTrail.points.last();
+        QCOMPARE(body->AvrCps->text(), readout(focus.x, focus.y));
+        QCOMPARE(body->AvrIps->text(), readout(image.x, image.y));
+        // The measuring segment before any measurement: the unit segment
+        // from the origin.
+        QCOMPARE(body->MeasLength->text(), QStringLiteral("(   0.000,    0.000)-(   1.000,    0.000) :    1.000000"));
+
+        // After "Rest CPs" the read-outs show the restarted trails.
+        body->ResetCPs->click();
+        paintWindow(body->crystalsWindow, kCanvas);
+        QCOMPARE(body->AvrCps->text(), readout(body->avgCrossTrail.points[0].x, body->avgCrossTrail.points[0].y));
+        QCOMPARE(body->AvrIps->text(), readout(body->imagePointTrail.points[0].x, body->imagePointTrail.points[0].y));
+    }
+
+    void emptyTrailsReadZero()
+    {
+        auto body = makeBody(layout(3, QStringLiteral("1")));
+        body->ResetCPs->click();
+        paintWindow(body->focusWindow, QSize(400, 400));
+        QCOMPARE(body->AvrCps->text(), QStringLiteral("(   0.000,    0.000):    0.000"));
+        QCOMPARE(body->AvrIps->text(), QStringLiteral("(   0.000,    0.000):    0.000"));
+    }
+
+    void emptySceneStillPaints()
+    {
+        auto body = makeBody(layout(6, QStringLiteral("0")));
+        QVERIFY(body->crystals.isEmpty());
+        body->ScaleReset->click();
+        for (DispABase* w : body->plotWindows()) {
+            const QImage image = paintWindow(*w, kCanvas);
+            QVERIFY(countColour(image, QColor(255, 255, 255)) > 0);
+        }
+        // The mean centre of no crystals is the origin, drawn as its dot.
+        QVERIFY(countColour(paintWindow(body->graphWindow, kCanvas), QColor(255, 0, 200)) > 0);
+    }
+
+    // Thousands of wheel notches and drags far beyond the canvas: every view
+    // stays finite with a non-zero extent, and every window still paints.
+    void extremeViewsStayFiniteAndPaint_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::newRow("about the origin") << QPoint(300, 200);
+        QTest::newRow("about (-6.667, 5)") << QPoint(100, 100);
+    }
+    void extremeViewsStayFiniteAndPaint()
+    {
+        QFETCH(QPoint, pointer);
+        auto body = makeBody(layout(3, QStringLiteral("4")));
+        QVERIFY(showCanvas(body->graphWindow, kCanvas));
+        DispABase& w = body->graphWindow;
+        DispA* canvas = &w.canvas;
+        w.setRealC(QRectF(-10, -10, 20, 20));
+        sendMove(canvas, pointer);
+        for (int i = 0; i < 2000; ++i) {
+            sendWheel(canvas, 120);
+            QVERIFY2(finiteView(w.realC), qPrintable(QStringLiteral("in %1: ").arg(i) + text(w.realC)));
+        }
+        QVERIFY(w.realC.width() < 1e-6);
+        canvas->repaint();
+        // Panning at the finest scale.
+        drag(canvas, Qt::LeftButton, QPoint(10, 10), QPoint(590, 390));
+        QVERIFY2(finiteView(w.realC), qPrintable(text(w.realC)));
+        sendMove(canvas, pointer);
+        for (int i = 0; i < 2000; ++i) {
+            sendWheel(canvas, -120);
+            QVERIFY2(finiteView(w.realC), qPrintable(QStringLiteral("out %1: ").arg(i) + text(w.realC)));
+        }
+        // As far out as the numbers go, in big steps.
+        for (int i = 0; i < 100; ++i) {
+            sendWheel(canvas, -120 * 1000);
+            sendWheel(canvas, -120 * 10);
+            sendWheel(canvas, -120);
+            QVERIFY2(finiteView(w.realC), qPrintable(QStringLiteral("far out %1: ").arg(i) + text(w.realC)));
+        }
+        QVERIFY(w.realC.width() > 1e300);
+        canvas->repaint();
+        // Drags far out of the canvas, in every direction.
+        const QPoint far[] = {QPoint(100000, 100000), QPoint(-100000, -100000), QPoint(100000, -100000),
+                              QPoint(-2000000000, 2000000000)};
+        for (int round = 0; round < 10; ++round) {
+            for (const QPoint& to : far) {
+                drag(canvas, Qt::LeftButton, pointer, to);
+                QVERIFY2(finiteView(w.realC), qPrintable(text(w.realC)));
+            }
+        }
+        // And all the way back in, in one turn of the wheel.
+        sendMove(canvas, pointer);
+        sendWheel(canvas, 120 * 100000);
+        QVERIFY2(finiteView(w.realC), qPrintable(text(w.realC)));
+
+        // Zoom and pan in the other windows too, then paint them all.
+        for (DispABase* other : {&body->crystalsWindow, &body->focusWindow, &body->imagingWindow}) {
+            QVERIFY(showCanvas(*other, QSize(400, 400)));
+            sendMove(&other->canvas, QPoint(200, 200));
+            for (int i = 0; i < 50; ++i)
+                sendWheel(&other->canvas, -120 * 100);
+            drag(&other->canvas, Qt::LeftButton, QPoint(200, 200), QPoint(-100000, 100000));
+            QVERIFY2(finiteView(other->realC), qPrintable(other->windowTitle() + text(other->realC)));
+        }
+        for (DispABase* any : body->plotWindows()) {
+            QElapsedTimer timer;
+            timer.start();
+            const QImage image = paintWindow(*any, kCanvas);
+            QVERIFY2(timer.elapsed() < 5000, qPrintable(any->windowTitle()));
+            QVERIFY(countColour(image, QColor(255, 255, 255)) > 0);
+            any->canvas.repaint();
+        }
+        QTest::qWait(20);
+    }
+};
+
+KIRONDEL_TEST_MAIN(RenderTest)
+#include "tst_render.moc"
