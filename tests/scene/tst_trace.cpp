@@ -468,6 +468,7 @@ private Q_SLOTS:
     void mainWindowShrinksAfterRecomputation()
     {
         auto body = makeBody(layout(3, QStringLiteral("3")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         body->show();
         QVERIFY(QTest::qWaitForWindowExposed(body.get()));
         const QSize fitted = body->size();
