@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include "config/ConfigKey.h"
+#include "optics/Reflections.h"
 #include "optics/Units.h"
 
 namespace {
@@ -59,7 +60,12 @@ void ACrystal::refreshFields()
     setTextIfChanged(X, fixed("%11.5f", centreX()));
     setTextIfChanged(Y, fixed("%11.5f", centreY()));
     setTextIfChanged(Deg, fixed("%11.6f", surface.angleDeg));
-    setTextIfChanged(Energy, fixed("%10.4f", braggEnergy(surface.angleDeg)));
+    const double energy = braggEnergy(surface.angleDeg);
+    setTextIfChanged(Energy, fixed("%10.4f", energy));
+    // The higher orders that the same angle lets through.
+    const QString harmonics = Reflections::harmonicsText(energy);
+    if (Energy->toolTip() != harmonics)
+        Energy->setToolTip(harmonics);
     setTextIfChanged(Length, fixed("%10.5f", surface.length));
     // The height at which the incident beam meets the crystal centre.
     setTextIfChanged(InBeamC, fixed("%11.5f", centreY()));

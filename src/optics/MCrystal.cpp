@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "config/ConfigKey.h"
+#include "optics/CrystalPresets.h"
+#include "optics/Reflections.h"
 
 MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
-    SelCrystal->addItem(QStringLiteral("Si"), kSiliconLattice);
-    SelCrystal->addItem(QStringLiteral("Ge"), kGermaniumLattice);
+    for (const CrystalPresets::Preset& preset : CrystalPresets::all())
+        SelCrystal->addItem(preset.name, preset.latticeConstant);
     SelCrystal->setCurrentIndex(0);
     crystalSelected();
     connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
@@ -43,7 +45,46 @@ void MCrystal::calcSpacing()
     const double s = h * h + k * k + l * l;
     const double d = latticeConstant / std::sqrt(s);
     Spacing->setText(QString::number(d, 'g', 6));
+    showReflectionHint();
     Q_EMIT newValue();
+}
+
+const CrystalPresets::Preset* MCrystal::presetInForce() const
+{
+    // The selected preset when the field shows its constant, else any preset
+    // whose constant the field shows; a constant of no preset has none.
+    const QString shown = LatticeC->text().trimmed();
+    const QList<CrystalPresets::Preset>& presets = CrystalPresets::all();
+    const int selected = SelCrystal->currentIndex();
+    if (selected >= 0 && selected < presets.size()
+        && QString::number(presets[selected].latticeConstant, 'g', 6) == shown)
+        return &presets[selected];
+    for (const CrystalPresets::Preset& preset : presets) {
+        if (QString::number(preset.latticeConstant, 'g', 6) == shown)
+            return &preset;
+    }
+    return nullptr;
+}
+
+void MCrystal::showReflectionHint()
+{
+    Reflections::Current& current = Reflections::current();
+    const CrystalPresets::Preset* preset = presetInForce();
+    Reflections::Indices hkl;
+    current.known = preset && Reflections::readIndices(IndexH->text(), IndexK->text(), IndexL->text(), hkl);
+    QString why;
+    if (current.known) {
+        current.structure = preset->structure;
+        current.indices = hkl;
+        why = Reflections::reason(preset->structure, hkl);
+    }
+    // A hint only: nothing is blocked and the spacing stays as computed.
+    const QString style = why.isEmpty() ? QString() : QStringLiteral("background-color: rgb(255, 214, 170);");
+    for (QLineEdit* field : {IndexH, IndexK, IndexL}) {
+        if (field->styleSheet() != style)
+            field->setStyleSheet(style);
+        field->setToolTip(why);
+    }
 }
 
 void MCrystal::save(QTextStream& out)

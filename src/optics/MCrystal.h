@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QString>
 
+#include "optics/CrystalPresets.h"
 #include "ui_MCrystal.h"
 
 class QTextStream;
@@ -14,10 +15,6 @@ class MCrystal : public QFrame, public Ui_MCrystal {
     Q_OBJECT
 public:
     explicit MCrystal(QWidget* parent = nullptr);
-
-    // Cubic lattice constants of the presets, Angstrom.
-    static constexpr double kSiliconLattice = 5.431020511;   // CODATA 2018, 22.5 degrees C
-    static constexpr double kGermaniumLattice = 5.6579;      // 25 degrees C
 
     double latticeConstant = 0; // Angstrom, the constant the spacing is computed from
 
@@ -34,4 +31,10 @@ public Q_SLOTS:
 private Q_SLOTS:
     void crystalSelected();
     void calcSpacing();
+
+private:
+    // Marks the index fields when the preset's structure forbids or weakens
+    // the reflection, and tells every crystal which reflection is in force.
+    void showReflectionHint();
+    const CrystalPresets::Preset* presetInForce() const;
 };

@@ -89,7 +89,9 @@ private Q_SLOTS:
     void presetsCarryTheirLatticeConstants()
     {
         MCrystal panel;
-        QCOMPARE(panel.SelCrystal->count(), 2);
+        QCOMPARE(panel.SelCrystal->count(), 6);
+        QCOMPARE(panel.SelCrystal->itemText(0), QStringLiteral("Si"));
+        QCOMPARE(panel.SelCrystal->itemText(1), QStringLiteral("Ge"));
         QCOMPARE(panel.SelCrystal->itemData(0).toDouble(), 5.431020511);
         QCOMPARE(panel.SelCrystal->itemData(1).toDouble(), 5.6579);
     }

@@ -465,25 +465,38 @@ private Q_SLOTS:
         QCOMPARE(body->imagePointTrail.points[before].label, QStringLiteral("8100-7955[eV]"));
     }
 
+    // After every recomputation the main window takes the smallest size its
+    // contents allow, also when the user had enlarged it and when the
+    // crystal list has just become shorter.
+    void mainWindowShrinksAfterRecomputation_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("crystal edit") << "" << "7990";
+        QTest::newRow("fewer crystals") << "Num" << "3";
+        QTest::newRow("more crystals") << "Num" << "8";
+        QTest::newRow("parameter") << "DY" << "2";
+    }
     void mainWindowShrinksAfterRecomputation()
     {
-        auto body = makeBody(layout(3, QStringLiteral("3")));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        auto body = makeBody(layout(3, QStringLiteral("6")));
         body->show();
         QVERIFY(QTest::qWaitForWindowExposed(body.get()));
-        const QSize fitted = body->size();
-        qDebug() << fitted << body->minimumSize() << body->minimumSizeHint() << body->sizeHint();
-        body->resize(fitted + QSize(400, 300));
-        QTRY_COMPARE(body->size(), fitted + QSize(400, 300));
-        editCrystal(*body, 1, "Energy", QStringLiteral("7990"));
-        qDebug() << body->size() << body->minimumSize() << body->minimumSizeHint() << body->sizeHint();
-        QTest::qWait(200);
-        qDebug() << body->size() << body->minimumSize() << body->minimumSizeHint() << body->sizeHint();
-        QTRY_COMPARE(body->size(), fitted);
-        body->resize(fitted + QSize(100, 100));
-        QTRY_COMPARE(body->size(), fitted + QSize(100, 100));
-        TestSupport::typeInto(body->CA, "DY", QStringLiteral("2"));
-        QTRY_COMPARE(body->size(), fitted);
+        QTest::qWait(50);
+        const QSize large = body->size() + QSize(400, 300);
+        body->resize(large);
+        QTRY_COMPARE(body->size(), large);
+        if (field.isEmpty())
+            editCrystal(*body, 1, "Energy", value);
+        else
+            TestSupport::typeInto(body->CA, field.toLatin1().constData(), value);
+        qDebug() << large << body->size() << body->minimumSize();
+        QTest::qWait(100);
+        qDebug() << large << body->size() << body->minimumSize();
+        QTRY_COMPARE(body->size(), body->minimumSize());
+        QVERIFY(body->size().width() < large.width() && body->size().height() < large.height());
     }
 
     void fittedRectangles()
