@@ -3,9 +3,12 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMessageBox>
+#include <QLayout>
 #include <QPainter>
+#include <QSet>
 #include <cmath>
 
+#include "app/MainMenu.h"
 #include "arrangement/Arrangement.h"
 #include "config/LayoutFile.h"
 #include "geometry/Shape.h"
@@ -91,6 +94,8 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     connect(&saveDialog, SIGNAL(fileSelected(QString)), this, SLOT(save(QString)));
     connect(Load, SIGNAL(clicked()), &loadDialog, SLOT(show()));
     connect(&loadDialog, SIGNAL(fileSelected(QString)), this, SLOT(load(QString)));
+
+    menu = new MainMenu(this);
 }
 
 Body::~Body()
@@ -178,6 +183,21 @@ void Body::newLayout()
 void Body::placeCrystalsInList()
 {
     const qsizetype n = crystals.size();
+    if (CL->count() > n + 1) {
+        // The panels of a replaced arrangement stay in the list until their
+        // deferred deletion; take them out now, so that the window can shrink
+        // to the new list at once.
+        const QSet<QWidget*> current(crystals.cbegin(), crystals.cend());
+        for (int k = CL->count() - 1; k >= 0; --k) {
+            QWidget* w = CL->itemAt(k)->widget();
+            int r = -1, col = -1, rs = 0, cs = 0;
+            CL->getItemPosition(k, &r, &col, &rs, &cs);
+            if (w && r > 0 && !current.contains(w)) {
+                CL->removeWidget(w);
+                w->hide();
+            }
+        }
+    }
     const double s = 255.0 / static_cast<double>(n);
     for (qsizetype i = 0; i < n; ++i) {
         ACrystal* c = crystals[i];
@@ -205,6 +225,13 @@ void Body::drawEverything()
     traceCrossPoints(edited ? static_cast<int>(crystals.indexOf(edited)) : -1);
     fitViews();
     updates();
+    // The resize is clamped to the minimum size, which follows the new
+    // contents only once the layouts from the crystal list up to the window
+    // have been redone (each one, redone, tells the next one up).
+    for (QWidget* w = CLBase; w; w = w->parentWidget()) {
+        if (QLayout* l = w->layout())
+            l->activate();
+    }
     resize(0, 0);
 }
 

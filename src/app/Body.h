@@ -43,6 +43,9 @@ public:
     QFileDialog saveDialog;
     QFileDialog loadDialog;
 
+    // The File and Help menus.
+    class MainMenu* menu = nullptr;
+
     // The four plot windows in their fixed order.
     QList<DispABase*> plotWindows();
 

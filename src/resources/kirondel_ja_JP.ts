@@ -276,4 +276,129 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>セーブ…</translation>
+    </message>
+    <message>
+        <source>Load…</source>
+        <translation>ロード…</translation>
+    </message>
+    <message>
+        <source>Export Plots…</source>
+        <translation>グラフを書き出す…</translation>
+    </message>
+    <message>
+        <source>Export Crystal Table…</source>
+        <translation>結晶表を書き出す…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Setup Types</source>
+        <translation>配置タイプとは</translation>
+    </message>
+    <message>
+        <source>About Kirondel</source>
+        <translation>Kirondel について</translation>
+    </message>
+    <message>
+        <source>CSV File (*.csv)</source>
+        <translation>CSV ファイル (*.csv)</translation>
+    </message>
+    <message>
+        <source>Any File (* *.*)</source>
+        <translation>全てのファイル (* *.*)</translation>
+    </message>
+    <message>
+        <source>Kirondel %1
+Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
+
+</source>
+        <translation>Kirondel %1
+エネルギー分散型X線分光器の分光結晶の設計ツール。
+
+</translation>
+    </message>
+    <message>
+        <source>Lattice constants (Angstrom):</source>
+        <translation>格子定数 (Å):</translation>
+    </message>
+    <message>
+        <source>hc = %1 eV Angstrom</source>
+        <translation>hc = %1 eV Å</translation>
+    </message>
+</context>
+<context>
+    <name>Reflections</name>
+    <message>
+        <source>(0 0 0) is no reflection: there are no reflecting planes.</source>
+        <translation>(0 0 0) は反射ではありません: 反射面がありません。</translation>
+    </message>
+    <message>
+        <source>Forbidden reflection: mixed odd and even indices; the structure factor of the face-centred lattice is zero.</source>
+        <translation>禁制反射: 奇数と偶数の指数が混在しています。面心格子の構造因子は 0 です。</translation>
+    </message>
+    <message>
+        <source>Forbidden reflection: all indices even with h + k + l = 4n + 2; the structure factor of the diamond structure is zero.</source>
+        <translation>禁制反射: 指数がすべて偶数で h + k + l = 4n + 2 です。ダイヤモンド構造の構造因子は 0 です。</translation>
+    </message>
+    <message>
+        <source>Weak reflection: all indices even with h + k + l = 4n + 2; the two atoms of zinc blende scatter in opposite phase.</source>
+        <translation>弱い反射: 指数がすべて偶数で h + k + l = 4n + 2 です。閃亜鉛鉱構造の2種の原子が逆位相で散乱します。</translation>
+    </message>
+    <message>
+        <source>(weak)</source>
+        <translation>(弱)</translation>
+    </message>
+    <message>
+        <source>Harmonics at this angle:</source>
+        <translation>この角度で反射する高次光:</translation>
+    </message>
+    <message>
+        <source>No harmonics pass (n = 2 to 5).</source>
+        <translation>高次光 (n = 2〜5) は反射しません。</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutFile</name>
+    <message>
+        <source>Can't open "%1" to save: %2</source>
+        <translation>"%1" をセーブ用に開けません: %2</translation>
+    </message>
+    <message>
+        <source>Can't save "%1": %2. The previous file is unchanged.</source>
+        <translation>"%1" をセーブできません: %2。以前のファイルはそのままです。</translation>
+    </message>
+    <message>
+        <source>Can't open "%1" to load: %2</source>
+        <translation>"%1" をロード用に開けません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlotExport</name>
+    <message>
+        <source>Can't write "%1".</source>
+        <translation>"%1" を書き込めません。</translation>
+    </message>
+</context>
+<context>
+    <name>CrystalTableCsv</name>
+    <message>
+        <source>Can't write "%1": %2</source>
+        <translation>"%1" を書き込めません: %2</translation>
+    </message>
+</context>
 </TS>

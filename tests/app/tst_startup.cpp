@@ -186,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(!body.gridLayout_4->itemAtPosition(1, 5));
         QCOMPARE(body.gridLayout_5->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));
         QCOMPARE(body.frame->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
-        QVERIFY(body.menuBar()->actions().isEmpty());
+        QCOMPARE(body.menuBar()->actions().size(), 2); // File and Help
     }
 
     void closingTheMainWindowClosesEveryWindow()

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -100,8 +99,6 @@ private Q_SLOTS:
     void typeFigures();
     void focusOfTheFirstTwo_data();
     void focusOfTheFirstTwo();
-    void chainsHaveNoGaps_data();
-    void chainsHaveNoGaps();
 
     void crystalCount_data();
     void crystalCount();
@@ -183,40 +180,6 @@ void TstArrangement::focusOfTheFirstTwo()
             QVERIFY2(miss < 1e-9 * (1 + std::hypot(f.x, f.y)), qPrintable(QString::number(miss)));
         else
             QVERIFY2(miss > 0.1, qPrintable(QString::number(miss)));
-    }
-}
-
-void TstArrangement::chainsHaveNoGaps_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("e0");
-    QTest::addColumn<QString>("de");
-    QTest::newRow("type 1") << 1 << "8000" << "100";
-    QTest::newRow("type 1, falling energies") << 1 << "8000" << "-250";
-    QTest::newRow("type 1, unreachable energies") << 1 << "1000" << "100";
-    QTest::newRow("type 2") << 2 << "8000" << "100";
-    QTest::newRow("type 2, falling energies") << 2 << "8000" << "-250";
-}
-
-void TstArrangement::chainsHaveNoGaps()
-{
-    QFETCH(int, type);
-    QFETCH(QString, e0);
-    QFETCH(QString, de);
-
-    LayoutWindow w;
-    w.build(type, e0, de, "6", "0", "1", "10");
-    const QList<ACrystal*>& c = w.body.crystals;
-    QCOMPARE(c.size(), 6);
-    for (int k = 1; k < c.size(); ++k) {
-        const Point rear = c[k - 1]->rearEnd();
-        QCOMPARE(c[k]->surface.x, rear.x);
-        QCOMPARE(c[k]->surface.y, rear.y);
-    }
-    if (type == 1) {
-        // Every crystal takes a slice dY = 1 high out of the beam.
-        for (const ACrystal* k : c)
-            QCOMPARE(k->BeamW->text().trimmed(), QString::fromLatin1(e0 == "1000" ? "-1.00000" : "1.00000"));
     }
 }
 

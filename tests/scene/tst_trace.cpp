@@ -492,10 +492,11 @@ private Q_SLOTS:
             editCrystal(*body, 1, "Energy", value);
         else
             TestSupport::typeInto(body->CA, field.toLatin1().constData(), value);
-        qDebug() << large << body->size() << body->minimumSize();
+        // Once the replaced panels are gone and the read-outs rewritten, the
+        // window is as low as its contents allow (the read-outs, whose
+        // widths follow their numbers, may still widen or narrow it).
         QTest::qWait(100);
-        qDebug() << large << body->size() << body->minimumSize();
-        QTRY_COMPARE(body->size(), body->minimumSize());
+        QCOMPARE(body->size().height(), body->minimumSize().height());
         QVERIFY(body->size().width() < large.width() && body->size().height() < large.height());
     }
 

@@ -1,0 +1,217 @@
+#include <QAction>
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include "app/Body.h"
+#include "app/MainMenu.h"
+#include "optics/ACrystal.h"
+#include "optics/CAlign.h"
+#include "support/TestSupport.h"
+
+// The File and Help menus: shortcuts, exports of the plots and of the
+// crystal table, and the Japanese texts.
+class TestMenus : public KirondelTest {
+    Q_OBJECT
+private:
+    static QStringList parseCsvLine(const QString& line)
+    {
+        QStringList fields;
+        QString current;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (quoted) {
+                if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                    current += c;
+                    ++i;
+                } else if (c == QLatin1Char('"')) {
+                    quoted = false;
+                } else {
+                    current += c;
+                }
+            } else if (c == QLatin1Char('"')) {
+                quoted = true;
+            } else if (c == QLatin1Char(',')) {
+                fields.append(current);
+                current.clear();
+            } else {
+                current += c;
+            }
+        }
+        fields.append(current);
+        return fields;
+    }
+
+private Q_SLOTS:
+    void shortcutsOpenTheDialogs_data()
+    {
+        QTest::addColumn<int>("standardKey");
+        QTest::addColumn<bool>("saveDialog");
+        QTest::newRow("save") << int(QKeySequence::Save) << true;
+        QTest::newRow("open") << int(QKeySequence::Open) << false;
+    }
+    void shortcutsOpenTheDialogs()
+    {
+        QFETCH(int, standardKey);
+        QFETCH(bool, saveDialog);
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowActive(&body));
+        const QKeySequence key = QKeySequence::keyBindings(QKeySequence::StandardKey(standardKey)).first();
+        QTest::keySequence(&body, key);
+        QFileDialog& dialog = saveDialog ? body.saveDialog : body.loadDialog;
+        QTRY_VERIFY(dialog.isVisible());
+        QCOMPARE(dialog.nameFilters(), (QStringList{"Configuration File (*.cfg)", "Any File (* *.*)"}));
+        dialog.close();
+    }
+
+    void quitClosesEveryWindow()
+    {
+        Body body;
+        QObject::connect(&body, SIGNAL(finishing()), qApp, SLOT(closeAllWindows()));
+        body.show();
+        QVERIFY(QTest::qWaitForWindowActive(&body));
+        body.menu->quitAction->trigger();
+        QVERIFY(!body.isVisible());
+        QVERIFY(!body.graphWindow.isVisible());
+    }
+
+    void setupTypesOpensTheHelpWindow()
+    {
+        Body body;
+        body.menu->setupTypesAction->trigger();
+        body.menu->setupTypesAction->trigger();
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->size() == QSize(600, 600) && qobject_cast<QDialog*>(w))
+                ++shown;
+        }
+        QCOMPARE(shown, 1);
+    }
+
+    void aboutNamesTheConstantsAndHc()
+    {
+        const QString text = MainMenu::aboutText();
+        QVERIFY(text.contains(QStringLiteral("5.431020511")));
+        QVERIFY(text.contains(QStringLiteral("CODATA 2018")));
+        QVERIFY(text.contains(QStringLiteral("5.6579")));
+        QVERIFY(text.contains(QStringLiteral("12398.424360387684")));
+        QVERIFY(text.contains(QStringLiteral("1.0.0")));
+    }
+
+    void exportedPlotsShowTheCrystals()
+    {
+        Body body;
+        QTemporaryDir dir;
+        QVERIFY(body.menu->exportPlots(dir.path()));
+        const QString crystals = dir.filePath(body.crystalsWindow.windowTitle());
+        for (const QString& name : {QStringLiteral("Graph"), body.crystalsWindow.windowTitle(),
+                                    body.focusWindow.windowTitle(), body.imagingWindow.windowTitle()}) {
+            QVERIFY2(QFile::exists(dir.filePath(name + ".png")), qPrintable(name));
+            QVERIFY2(QFile::exists(dir.filePath(name + ".svg")), qPrintable(name));
+        }
+        const QImage png(crystals + ".png");
+        QCOMPARE(png.size(), body.crystalsWindow.canvas.size());
+        bool surface = false;
+        for (int y = 0; y < png.height() && !surface; ++y)
+            for (int x = 0; x < png.width() && !surface; ++x)
+                surface = (png.pixel(x, y) & 0xffffff) == 0x8000c0;
+        QVERIFY(surface);
+
+        QFile svgFile(crystals + ".svg");
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        QDomDocument svg;
+        QVERIFY(svg.setContent(&svgFile));
+        // The crystal surfaces are drawn with their pen colour, 5 wide.
+        const QDomNodeList groups = svg.elementsByTagName(QStringLiteral("g"));
+        bool crystalPen = false;
+        for (int i = 0; i < groups.size() && !crystalPen; ++i) {
+            const QDomElement g = groups.at(i).toElement();
+            crystalPen = g.attribute(QStringLiteral("stroke")) == QLatin1String("#8000c0")
+                         && g.attribute(QStringLiteral("stroke-width")) == QLatin1String("5")
+                         && g.elementsByTagName(QStringLiteral("polyline")).size() > 0;
+        }
+        QVERIFY(crystalPen);
+    }
+
+    void exportedTableReadsBack()
+    {
+        Body body;
+        TestSupport::typeInto(body.crystals[2], "Energy", QStringLiteral("7900"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.csv"));
+        QVERIFY(body.menu->exportTable(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.takeLast(), QString()); // every record ends with CRLF
+        QCOMPARE(lines.size(), 1 + body.crystals.size() + 2);
+        QCOMPARE(parseCsvLine(lines[0]).first(), QStringLiteral("kind"));
+        for (qsizetype i = 0; i < body.crystals.size(); ++i) {
+            const QStringList f = parseCsvLine(lines[i + 1]);
+            ACrystal* c = body.crystals[i];
+            QCOMPARE(f.size(), 13);
+            QCOMPARE(f[0], QStringLiteral("crystal"));
+            QCOMPARE(f[1].toInt(), int(i + 1));
+            // Full precision that prints like the panel's rounded fields.
+            QCOMPARE(QString::asprintf("%11.5f", f[2].toDouble()), c->X->text());
+            QCOMPARE(QString::asprintf("%11.5f", f[3].toDouble()), c->Y->text());
+            QCOMPARE(QString::asprintf("%11.6f", f[4].toDouble()), c->Deg->text());
+            QCOMPARE(QString::asprintf("%10.4f", f[5].toDouble()), c->Energy->text());
+            QCOMPARE(QString::asprintf("%10.5f", f[6].toDouble()), c->Length->text());
+            QCOMPARE(QString::asprintf("%11.5f", f[8].toDouble()), c->BeamW->text());
+            QCOMPARE(f[9].toDouble(), c->surface.x);
+            QCOMPARE(f[10].toDouble(), c->surface.y);
+        }
+        const QStringList focus = parseCsvLine(lines[lines.size() - 2]);
+        QCOMPARE(focus[0], QStringLiteral("focus"));
+        QCOMPARE(focus[2].toDouble(), body.avgCrossTrail.points.last().x);
+        QCOMPARE(focus[3].toDouble(), body.avgCrossTrail.points.last().y);
+        QCOMPARE(parseCsvLine(lines.last())[0], QStringLiteral("imaging"));
+    }
+
+    void failedExportsTellTheUser()
+    {
+        Body body;
+        QVERIFY(!body.menu->exportTable(QStringLiteral("/nonexistent-folder/x/table.csv")));
+        QVERIFY(!body.menu->exportPlots(QStringLiteral("/nonexistent-folder/x")));
+        QTRY_VERIFY(body.findChildren<QMessageBox*>().size() >= 1);
+    }
+
+    void newTextsInJapanese()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":kirondel_ja_JP")));
+        QCoreApplication::installTranslator(&translator);
+        {
+            Body body;
+            QCOMPARE(body.menu->fileMenu->title(), QStringLiteral("ファイル"));
+            QCOMPARE(body.menu->helpMenu->title(), QStringLiteral("ヘルプ"));
+            const QList<QAction*> actions{body.menu->saveAction, body.menu->loadAction, body.menu->exportPlotsAction,
+                                          body.menu->exportTableAction, body.menu->quitAction,
+                                          body.menu->setupTypesAction, body.menu->aboutAction};
+            for (QAction* a : actions) {
+                bool japanese = false;
+                for (QChar c : a->text())
+                    japanese = japanese || c.unicode() >= 0x3000;
+                QVERIFY2(japanese || a->text().startsWith(QLatin1String("Kirondel")), qPrintable(a->text()));
+            }
+            TestSupport::typeInto(body.MC, "IndexH", QStringLiteral("2"));
+            TestSupport::typeInto(body.MC, "IndexK", QStringLiteral("0"));
+            TestSupport::typeInto(body.MC, "IndexL", QStringLiteral("0"));
+            QVERIFY(body.MC->IndexH->toolTip().contains(QStringLiteral("禁制反射")));
+            QVERIFY(MainMenu::aboutText().contains(QStringLiteral("格子定数")));
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+};
+
+KIRONDEL_TEST_MAIN(TestMenus)
+#include "tst_menus.moc"
