@@ -98,8 +98,10 @@ protected:
             return 1;
         case PdmDevicePixelRatioScaled:
             return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default:
+            // Metrics that newer Qt versions add are answered by the base.
+            return QPaintDevice::metric(m);
         }
-        return 0;
     }
 };
 
