@@ -139,15 +139,27 @@ void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
         // Without labels in between, every dot has the same opaque colour, so
         // filling their union at once paints exactly the pixels that filling
         // them one by one would.
+        // The union is filled in batches, so that a long list never builds
+        // one huge path; batches of one colour may be filled in any order.
+        constexpr int kBatch = 512;
         QPainterPath dots;
         dots.setFillRule(Qt::WindingFill);
+        int inBatch = 0;
+        const QBrush brush(p->pen().color(), Qt::SolidPattern);
         QRectF rect;
         for (const Point& q : points) {
-            if (Point::dotRect(cc, q.x, q.y, highlight, rect) && Point::onDevice(p, rect))
-                dots.addEllipse(rect);
+            if (!Point::dotRect(cc, q.x, q.y, highlight, rect) || !Point::onDevice(p, rect))
+                continue;
+            dots.addEllipse(rect);
+            if (++inBatch == kBatch) {
+                p->fillPath(dots, brush);
+                dots.clear();
+                dots.setFillRule(Qt::WindingFill);
+                inBatch = 0;
+            }
         }
-        if (!dots.isEmpty())
-            p->fillPath(dots, QBrush(p->pen().color(), Qt::SolidPattern));
+        if (inBatch > 0)
+            p->fillPath(dots, brush);
     }
     if (connect) {
         if (useOwnPen)
