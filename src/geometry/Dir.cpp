@@ -1,5 +1,7 @@
 #include "geometry/Dir.h"
 
+#include "geometry/Distance.h"
+
 #include <cmath>
 
 Dir::Dir() = default;
@@ -14,7 +16,7 @@ Dir::Dir(double vx, double vy) : vx(vx), vy(vy)
 {
     if (vx == 0 && vy == 0)
         return; // unit (1, 0), angle 0
-    const double len = std::sqrt(vx * vx + vy * vy);
+    const double len = Geom::length(vx, vy);
     ux = vx / len;
     uy = vy / len;
     angleRad = std::asin(uy);

@@ -1,5 +1,7 @@
 #include "geometry/Intersect.h"
 
+#include "geometry/Distance.h"
+
 #include <cmath>
 
 namespace {
@@ -31,7 +33,7 @@ bool isAhead(const Ray& r, const Point& p)
     const double vy = p.y - r.y;
     double wx = 1, wy = 0;
     if (!(vx == 0 && vy == 0)) {
-        const double len = std::sqrt(vx * vx + vy * vy);
+        const double len = Geom::length(vx, vy);
         wx = vx / len;
         wy = vy / len;
     }
@@ -43,7 +45,7 @@ bool isWithinLength(const Line& s, const Point& p)
 {
     const double dx = p.x - s.x;
     const double dy = p.y - s.y;
-    return !(std::sqrt(dx * dx + dy * dy) > s.length);
+    return !(Geom::length(dx, dy) > s.length);
 }
 
 // The carriers are always crossed with the less bounded shape first, so that

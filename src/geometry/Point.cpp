@@ -1,5 +1,7 @@
 #include "geometry/Point.h"
 
+#include "geometry/Distance.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -59,5 +61,5 @@ double Point::distanceTo(const Point& q) const
 {
     const double dx = q.x - x;
     const double dy = q.y - y;
-    return std::sqrt(dx * dx + dy * dy);
+    return Geom::length(dx, dy);
 }

@@ -1,5 +1,7 @@
 #include "geometry/Polygon.h"
 
+#include "geometry/Distance.h"
+
 #include <cmath>
 #include <utility>
 
@@ -55,7 +57,7 @@ bool Polygon::clip(const Ray& r, QList<Point>& out) const
         // the direction, with a hit on the origin at 0.
         const double vx = p.x - r.x;
         const double vy = p.y - r.y;
-        const double len = std::sqrt(vx * vx + vy * vy);
+        const double len = Geom::length(vx, vy);
         double wx = 1, wy = 0;
         if (!(vx == 0 && vy == 0)) {
             wx = vx / len;

@@ -1,5 +1,7 @@
 #include "geometry/Ray.h"
 
+#include "geometry/Distance.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -105,7 +107,7 @@ Line::Line(const Point& a, const Point& b) : HRay(Point(a.x, a.y), Dir(b.x - a.x
     rayType = 2;
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
-    length = std::sqrt(dx * dx + dy * dy);
+    length = Geom::length(dx, dy);
 }
 
 void Line::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const

@@ -31,6 +31,19 @@ public Q_SLOTS:
 class TestShapes : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
+    void farSegmentsKeepFiniteLengths()
+    {
+        // Squares of components beyond about 1e154 overflow; the length must not.
+        const Line far(Point(-1e300, -1e300), Point(1e300, 1e300));
+        QVERIFY(std::isfinite(far.length));
+        QCOMPARE(far.length, std::hypot(2e300, 2e300));
+        QCOMPARE(far.ux, far.uy);
+        QVERIFY(std::isfinite(far.end().x));
+        QCOMPARE(Point(0, 0).distanceTo(Point(3e200, 4e200)), 5e200);
+        // Ordinary lengths stay exactly the plain formula's.
+        QCOMPARE(Line(Point(1, 1), Point(4, 5)).length, 5.0);
+    }
+
     void pointConstruction();
     void dirFromVector_data();
     void dirFromVector();

@@ -61,12 +61,14 @@ private:
 
     // A main window with four crystals; its graph window shows (-10, -10, 20, 20)
     // on a 600 x 400 canvas, 30 pixels per unit across and 20 up.
-    void openWindow(const Layout& l = layout(3, QStringLiteral("4")))
+    bool openWindow(const Layout& l = layout(3, QStringLiteral("4")))
     {
         body = makeBody(l);
-        QVERIFY(showCanvas(body->graphWindow, kCanvas));
+        if (!showCanvas(body->graphWindow, kCanvas))
+            return false;
         canvas = &body->graphWindow.canvas;
         body->graphWindow.setRealC(QRectF(-10, -10, 20, 20));
+        return true;
     }
     QRectF view() const { return body->graphWindow.realC; }
 
@@ -108,7 +110,7 @@ private Q_SLOTS:
         QFETCH(int, angleDelta);
         QFETCH(double, width);
         QFETCH(double, height);
-        openWindow();
+        QVERIFY(openWindow());
         sendMove(canvas, pixel);
         const QRectF before = view();
         QCOMPARE(before, QRectF(-10, -10, 20, 20));
@@ -136,7 +138,7 @@ private Q_SLOTS:
     // Zooming a window that is not the one under the wheel changes nothing there.
     void wheelZoomsOnlyItsWindow()
     {
-        openWindow();
+        QVERIFY(openWindow());
         const QRectF crystals = body->crystalsWindow.realC;
         sendMove(canvas, QPoint(300, 200));
         sendWheel(canvas, 120);
@@ -161,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QPoint, to);
         QFETCH(double, dx);
         QFETCH(double, dy);
-        openWindow();
+        QVERIFY(openWindow());
         const Line measured = body->measureLine;
         drag(canvas, Qt::LeftButton, from, to);
         QVERIFY2(sameRect(view(), QRectF(-10 + dx, -10 + dy, 20, 20)), qPrintable(text(view())));
@@ -173,7 +175,7 @@ private Q_SLOTS:
 
     void eachMovePansByItsOwnDisplacement()
     {
-        openWindow();
+        QVERIFY(openWindow());
         QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
         QTest::mouseMove(canvas, QPoint(310, 200));
         QTest::mouseMove(canvas, QPoint(340, 200));
@@ -205,7 +207,7 @@ private Q_SLOTS:
     {
         QFETCH(int, button);
         QFETCH(int, modifiers);
-        openWindow();
+        QVERIFY(openWindow());
         const Line measured = body->measureLine;
         const int hover = body->hoverIndex;
         drag(canvas, Qt::MouseButton(button), QPoint(300, 200), QPoint(350, 260),
@@ -219,7 +221,7 @@ private Q_SLOTS:
 
     void rightDragMeasures()
     {
-        openWindow();
+        QVERIFY(openWindow());
         // Model (1, 1) is pixel (330, 180), model (4, 5) pixel (420, 100).
         drag(canvas, Qt::RightButton, QPoint(330, 180), QPoint(420, 100));
         QCOMPARE(view(), QRectF(-10, -10, 20, 20));
@@ -267,7 +269,7 @@ private Q_SLOTS:
         QFETCH(double, distance);
         QFETCH(double, side);
         QFETCH(bool, highlighted);
-        openWindow(layout(3, QStringLiteral("1")));
+        QVERIFY(openWindow(layout(3, QStringLiteral("1"))));
         ACrystal* c = body->crystals.at(0);
         const Point rear = c->rearEnd();
         const QPointF q(rear.x - 100, rear.y + distance);
@@ -284,7 +286,7 @@ private Q_SLOTS:
 
     void shiftMoveKeepsHover()
     {
-        openWindow(layout(3, QStringLiteral("1")));
+        QVERIFY(openWindow(layout(3, QStringLiteral("1"))));
         ACrystal* c = body->crystals.at(0);
         const Point rear = c->rearEnd();
         const QRectF around(rear.x - 110, rear.y + 0.5 - 10, 20, 20);
@@ -351,7 +353,7 @@ private Q_SLOTS:
 
     void scaleResetRestoresEveryView()
     {
-        openWindow();
+        QVERIFY(openWindow());
         sendMove(canvas, QPoint(300, 200));
         sendWheel(canvas, 360);
         drag(canvas, Qt::LeftButton, QPoint(300, 200), QPoint(200, 100));

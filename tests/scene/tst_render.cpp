@@ -214,8 +214,10 @@ private Q_SLOTS:
         }
         QVERIFY(w.realC.width() < 1e-6);
         canvas->repaint();
-        // Panning at the finest scale.
+        // Panning and measuring at the finest scale.
         drag(canvas, Qt::LeftButton, QPoint(10, 10), QPoint(590, 390));
+        drag(canvas, Qt::RightButton, QPoint(10, 10), QPoint(590, 390));
+        paintWindow(w, kCanvas);
         QVERIFY2(finiteView(w.realC), qPrintable(text(w.realC)));
         sendMove(canvas, pointer);
         for (int i = 0; i < 2000; ++i) {
@@ -231,6 +233,10 @@ private Q_SLOTS:
         }
         QVERIFY(w.realC.width() > 1e300);
         canvas->repaint();
+        // A measurement across the whole of that view.
+        drag(canvas, Qt::RightButton, QPoint(0, 400), QPoint(600, 0));
+        QVERIFY(body->measureLine.length > 1e300);
+        paintWindow(w, kCanvas);
         // Drags far out of the canvas, in every direction.
         const QPoint far[] = {QPoint(100000, 100000), QPoint(-100000, -100000), QPoint(100000, -100000),
                               QPoint(-2000000000, 2000000000)};

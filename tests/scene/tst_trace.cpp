@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include <cmath>
-#include <limits>
 
 #include "SceneFixture.h"
 #include "geometry/Points.h"
