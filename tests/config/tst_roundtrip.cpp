@@ -18,27 +18,14 @@
 #include "support/TestSupport.h"
 
 using TestSupport::fieldText;
+using TestSupport::fileBytes;
+using TestSupport::fileLines;
 using TestSupport::typeInto;
+using TestSupport::writeBytes;
 
 namespace {
 
 const char* const kCrystalFields[] = {"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW"};
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot read>");
-    return file.readAll();
-}
-
-QStringList fileLines(const QString& path)
-{
-    QString text = QString::fromUtf8(fileBytes(path));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
-}
 
 // Two texts of the angle format "%11.6f" that differ by at most one unit of
 // the last printed digit: an angle recomputed from a saved energy, which has

@@ -25,33 +25,12 @@
 #include "support/TestSupport.h"
 
 using TestSupport::fieldText;
+using TestSupport::fileBytes;
+using TestSupport::fileLines;
 using TestSupport::typeInto;
+using TestSupport::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot read>");
-    return file.readAll();
-}
-
-// The lines of a file, line ends removed; the blanks at the end of a line stay.
-QStringList fileLines(const QString& path)
-{
-    QString text = QString::fromUtf8(fileBytes(path));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 void saveTo(Body& body, const QString& path)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtTest/QtTest>
 
 // Base of every test object. Its init() runs before each test function and
@@ -21,6 +23,12 @@ void prepareEnvironment();
 QString fieldText(const QObject* parent, const char* objectName);
 // Types text into a real line edit (replacing what it holds) and presses Return.
 void typeInto(QObject* parent, const char* objectName, const QString& text);
+// The bytes of a file, or "<cannot read>".
+QByteArray fileBytes(const QString& path);
+// The lines of a text file, line feeds removed (blanks at line ends stay).
+QStringList fileLines(const QString& path);
+// Replaces a file's contents.
+void writeBytes(const QString& path, const QByteArray& bytes);
 // Sets the spacing used by every energy-angle conversion.
 void setSpacing(double d);
 }
