@@ -2,6 +2,21 @@
 
 namespace ConfigKey {
 
+namespace {
+// A value is the rest of its line. A pasted text keeps its line breaks in a
+// line edit (which shows them as blanks); written as they are, they would
+// cut the value short on loading and turn its rest into lines of their own.
+// They are written as the blanks the field shows.
+QString oneLine(const QString& value)
+{
+    if (!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    QString line = value;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return line;
+}
+}
+
 QString key(const QString& name)
 {
     return QStringLiteral("# ") + name.leftJustified(19, QLatin1Char(' ')) + QStringLiteral(": ");
@@ -9,12 +24,12 @@ QString key(const QString& name)
 
 void write(QTextStream& out, const QString& name, const QString& value)
 {
-    out << key(name) << value << '\n';
+    out << key(name) << oneLine(value) << '\n';
 }
 
 void writeCrystal(QTextStream& out, const QString& name, int index, const QString& value)
 {
-    out << key(name) << QStringLiteral("%1 : ").arg(index) << value << '\n';
+    out << key(name) << QStringLiteral("%1 : ").arg(index) << oneLine(value) << '\n';
 }
 
 bool match(const QString& line, const QString& name, QString& value)

@@ -14,7 +14,8 @@ constexpr int kKeyLength = 23;
 // "# " + name padded to 19 + ": "
 QString key(const QString& name);
 
-// Writes key(name) + value and a line end.
+// Writes key(name) + value and a line end; a line break in the value is
+// written as a blank, so that the value stays on its line.
 void write(QTextStream& out, const QString& name, const QString& value);
 // Writes key(name) + "i : " + value and a line end.
 void writeCrystal(QTextStream& out, const QString& name, int index, const QString& value);

@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
 #include "app/Body.h"
 #include "config/ConfigKey.h"
+#include "config/LineReader.h"
 #include "optics/ACrystal.h"
 #include "optics/CAlign.h"
 #include "optics/MCrystal.h"
@@ -18,6 +20,26 @@ const QString kNewLayout = QStringLiteral("New Layout");
 const QString kComment = QStringLiteral("Comment");
 const QString kSpacing = QStringLiteral("Lattice Spacing");
 const QString kCrystalPrefix = QStringLiteral("# Crystal ");
+
+// A load runs to its end without returning to the event loop. Each rebuild
+// leaves the panels it replaces to deferred deletion, and the events queued
+// for them stay behind in the queue as dead entries until the loop runs it;
+// every new event and every deleted widget walks that queue. A file of
+// thousands of rebuilds would pile up their panels and take quadratic time
+// (minutes for ten thousand). So after every few rebuilds the replaced panels
+// are freed and the queue is run, which empties it; a file with fewer
+// rebuilds (every saved one) leaves them to the event loop as an edit does.
+// No panel is running code between two lines of a file, and the queue holds
+// no user input.
+constexpr int kRebuildsPerRun = 32;
+
+void afterRebuild(int rebuilds)
+{
+    if (rebuilds % kRebuildsPerRun != 0)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+}
 }
 
 bool LayoutFile::save(const QString& fname, Body& body, QString& error)
@@ -82,15 +104,46 @@ void LayoutFile::applyLine(const QString& line, Body& body)
 
 bool LayoutFile::load(const QString& fname, Body& body, QString& error)
 {
+    // Only a regular file can hold a layout. A device or a pipe could block
+    // the open or never end (/dev/zero, /dev/urandom), so it is not opened.
+    const QFileInfo info(fname);
+    if (info.exists() && !info.isFile()) {
+        qDebug() << "Can't open" << fname << "to load.";
+        error = QCoreApplication::translate("LayoutFile", "Can't open \"%1\" to load: %2")
+                    .arg(fname, QCoreApplication::translate("LayoutFile", "not a regular file"));
+        return false;
+    }
     QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Not in text mode: that would drop every carriage return, and a file
+    // whose lines end in carriage returns alone would become one line.
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "Can't open" << fname << "to load.";
         error = QCoreApplication::translate("LayoutFile", "Can't open \"%1\" to load: %2").arg(fname, file.errorString());
         return false;
     }
     QTextStream in(&file);
+    LineReader reader(in);
     QString line;
-    while (in.readLineInto(&line))
+    QString value;
+    bool afterNewLayout = false;
+    int rebuilds = 0;
+    while (reader.next(line)) {
+        // Every key is 23 characters long and starts with "# ": a shorter
+        // line, or one that starts otherwise, matches no key at all.
+        if (line.size() < ConfigKey::kKeyLength || !line.startsWith(QLatin1String("# ")))
+            continue;
+        // A rebuild right after a rebuild gives the same crystals once more;
+        // only the trails would repeat their last point.
+        const bool newLayout = ConfigKey::match(line, kNewLayout, value);
+        if (newLayout && afterNewLayout)
+            continue;
+        afterNewLayout = newLayout;
+        // A rebuild replaces every panel: the first one tells.
+        const qsizetype countBefore = body.crystals.size();
+        const ACrystal* firstBefore = countBefore ? body.crystals.constFirst() : nullptr;
         applyLine(line, body);
+        if (body.crystals.size() != countBefore || (countBefore && body.crystals.constFirst() != firstBefore))
+            afterRebuild(++rebuilds);
+    }
     return true;
 }

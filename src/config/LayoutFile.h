@@ -12,7 +12,9 @@ public:
     // is complete, so a failed save leaves the old layout whole.
     static bool save(const QString& fname, Body& body, QString& error);
 
-    // Replays the file line by line through the same slots as the user's edits.
+    // Replays the file line by line through the same slots as the user's
+    // edits. Lines end at LF, CR LF or a lone CR (see LineReader). Anything
+    // but a regular file (a folder, a device, a pipe) cannot be opened.
     static bool load(const QString& fname, Body& body, QString& error);
 
     // Offers one line to every reader, in the order of a saved file.

@@ -386,6 +386,10 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <source>Can't open "%1" to load: %2</source>
         <translation>"%1" をロード用に開けません: %2</translation>
     </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
 </context>
 <context>
     <name>PlotExport</name>

@@ -64,8 +64,11 @@ bool usable(const QRectF& rect)
 
 QRectF centredOn(const QRectF& rect, const Point& p)
 {
-    const QRectF moved(p.x - rect.width() / 2, p.y - rect.height() / 2, rect.width(), rect.height());
-    return usable(moved) ? moved : rect;
+    // A rectangle without a usable size (only ever written from outside)
+    // would keep it forever: it takes the size of the default view instead.
+    const QRectF sized = usable(rect) ? rect : defaultRect();
+    const QRectF moved(p.x - sized.width() / 2, p.y - sized.height() / 2, sized.width(), sized.height());
+    return usable(moved) ? moved : sized;
 }
 
 }

@@ -27,7 +27,8 @@ public:
 };
 
 // rect moved so that it is centred on p, keeping its size; unchanged when
-// that would not be finite.
+// that would not be finite. A rect that is not usable gives the default
+// view's size, centred on p (or the default view itself).
 QRectF centredOn(const QRectF& rect, const Point& p);
 
 // True for a rectangle with finite corners and a positive, finite extent.

@@ -6,7 +6,9 @@
 // loaded afterwards comes back exactly as it does in a fresh window.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <memory>
 
 #include "app/Body.h"
@@ -25,6 +31,14 @@
 #include "optics/MCrystal.h"
 #include "scene/SceneFixture.h"
 #include "support/TestSupport.h"
+
+// Runs a checking helper; a failure inside it ends the test function too.
+#define CHECKED(call)                        \
+    do {                                     \
+        call;                                \
+        if (QTest::currentTestFailed())      \
+            return;                          \
+    } while (false)
 
 using SceneFixture::finiteView;
 using SceneFixture::paintWindow;
@@ -116,6 +130,25 @@ QByteArray withLineEnds(QByteArray layout, const QByteArray& end)
     return layout;
 }
 
+QtMessageHandler platformHandler = nullptr;
+
+// The offscreen platform cannot size a window to its hints and says so on
+// every resize of the main window, that is on every rebuild.
+void dropSizeHintNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    platformHandler(type, context, message);
+}
+
+int livePanels()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        n += qobject_cast<ACrystal*>(w) != nullptr;
+    return n;
+}
+
 // Deferred deletions of replaced crystal panels, as the event loop runs them.
 void settle()
 {
@@ -168,6 +201,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        platformHandler = qInstallMessageHandler(dropSizeHintNotes);
         QVERIFY(dir.isValid());
         {
             Body body;
@@ -195,7 +229,7 @@ private Q_SLOTS:
 
         Body fresh;
         QVERIFY(load(fresh, wellFormedPath));
-        checkWindows(fresh);
+        CHECKED(checkWindows(fresh));
         wellFormedLoaded = snapshot(fresh);
         QVERIFY(wellFormedLoaded.contains(QStringLiteral("Comment=well formed, type 5")));
         QVERIFY(wellFormedLoaded.contains(QStringLiteral("Num=7")));
@@ -254,22 +288,13 @@ private Q_SLOTS:
             cutKeys += QByteArray(key) + "0 : \n" + QByteArray(key) + "1 :\n";
         QTest::newRow("keys cut short, crystal lines without text") << cutKeys;
 
-        QByteArray indices;
-        for (const char* index : {"99999999999999999999", "-1", "-0", "+0", "00", " 0", "0 ", "2147483647",
-                                  "2147483648", "4294967296", "4294967297", "0x0", "1e0", "\xef\xbc\x91", ""}) {
-            for (const char* key : kCrystalKeys)
-                indices += QByteArray(key) + index + " : 45\n";
-        }
-        QTest::newRow("crystal indices out of every range") << indices;
-
-        QTest::newRow("CRLF line ends") << withLineEnds(wellFormed, "\r\n");
-        QTest::newRow("CR line ends") << withLineEnds(wellFormed, "\r");
-        QTest::newRow("CR CR LF line ends") << withLineEnds(wellFormed, "\r\r\n");
         QTest::newRow("New Layout 10,000 times") << QByteArray("# New Layout         : 0\n").repeated(10000);
+        QTest::newRow("New Layout 10,000 times between blank lines")
+            << QByteArray("# New Layout         : 0\n\n  \n").repeated(10000);
         QTest::newRow("New Layout 10,000 times, no line ends") << QByteArray("# New Layout         : 0").repeated(10000);
-        QTest::newRow("a 1000-crystal layout rebuilt 100 times")
-            << "# Number of Crystals : 1000\n" + QByteArray("# New Layout         : 0\n").repeated(100)
-                   + "# Number of Crystals : 10\n# New Layout         : 0\n";
+        QTest::newRow("the crystal cap, then ten again")
+            << QByteArray("# Number of Crystals : 1001\n# New Layout         : 0\n"
+                          "# Number of Crystals : 10\n# New Layout         : 0\n");
     }
     void aHostileFileLeavesTheProgramUsable()
     {
@@ -287,11 +312,264 @@ private Q_SLOTS:
         const qint64 took = timer.elapsed();
         QVERIFY2(took < kLoadBoundMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
         QVERIFY(messageBoxes(body).isEmpty());
-        checkWindows(body);
+        CHECKED(checkWindows(body));
 
         QVERIFY(load(body, wellFormedPath));
-        checkWindows(body);
+        CHECKED(checkWindows(body));
         QCOMPARE(snapshot(body), wellFormedLoaded);
+    }
+
+    // A file written on any system loads as the same layout: line feeds,
+    // carriage return and line feed, carriage returns alone (which a text
+    // stream by itself would read as one single line), any mixture of them,
+    // a byte order mark, no line end after the last line.
+    void everyKindOfLineEndLoadsTheSameLayout_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("LF") << wellFormed;
+        QTest::newRow("CR LF") << withLineEnds(wellFormed, "\r\n");
+        QTest::newRow("CR") << withLineEnds(wellFormed, "\r");
+        QTest::newRow("CR CR LF") << withLineEnds(wellFormed, "\r\r\n");
+        QTest::newRow("LF CR") << withLineEnds(wellFormed, "\n\r");
+        QByteArray mixed;
+        int k = 0;
+        for (const QByteArray& line : wellFormed.split('\n')) {
+            if (!line.isEmpty())
+                mixed += line + (++k % 3 == 0 ? "\r" : k % 3 == 1 ? "\r\n" : "\n");
+        }
+        QTest::newRow("mixed") << mixed;
+        QTest::newRow("no line end at the end") << wellFormed.chopped(1);
+        QTest::newRow("CR, none at the end") << withLineEnds(wellFormed.chopped(1), "\r");
+        QTest::newRow("UTF-8 byte order mark") << "\xef\xbb\xbf" + wellFormed;
+        QTest::newRow("blank lines between") << withLineEnds(wellFormed, "\n\n   \n");
+    }
+    void everyKindOfLineEndLoadsTheSameLayout()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = writeFile(bytes);
+        QVERIFY(!path.isEmpty());
+        Body body;
+        QVERIFY(load(body, path));
+        CHECKED(checkWindows(body));
+        QCOMPARE(snapshot(body), wellFormedLoaded);
+    }
+
+    // Devices and pipes are not layouts: /dev/zero would give one endless
+    // line, /dev/urandom endless lines, and opening a pipe that no one writes
+    // would block. They are refused as files that cannot be opened.
+    void devicesAndPipesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+        QTest::newRow("/dev/urandom") << QStringLiteral("/dev/urandom");
+        QTest::newRow("/dev/null") << QStringLiteral("/dev/null");
+        QTest::newRow("a pipe without writer") << dir.filePath(QStringLiteral("pipe.cfg"));
+    }
+    void devicesAndPipesAreRefusedAtOnce()
+    {
+        QFETCH(QString, path);
+#ifdef Q_OS_UNIX
+        if (path.endsWith(QLatin1String("pipe.cfg")) && !QFile::exists(path))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+        if (!QFile::exists(path))
+            QSKIP("no such device here");
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        typeInto(&body, "Comment", "unchanged");
+        const QStringList before = snapshot(body);
+
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Can't open \"%1\" to load.").arg(path)));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(load(body, path));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+        QCOMPARE(snapshot(body), before);
+        const QList<QMessageBox*> boxes = messageBoxes(body);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first()->text().contains(path), qPrintable(boxes.first()->text()));
+        boxes.first()->close();
+    }
+
+    // A crystal line whose index is not exactly the decimal text of an
+    // existing crystal's index changes no crystal.
+    void crystalIndicesOfNoCrystalChangeNothing()
+    {
+        QByteArray bytes;
+        for (const char* index : {"99999999999999999999", "-1", "-0", "+0", "00", "01", " 0", "0 ", "10",
+                                  "2147483647", "2147483648", "4294967296", "4294967297", "18446744073709551616",
+                                  "0x0", "1e0", "0.0", "\xef\xbc\x91", "\xd9\xa0", ""}) {
+            for (const char* key : kCrystalKeys)
+                bytes += QByteArray(key) + index + " : 45\n";
+        }
+        const QString path = writeFile(bytes);
+        Body body;
+        CHECKED(checkWindows(body));
+        const QStringList before = snapshot(body);
+        const qsizetype trail = body.avgCrossTrail.points.size();
+        QVERIFY(load(body, path));
+        CHECKED(checkWindows(body));
+        QCOMPARE(snapshot(body), before);
+        QCOMPARE(body.avgCrossTrail.points.size(), trail);
+    }
+
+    // Every key followed by nothing: each field it names is emptied, the
+    // empty count rebuilds the one crystal that type 3 always has, and the
+    // empty spacing reads as 0, so that no energy can be reflected.
+    void keysWithoutValuesEmptyTheirFields()
+    {
+        QByteArray bytes;
+        for (const char* key : kKeys)
+            bytes += QByteArray(key) + "\n";
+        const QString path = writeFile(bytes);
+        Body body;
+        typeInto(&body, "Comment", "to be emptied");
+        QVERIFY(load(body, path));
+        CHECKED(checkWindows(body));
+        for (const char* f : {"LatticeC", "IndexH", "IndexK", "IndexL", "Spacing"})
+            QVERIFY2(fieldText(body.MC, f).isEmpty(), f);
+        for (const char* f : {"RotateAllDeg", "StartE", "DE", "Num", "DX", "DY", "Length"})
+            QVERIFY2(fieldText(body.CA, f).isEmpty(), f);
+        QCOMPARE(body.MC->SelCrystal->currentIndex(), 0);
+        QVERIFY(body.CA->Type3->isChecked());
+        QVERIFY(!body.CA->RotateAll->isChecked());
+        QCOMPARE(body.Comment->text(), QString());
+        QCOMPARE(body.crystals.size(), 1);
+        QCOMPARE(fieldText(body.crystals[0], "Deg"), QStringLiteral("  -1.000000"));
+    }
+
+    // A line longer than any field gives the field what it can hold, the
+    // first 32767 characters, as a shorter line of the same start does.
+    void aLongLineGivesWhatTheFieldHolds_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("comment") << QByteArray("# Comment            : ") << QStringLiteral("Comment");
+        QTest::newRow("start energy") << QByteArray("# Start Energy       : ") << QStringLiteral("StartE");
+        QTest::newRow("crystal length") << QByteArray("# Crystal In Beam C  : 2 : ") << QStringLiteral("InBeamC");
+    }
+    void aLongLineGivesWhatTheFieldHolds()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QString, field);
+        const QByteArray value = QByteArray("0123456789").repeated(1024 * 1024);
+        Body body;
+        QVERIFY(load(body, writeFile(key + value + "\n")));
+        QLineEdit* edit = field == QLatin1String("InBeamC") ? body.crystals[2]->InBeamC
+                          : field == QLatin1String("Comment") ? body.Comment
+                                                              : body.CA->StartE;
+        QCOMPARE(edit->text(), QString::fromLatin1(value.left(edit->maxLength())));
+    }
+
+    // Ten thousand rebuild lines in a row rebuild once: the crystals are
+    // replaced and the trail gains one point, not ten thousand of the same.
+    void aRebuildRepeatedInARowRebuildsOnce()
+    {
+        Body body;
+        const QPointer<ACrystal> first = body.crystals[0];
+        const qsizetype trail = body.avgCrossTrail.points.size();
+        QVERIFY(load(body, writeFile(QByteArray("# New Layout         : 0\n\n").repeated(10000))));
+        QCOMPARE(body.crystals.size(), 10);
+        QVERIFY(!body.crystals.contains(first.data()));
+        QCOMPARE(body.avgCrossTrail.points.size(), trail + 1);
+        QCOMPARE(body.imagePointTrail.points.size(), trail + 1);
+    }
+
+    // A text pasted into a field keeps its line breaks (the field shows them
+    // as blanks). Saved, such a value must stay on its own line: a line
+    // break in it would cut it short on loading and turn its rest into lines
+    // of their own, here a count and a comment of their own.
+    void aPastedLineBreakStaysInItsValue_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("comment, LF") << QStringLiteral("Comment")
+                                     << QStringLiteral("first\n# Number of Crystals : 3\n# New Layout         : 0");
+        QTest::newRow("comment, CR") << QStringLiteral("Comment") << QStringLiteral("first\r# Comment            : other");
+        QTest::newRow("comment, CR LF") << QStringLiteral("Comment") << QStringLiteral("first\r\nsecond\r\n");
+        QTest::newRow("start energy") << QStringLiteral("StartE")
+                                      << QStringLiteral("9000\n# Comment            : injected");
+        QTest::newRow("crystal read-out") << QStringLiteral("InBeamC")
+                                          << QStringLiteral("n/a\n# Crystal Pos X      : 0 : 500");
+    }
+    void aPastedLineBreakStaysInItsValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        const QString path = dir.filePath(QStringLiteral("pasted%1.cfg").arg(++files));
+        QLineEdit* edit = nullptr;
+        Body body;
+        edit = field == QLatin1String("Comment") ? body.Comment
+               : field == QLatin1String("StartE") ? body.CA->StartE
+                                                   : body.crystals[0]->InBeamC;
+        QApplication::clipboard()->setText(pasted);
+        edit->selectAll();
+        edit->paste();
+        QCOMPARE(edit->text(), pasted);
+        QVERIFY(QMetaObject::invokeMethod(&body, "save", Q_ARG(QString, path)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count('\n'), 6 + 15 + 1 + 7 * 10 + 1);
+
+        Body fresh;
+        QVERIFY(load(fresh, path));
+        QLineEdit* loaded = field == QLatin1String("Comment") ? fresh.Comment
+                            : field == QLatin1String("StartE") ? fresh.CA->StartE
+                                                                : fresh.crystals[0]->InBeamC;
+        QString oneLine = pasted;
+        oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QCOMPARE(loaded->text(), oneLine);
+        QCOMPARE(fresh.crystals.size(), 10);
+        QCOMPARE(fieldText(fresh.crystals[0], "X"), fieldText(body.crystals[0], "X"));
+        if (field != QLatin1String("Comment"))
+            QCOMPARE(fresh.Comment->text(), QString());
+    }
+
+    // A large layout, saved and loaded again: 300 crystals, 2123 lines, each
+    // crystal line retracing the scene. (The largest, 1000 crystals, takes
+    // about ten seconds without sanitizers, most of it in the window's own
+    // work after every retrace.)
+    void aLargeLayoutLoadsInBoundedTime()
+    {
+        const QString path = dir.filePath(QStringLiteral("large.cfg"));
+        {
+            Body body;
+            typeInto(body.CA, "Num", "300");
+            QCOMPARE(body.crystals.size(), 300);
+            QVERIFY(QMetaObject::invokeMethod(&body, "save", Q_ARG(QString, path)));
+        }
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(load(body, path));
+        settle();
+        QVERIFY2(timer.elapsed() < kLoadBoundMs / 2, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+        QCOMPARE(body.crystals.size(), 300);
+        CHECKED(checkWindows(body));
+    }
+
+    // Rebuilds that differ keep few replaced panels alive while the load runs,
+    // however many there are.
+    void manyRebuildsKeepFewPanelsAlive()
+    {
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        settle();
+        const int atStart = livePanels();
+        QByteArray bytes;
+        for (int i = 0; i < 200; ++i)
+            bytes += QByteArrayLiteral("# Number of Crystals : ") + (i % 2 ? "10" : "11") + "\n# New Layout         : 0\n";
+        QVERIFY(load(body, writeFile(bytes)));
+        const int during = livePanels() - atStart;
+        QVERIFY2(during < 40 * 11, qPrintable(QString::number(during)));
+        settle();
+        QCOMPARE(livePanels(), atStart);
+        QCOMPARE(body.crystals.size(), 10);
+        CHECKED(checkWindows(body));
     }
 };
 
