@@ -9,14 +9,14 @@ enum RayKind { KRay, KHRay, KLine };
 Q_DECLARE_METATYPE(RayKind)
 
 // A shape of the ray family as plain numbers: origin, direction vector, length.
-struct Spec {
+struct RaySetup {
     double x = 0, y = 0, dx = 1, dy = 0, length = 1;
 };
-Q_DECLARE_METATYPE(Spec)
+Q_DECLARE_METATYPE(RaySetup)
 
 namespace {
 
-Line makeLine(const Spec& s)
+Line makeLine(const RaySetup& s)
 {
     Line l(Point(s.x, s.y), Point(s.x + s.dx, s.y + s.dy));
     l.length = s.length;
@@ -24,7 +24,7 @@ Line makeLine(const Spec& s)
 }
 
 // Calls the overload that the two static kinds select.
-bool intersectAs(RayKind ka, const Spec& sa, RayKind kb, const Spec& sb, Point& out)
+bool intersectAs(RayKind ka, const RaySetup& sa, RayKind kb, const RaySetup& sb, Point& out)
 {
     const Line la = makeLine(sa);
     const Line lb = makeLine(sb);
@@ -72,9 +72,9 @@ private Q_SLOTS:
 void TestIntersect::overloads_data()
 {
     QTest::addColumn<RayKind>("ka");
-    QTest::addColumn<Spec>("a");
+    QTest::addColumn<RaySetup>("a");
     QTest::addColumn<RayKind>("kb");
-    QTest::addColumn<Spec>("b");
+    QTest::addColumn<RaySetup>("b");
     QTest::addColumn<bool>("result");
     QTest::addColumn<double>("px");
     QTest::addColumn<double>("py");
@@ -85,7 +85,7 @@ void TestIntersect::overloads_data()
     // result per (kind of a, kind of b).
     struct Situation {
         const char* name;
-        Spec a, b;
+        RaySetup a, b;
         bool expect[3][3];
         double px, py;
         bool valid;
@@ -140,9 +140,9 @@ void TestIntersect::overloads_data()
 void TestIntersect::overloads()
 {
     QFETCH(RayKind, ka);
-    QFETCH(Spec, a);
+    QFETCH(RaySetup, a);
     QFETCH(RayKind, kb);
-    QFETCH(Spec, b);
+    QFETCH(RaySetup, b);
     QFETCH(bool, result);
     QFETCH(double, px);
     QFETCH(double, py);
@@ -177,8 +177,8 @@ void TestIntersect::mixedKindsComputeTheSamePoint()
 {
     QFETCH(RayKind, ka);
     QFETCH(RayKind, kb);
-    const Spec a{0.1, 0.7, 3, 7, 100};
-    const Spec b{-1.3, 0.2, 5, 1.1, 100};
+    const RaySetup a{0.1, 0.7, 3, 7, 100};
+    const RaySetup b{-1.3, 0.2, 5, 1.1, 100};
     Point ab, ba, reference;
     intersectAs(ka, a, kb, b, ab);
     intersectAs(kb, b, ka, a, ba);
