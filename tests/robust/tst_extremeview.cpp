@@ -20,14 +20,6 @@
 #include "scene/ViewFit.h"
 #include "scene/ViewNavigation.h"
 
-// Runs a checking helper; a failure inside it ends the test function too.
-#define CHECKED(call)                        \
-    do {                                     \
-        call;                                \
-        if (QTest::currentTestFailed())      \
-            return;                          \
-    } while (false)
-
 using namespace SceneFixture;
 
 namespace {

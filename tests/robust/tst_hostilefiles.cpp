@@ -32,14 +32,6 @@
 #include "scene/SceneFixture.h"
 #include "support/TestSupport.h"
 
-// Runs a checking helper; a failure inside it ends the test function too.
-#define CHECKED(call)                        \
-    do {                                     \
-        call;                                \
-        if (QTest::currentTestFailed())      \
-            return;                          \
-    } while (false)
-
 using SceneFixture::finiteView;
 using SceneFixture::paintWindow;
 using TestSupport::fieldText;

@@ -31,14 +31,6 @@
 #include "optics/MCrystal.h"
 #include "support/TestSupport.h"
 
-// Runs a checking helper; a failure inside it ends the test function too.
-#define CHECKED(call)                        \
-    do {                                     \
-        call;                                \
-        if (QTest::currentTestFailed())      \
-            return;                          \
-    } while (false)
-
 using TestSupport::fieldText;
 using TestSupport::fileBytes;
 using TestSupport::typeInto;

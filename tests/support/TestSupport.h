@@ -33,6 +33,14 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 void setSpacing(double d);
 }
 
+// Runs a checking helper; a failure inside it ends the test function too.
+#define CHECKED(call)                        \
+    do {                                     \
+        call;                                \
+        if (QTest::currentTestFailed())      \
+            return;                          \
+    } while (false)
+
 #define KIRONDEL_TEST_MAIN(TestClass)                       \
     int main(int argc, char** argv)                         \
     {                                                       \
