@@ -151,6 +151,7 @@ void Body::newLayout()
     }
     crystals.clear();
     listed.clear();
+    ++layoutGeneration;
     tracer.invalidate();
 
     ArrangementParams p;

@@ -82,6 +82,8 @@ private:
     DispABase* senderWindow() const;
 
     CrossPointTracer tracer;
+    // Counts the rebuilds of the arrangement, so that a load can tell one.
+    int layoutGeneration = 0;
     // The panels as they stand in the rows of the crystal list.
     QList<ACrystal*> listed;
 

@@ -138,11 +138,9 @@ bool LayoutFile::load(const QString& fname, Body& body, QString& error)
         if (newLayout && afterNewLayout)
             continue;
         afterNewLayout = newLayout;
-        // A rebuild replaces every panel: the first one tells.
-        const qsizetype countBefore = body.crystals.size();
-        const ACrystal* firstBefore = countBefore ? body.crystals.constFirst() : nullptr;
+        const int generation = body.layoutGeneration;
         applyLine(line, body);
-        if (body.crystals.size() != countBefore || (countBefore && body.crystals.constFirst() != firstBefore))
+        if (body.layoutGeneration != generation)
             afterRebuild(++rebuilds);
     }
     return true;
