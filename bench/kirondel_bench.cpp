@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/Body.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
+#include "gui/app/Body.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
 
 namespace {
 

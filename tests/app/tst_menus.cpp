@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
-#include "app/Body.h"
-#include "app/MainMenu.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
+#include "gui/app/Body.h"
+#include "gui/app/MainMenu.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
 #include "support/TestSupport.h"
 
 // The File and Help menus: shortcuts, exports of the plots and of the

@@ -4,12 +4,12 @@
 #include <QRadioButton>
 #include <QTranslator>
 
-#include "app/Body.h"
-#include "app/LanguageChoice.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
-#include "optics/MCrystal.h"
-#include "optics/Units.h"
+#include "gui/app/Body.h"
+#include "gui/app/LanguageChoice.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "gui/optics/MCrystal.h"
+#include "model/optics/Units.h"
 #include "support/TestSupport.h"
 
 // Start-up: the language chosen by the command line, the built-in catalogue,

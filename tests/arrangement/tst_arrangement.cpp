@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/Body.h"
-#include "geometry/Intersect.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
-#include "optics/Units.h"
+#include "gui/app/Body.h"
+#include "model/geometry/Intersect.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "model/optics/Units.h"
 #include "support/TestSupport.h"
 
 #include "LayoutFigures.h"

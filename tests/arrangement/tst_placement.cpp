@@ -2,9 +2,9 @@
 #include <cmath>
 #include <vector>
 
-#include "arrangement/Arrangement.h"
-#include "geometry/Intersect.h"
-#include "optics/Units.h"
+#include "model/arrangement/Arrangement.h"
+#include "model/geometry/Intersect.h"
+#include "model/optics/Units.h"
 #include "support/TestSupport.h"
 
 #include "LayoutFigures.h"

@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "app/Body.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
-#include "optics/MCrystal.h"
-#include "optics/Units.h"
+#include "gui/app/Body.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "gui/optics/MCrystal.h"
+#include "model/optics/Units.h"
 #include "support/TestSupport.h"
 
 using TestSupport::fieldText;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Body.h"
-#include "optics/CAlign.h"
+#include "gui/app/Body.h"
+#include "gui/optics/CAlign.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QList>
 
-#include "geometry/Polygon.h"
+#include "model/geometry/Polygon.h"
 #include "support/TestSupport.h"
 
 // Expected clip result: one (x, y, z) per point.

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/Intersect.h"
+#include "model/geometry/Intersect.h"
 #include "support/TestSupport.h"
 
 // The three kinds of the ray family, in the order from least to most bounded.

@@ -2,9 +2,9 @@
 #include <QPainter>
 #include <limits>
 
-#include "geometry/Points.h"
-#include "geometry/Polygon.h"
-#include "plot/ChCoord.h"
+#include "model/geometry/Points.h"
+#include "model/geometry/Polygon.h"
+#include "model/plot/ChCoord.h"
 #include "support/TestSupport.h"
 
 namespace {

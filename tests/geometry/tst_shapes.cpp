@@ -1,8 +1,8 @@
 #include <QVariant>
 #include <cmath>
 
-#include "geometry/Points.h"
-#include "geometry/Polygon.h"
+#include "model/geometry/Points.h"
+#include "model/geometry/Polygon.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "optics/ACrystal.h"
-#include "optics/Units.h"
+#include "gui/optics/ACrystal.h"
+#include "model/optics/Units.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "optics/Units.h"
+#include "model/optics/Units.h"
 #include "support/TestSupport.h"
 
 // Bragg's law between energy and angle, for the spacing in force.

@@ -12,8 +12,8 @@
 #include <QTextEdit>
 #include <QTextStream>
 
-#include "config/ConfigKey.h"
-#include "optics/CAlign.h"
+#include "model/config/ConfigKey.h"
+#include "gui/optics/CAlign.h"
 #include "support/TestSupport.h"
 
 namespace {

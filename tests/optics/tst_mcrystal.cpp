@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QSignalSpy>
 
-#include "optics/MCrystal.h"
+#include "gui/optics/MCrystal.h"
 #include "support/TestSupport.h"
 
 using TestSupport::fieldText;

@@ -1,10 +1,10 @@
 #include <QComboBox>
 
-#include "app/Body.h"
-#include "optics/ACrystal.h"
-#include "optics/MCrystal.h"
-#include "optics/Reflections.h"
-#include "optics/Units.h"
+#include "gui/app/Body.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/MCrystal.h"
+#include "model/optics/Reflections.h"
+#include "model/optics/Units.h"
 #include "support/TestSupport.h"
 
 using TestSupport::typeInto;

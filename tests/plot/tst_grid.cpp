@@ -10,9 +10,9 @@
 #include <cmath>
 #include <limits>
 
-#include "plot/ChCoord.h"
-#include "plot/DrawText.h"
-#include "plot/Grid.h"
+#include "model/plot/ChCoord.h"
+#include "model/plot/DrawText.h"
+#include "model/plot/Grid.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "plot/ChCoord.h"
-#include "plot/DrawText.h"
-#include "plot/PixelClamp.h"
+#include "model/plot/ChCoord.h"
+#include "model/plot/DrawText.h"
+#include "model/plot/PixelClamp.h"
 #include "support/TestSupport.h"
 
 // The real-to-pixel mapping of a canvas and the placement of texts in pixel boxes.

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <limits>
 
-#include "plot/DispABase.h"
-#include "plot/DrawText.h"
-#include "plot/Grid.h"
+#include "gui/plot/DispABase.h"
+#include "model/plot/DrawText.h"
+#include "model/plot/Grid.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <limits>
 
 #include "scene/SceneFixture.h"
-#include "scene/ViewFit.h"
-#include "scene/ViewNavigation.h"
+#include "model/scene/ViewFit.h"
+#include "model/scene/ViewNavigation.h"
 
 using namespace SceneFixture;
 

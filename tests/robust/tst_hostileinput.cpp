@@ -15,11 +15,11 @@
 
 #include <memory>
 
-#include "app/Body.h"
-#include "arrangement/Arrangement.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
-#include "optics/MCrystal.h"
+#include "gui/app/Body.h"
+#include "model/arrangement/Arrangement.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "gui/optics/MCrystal.h"
 #include "scene/SceneFixture.h"
 #include "support/TestSupport.h"
 

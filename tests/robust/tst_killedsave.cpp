@@ -25,10 +25,10 @@
 #include <unistd.h>
 #endif
 
-#include "app/Body.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
-#include "optics/MCrystal.h"
+#include "gui/app/Body.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "gui/optics/MCrystal.h"
 #include "support/TestSupport.h"
 
 using TestSupport::fieldText;

@@ -14,10 +14,10 @@
 #include <cmath>
 #include <memory>
 
-#include "app/Body.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
-#include "optics/Units.h"
+#include "gui/app/Body.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "model/optics/Units.h"
 #include "support/TestSupport.h"
 
 namespace SceneFixture {

@@ -2,10 +2,10 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-#include "app/Body.h"
-#include "optics/ACrystal.h"
-#include "optics/CAlign.h"
-#include "scene/CrossPointTracer.h"
+#include "gui/app/Body.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "model/scene/CrossPointTracer.h"
 #include "support/TestSupport.h"
 
 // An edit of one crystal retraces only that crystal's crossings. Over a long

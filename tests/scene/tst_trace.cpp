@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "SceneFixture.h"
-#include "geometry/Points.h"
+#include "model/geometry/Points.h"
 
 using namespace SceneFixture;
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "optics/Units.h"
+#include "model/optics/Units.h"
 
 void KirondelTest::failOnConnectWarnings()
 {

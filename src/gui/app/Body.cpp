@@ -1,0 +1,518 @@
+#include "gui/app/Body.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDebug>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QLayout>
+#include <QPainter>
+#include <QSet>
+#include <cmath>
+
+#include "gui/app/MainMenu.h"
+#include "gui/app/MessageBox.h"
+#include "model/arrangement/Arrangement.h"
+#include "model/config/LayoutFileIO.h"
+#include "model/config/LayoutReplay.h"
+#include "model/config/LayoutWriter.h"
+#include "model/geometry/Shape.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "gui/optics/MCrystal.h"
+#include "model/optics/Units.h"
+#include "model/plot/ChCoord.h"
+#include "model/plot/Grid.h"
+#include "model/scene/SceneText.h"
+#include "model/scene/ViewFit.h"
+#include "model/scene/ViewNavigation.h"
+#include "ui_Body.h"
+
+namespace {
+void setTextIfChanged(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+// The measured length is drawn in a box this size (pixels) above the
+// segment's end, fitted to at most this point size.
+constexpr double kLengthBoxWidth = 1000;
+constexpr double kLengthBoxHeight = 20;
+constexpr double kLengthMaxPointSize = 12;
+// The pointer highlights the nearest shape closer than this many model
+// units, and closer than this fraction of the view's diagonal.
+constexpr double kHoverMaxDistance = 1.0;
+constexpr double kHoverReach = 0.05;
+
+void styleTrail(Points& trail, const QColor& colour)
+{
+    trail.connect = true;
+    trail.connectExt = false;
+    trail.useOwnPen = true;
+    trail.showLabels = true;
+    QPen pen(QBrush(colour), 1);
+    pen.setDashPattern({4, 3, 2, 3});
+    trail.pen.pen = pen;
+}
+}
+
+Body::Body(QWidget* parent) : QMainWindow(parent)
+{
+    registerBoxMetaType();
+    Ui_Body form;
+    form.setupUi(this);
+    MC = form.MC;
+    CA = form.CA;
+    CLBase = form.CLBase;
+    CL = form.CL;
+    AvrCps = form.AvrCps;
+    AvrIps = form.AvrIps;
+    MPos = form.MPos;
+    MeasLength = form.MeasLength;
+    ShowGraph = form.ShowGraph;
+    ResetCPs = form.ResetCPs;
+    SquareG = form.SquareG;
+    ScaleReset = form.ScaleReset;
+    Save = form.Save;
+    Load = form.Load;
+    Comment = form.Comment;
+    CL->addWidget(ACrystal::createHeader(), 0, 0);
+
+    graphWindow.show();
+    connect(ShowGraph, SIGNAL(clicked()), &graphWindow, SLOT(show()));
+    const struct {
+        DispABase* window;
+        const char* title;
+        int width, height;
+    } windows[] = {
+        {&crystalsWindow, QT_TR_NOOP("Crystals"), 600, 400},
+        {&focusWindow, QT_TR_NOOP("Focus Point"), 400, 400},
+        {&imagingWindow, QT_TR_NOOP("Imaging Point"), 400, 400},
+    };
+    for (const auto& w : windows) {
+        w.window->setWindowTitle(tr(w.title));
+        w.window->resize(w.width, w.height);
+        w.window->show();
+        connect(ShowGraph, SIGNAL(clicked()), w.window, SLOT(show()));
+    }
+
+    styleTrail(avgCrossTrail, QColor(200, 0, 200));
+    styleTrail(imagePointTrail, QColor(0, 160, 200));
+
+    // The first layout is converted with the spacing that the lattice panel
+    // shows, not with a spacing that no field shows.
+    units.setD(MC->spacing());
+    updateReflection();
+    newLayout();
+
+    for (DispABase* w : plotWindows())
+        w->realC = w->realC0;
+    updates();
+
+    connect(ScaleReset, SIGNAL(clicked()), this, SLOT(resetScale()));
+    connect(SquareG, SIGNAL(clicked()), this, SLOT(squareG()));
+    connect(ResetCPs, SIGNAL(clicked()), this, SLOT(clearAvrCps()));
+    connect(MC, SIGNAL(newValue()), this, SLOT(newCrystal()));
+    connect(CA, SIGNAL(newValue()), this, SLOT(newLayout()));
+    for (DispABase* w : plotWindows())
+        connect(w, SIGNAL(drawImage(QPainter*)), this, SLOT(draw(QPainter*)));
+    for (DispABase* w : plotWindows())
+        connect(w, SIGNAL(wheelMoved(int)), this, SLOT(wheelMoved(int)));
+    for (DispABase* w : plotWindows())
+        connect(w, SIGNAL(mouseMoved()), this, SLOT(mouseMoved()));
+
+    const QStringList filters{QStringLiteral("Configuration File (*.cfg)"), QStringLiteral("Any File (* *.*)")};
+    for (QFileDialog* dialog : {&saveDialog, &loadDialog}) {
+        dialog->setDirectory(QDir::currentPath());
+        dialog->setNameFilters(filters);
+    }
+    saveDialog.setAcceptMode(QFileDialog::AcceptSave);
+    loadDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    connect(Save, SIGNAL(clicked()), &saveDialog, SLOT(show()));
+    connect(&saveDialog, SIGNAL(fileSelected(QString)), this, SLOT(save(QString)));
+    connect(Load, SIGNAL(clicked()), &loadDialog, SLOT(show()));
+    connect(&loadDialog, SIGNAL(fileSelected(QString)), this, SLOT(load(QString)));
+
+    menu = new MainMenu(this);
+}
+
+Body::~Body()
+{
+    // The panels are children of the crystal list and die with it; the scene
+    // only points into them.
+    shapes.clear();
+}
+
+QList<DispABase*> Body::plotWindows()
+{
+    return {&graphWindow, &crystalsWindow, &focusWindow, &imagingWindow};
+}
+
+void Body::closeEvent(QCloseEvent* event)
+{
+    Q_UNUSED(event);
+    Q_EMIT finishing();
+}
+
+void Body::newCrystal()
+{
+    units.setD(MC->spacing());
+    updateReflection();
+    newLayout();
+}
+
+void Body::updateReflection()
+{
+    reflectionInForce = MC->fields().reflection();
+}
+
+void Body::updates()
+{
+    for (DispABase* w : plotWindows())
+        w->update();
+}
+
+void Body::crystalsUpdated()
+{
+    traceCrossPoints();
+    updates();
+}
+
+DispABase* Body::senderWindow() const
+{
+    return qobject_cast<DispABase*>(sender());
+}
+
+// ---- The layout -----------------------------------------------------------
+
+void Body::newLayout()
+{
+    shapes.clear();
+    ++generation;
+
+    ArrangementParams p = CA->fields().params(units.d);
+    if (p.count > Arrangement::kMaxCrystals) {
+        // Show the count that is actually built.
+        p.count = Arrangement::kMaxCrystals;
+        CA->showCrystalCount(p.count);
+    }
+    const std::vector<CrystalOptics> placed = Arrangement::place(p);
+    QList<CrystalRow> rows;
+    rows.reserve(static_cast<qsizetype>(placed.size()));
+    for (const CrystalOptics& optics : placed)
+        rows.append(CrystalRow::of(optics, units.d));
+    showCrystals(rows);
+    drawEverything();
+}
+
+void Body::showCrystals(const QList<CrystalRow>& rows)
+{
+    // The scene and the last trace point into the panels, whose models all change.
+    shapes.clear();
+    tracer.invalidate();
+    while (crystals.size() > rows.size()) {
+        ACrystal* c = crystals.takeLast();
+        c->disconnect(this);
+        disconnect(c, nullptr, this, nullptr);
+        CL->removeWidget(c);
+        c->hide();
+        c->deleteLater();
+    }
+    if (listed.size() > crystals.size())
+        listed.resize(crystals.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i < crystals.size()) {
+            crystals[i]->showRow(rows[i]);
+            continue;
+        }
+        auto* c = new ACrystal(rows[i], &reflectionInForce);
+        connect(c, SIGNAL(updated()), this, SLOT(drawEverything()));
+        crystals.append(c);
+    }
+}
+
+LayoutState Body::layoutState() const
+{
+    LayoutState s;
+    s.lattice = MC->fields();
+    s.params = CA->fields();
+    s.crystals.reserve(crystals.size());
+    for (const ACrystal* c : crystals)
+        s.crystals.append(c->row());
+    s.comment = Comment->text();
+    s.d = units.d;
+    return s;
+}
+
+void Body::showLayoutState(const LayoutState& s)
+{
+    MC->showFields(s.lattice);
+    CA->showFields(s.params);
+    units.setD(s.d);
+    updateReflection();
+    showCrystals(s.crystals);
+    if (Comment->text() != s.comment)
+        Comment->setText(s.comment);
+}
+
+// ---- The scene ------------------------------------------------------------
+
+void Body::placeCrystalsInList()
+{
+    const qsizetype n = crystals.size();
+    const double s = 255.0 / static_cast<double>(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        ACrystal* c = crystals[i];
+        const double red = s * static_cast<double>(i);
+        const QColor colour(static_cast<int>(red), static_cast<int>(255 - red), 0);
+        c->incidentPen.pen.setColor(colour);
+        c->reflectedPen.pen.setColor(colour);
+        const QString number = QString::number(i + 1);
+        if (c->No->text() != number)
+            c->No->setText(number);
+        // A panel already in its row stays where it is.
+        if (i >= listed.size() || listed[i] != c)
+            CL->addWidget(c, static_cast<int>(i) + 1, 0);
+        shapes.append(c->drawingList());
+    }
+    listed = crystals;
+}
+
+void Body::drawEverything()
+{
+    shapes.clear();
+    placeCrystalsInList();
+    // An edit of one crystal changes only that crystal's crossings.
+    auto* edited = qobject_cast<ACrystal*>(sender());
+    traceCrossPoints(edited ? static_cast<int>(crystals.indexOf(edited)) : -1);
+    fitViews();
+    updates();
+    // The resize is clamped to the minimum size, which follows the new
+    // contents only once the layouts from the crystal list up to the window
+    // have been redone (each one, redone, tells the next one up).
+    for (QWidget* w = CLBase; w; w = w->parentWidget()) {
+        if (QLayout* l = w->layout())
+            l->activate();
+    }
+    resize(0, 0);
+}
+
+void Body::traceCrossPoints(int changed)
+{
+    QList<CrystalOptics*> optics;
+    optics.reserve(crystals.size());
+    for (ACrystal* c : std::as_const(crystals))
+        optics.append(c);
+    if (changed >= 0)
+        tracer.traceOne(changed, optics, crossPoints, centrePoints);
+    else
+        tracer.traceAll(optics, crossPoints, centrePoints);
+
+    if (crossPoints.points.isEmpty())
+        return;
+    Point avgCross = crossPoints.centre();
+    const Point avgCentre = centrePoints.centre();
+    Point imagePoint(2 * avgCross.x - avgCentre.x, 2 * avgCross.y - avgCentre.y);
+    avgCross = Point(avgCross.x, avgCross.y);
+    const QString label = QStringLiteral("%1-%2[eV]")
+                              .arg(crystals.first()->Energy->text().toDouble())
+                              .arg(crystals.last()->Energy->text().toDouble());
+    avgCross.label = label;
+    imagePoint.label = label;
+    avgCrossTrail.add(avgCross);
+    imagePointTrail.add(imagePoint);
+}
+
+void Body::fitViews()
+{
+    ViewFit::Bounds all;
+    for (Shape* s : std::as_const(shapes)) {
+        if (s->isGeometric())
+            all.widen(s->centre());
+    }
+    all.widen(crossPoints.centre());
+    graphWindow.realC0 = all.fitted();
+
+    ViewFit::Bounds ends;
+    for (ACrystal* c : std::as_const(crystals)) {
+        ends.widen(c->surface.x, c->surface.y);
+        ends.widen(c->surface.end());
+    }
+    crystalsWindow.realC0 = crystalsWindow.realC = ends.fitted();
+
+    const auto lastOf = [](const Points& trail) {
+        return trail.points.isEmpty() ? Point(0, 0) : trail.points.last();
+    };
+    const Point focus = lastOf(avgCrossTrail);
+    focusWindow.realC = ViewFit::centredOn(focusWindow.realC, focus);
+    focusWindow.realC0 = ViewFit::centredOn(focusWindow.realC0, focus);
+    const Point image = lastOf(imagePointTrail);
+    imagingWindow.realC = ViewFit::centredOn(imagingWindow.realC, image);
+    imagingWindow.realC0 = ViewFit::centredOn(imagingWindow.realC0, image);
+}
+
+void Body::clearAvrCps()
+{
+    avgCrossTrail.clear();
+    imagePointTrail.clear();
+    if (!crossPoints.points.isEmpty()) {
+        const Point m = crossPoints.centre();
+        const Point avgCentre = centrePoints.centre();
+        avgCrossTrail.add(Point(m.x, m.y));
+        // The imaging point is the mean crystal centre mirrored through the
+        // focus, here as after every recomputation.
+        imagePointTrail.add(Point(2 * m.x - avgCentre.x, 2 * m.y - avgCentre.y));
+    }
+    updates();
+}
+
+// ---- Painting and the pointer --------------------------------------------
+
+void Body::draw(QPainter* p)
+{
+    DispABase* w = senderWindow();
+    if (!w)
+        return;
+    ChCoord* cc = &w->canvas.coord;
+    const QRectF r = w->realC;
+    cc->setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    Box bb(cc->realX0, cc->realX1, cc->realY0, cc->realY1);
+    drawGrid(p, cc);
+    drawShapes(p, cc, bb, shapes, true);
+    crossPoints.draw(p, cc, &bb, false, false);
+    avgCrossTrail.draw(p, cc, &bb, false, true);
+    imagePointTrail.draw(p, cc, &bb, false, true);
+
+    const QPen measurePen(QBrush(QColor(192, 192, 0)), 1);
+    p->setPen(measurePen);
+    measureLine.draw(p, cc, &bb, false, true);
+    const Point end = measureLine.end();
+    QRectF box(cc->toPixelX(end.x), cc->toPixelY(end.y) - kLengthBoxHeight, kLengthBoxWidth, kLengthBoxHeight);
+    DrawText lengthText;
+    lengthText.drawInRect(p, box, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1, SceneText::drawnLength(measureLine),
+                          kLengthMaxPointSize);
+
+    p->setPen(QPen(QBrush(QColor(255, 0, 200)), 1));
+    Point meanCentre = centrePoints.centre();
+    meanCentre.draw(p, cc, &bb, false, true);
+
+    const QPoint pos = w->canvas.mouse.pos;
+    setTextIfChanged(MPos, SceneText::pointReadout(cc->toRealX(pos.x()), cc->toRealY(pos.y())));
+    setTextIfChanged(AvrCps, SceneText::trailReadout(avgCrossTrail));
+    setTextIfChanged(AvrIps, SceneText::trailReadout(imagePointTrail));
+    setTextIfChanged(MeasLength, SceneText::measureReadout(measureLine));
+}
+
+void Body::drawShapes(QPainter* p, ChCoord* cc, Box bb, QList<Shape*>& list, bool drawExt)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i]->draw(p, cc, &bb, i == hoverIndex, drawExt);
+}
+
+void Body::drawGrid(QPainter* p, ChCoord* cc)
+{
+    Grid::draw(p, cc, textDrawer);
+}
+
+void Body::mouseMoved()
+{
+    DispABase* w = senderWindow();
+    if (!w)
+        return;
+    ChCoord& cc = w->canvas.coord;
+    const MouseC& mouse = w->canvas.mouse;
+    QRectF r = w->realC;
+    cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    const Qt::KeyboardModifiers blocking = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (mouse.held) {
+        const bool plain = !(mouse.pressModifiers & blocking);
+        if (mouse.pressButton == Qt::LeftButton && plain) {
+            r = ViewNavigation::panned(r, cc, mouse.prevPos, mouse.pos);
+        } else if (mouse.pressButton == Qt::RightButton && plain) {
+            measureLine = Line(Point(cc.toRealX(mouse.pressPos.x()), cc.toRealY(mouse.pressPos.y())),
+                               Point(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y())));
+        }
+    } else if (mouse.moveModifiers == Qt::NoModifier) {
+        hoverIndex = -1;
+        const Point q(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y()));
+        double best = kHoverMaxDistance;
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < shapes.size(); ++i) {
+            const double d = shapes[i]->distanceTo(q);
+            if (d >= 0 && d < best) {
+                best = d;
+                found = i;
+            }
+        }
+        const double diagonal = std::sqrt(r.width() * r.width() + r.height() * r.height());
+        if (found >= 0 && best < kHoverReach * diagonal)
+            hoverIndex = static_cast<int>(found);
+    }
+    w->realC = r;
+    w->update();
+}
+
+void Body::wheelMoved(int step)
+{
+    DispABase* w = senderWindow();
+    if (!w)
+        return;
+    ChCoord& cc = w->canvas.coord;
+    const QRectF r = w->realC;
+    cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    w->realC = ViewNavigation::zoomed(r, cc, w->canvas.mouse.pos, step);
+    w->update();
+}
+
+void Body::resetScale()
+{
+    for (DispABase* w : plotWindows())
+        w->realC = w->realC0;
+    updates();
+}
+
+void Body::squareG()
+{
+    for (DispABase* w : plotWindows())
+        w->realC = ViewNavigation::squared(w->realC, w->canvas.size());
+    updates();
+}
+
+// ---- Files ----------------------------------------------------------------
+
+void Body::save(QString fname)
+{
+    QString error;
+    if (!LayoutFileIO::write(fname, LayoutWriter::write(layoutState()), error)) {
+        qDebug() << "Can't open" << fname << "to save.";
+        MessageBox::warning(this, error);
+    }
+}
+
+void Body::load(QString fname)
+{
+    QByteArray bytes;
+    QString error;
+    if (!LayoutFileIO::read(fname, bytes, error)) {
+        qDebug() << "Can't open" << fname << "to load.";
+        MessageBox::warning(this, error);
+        return;
+    }
+    // The whole file is applied to a copy of the layout first, then shown
+    // at once and traced once.
+    LayoutState state = layoutState();
+    LayoutReplay replay(state);
+    replay.applyText(LayoutReplay::decode(bytes));
+    showLayoutState(state);
+    if (replay.rebuilds() > 0)
+        ++generation;
+    drawEverything();
+    if (!replay.endedWithComment()) {
+        // A saved layout always ends with its comment: this one was cut short.
+        MessageBox::warning(this, tr("\"%1\" ends without its Comment line, so it may be cut short. "
+                                     "What it holds up to its last line was loaded.\nLast line read: %2")
+                                      .arg(fname, replay.lastLine().left(200)));
+    }
+}

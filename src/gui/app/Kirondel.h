@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class Body;
+
+// The program: style, application, language, main window, event loop.
+namespace Kirondel {
+
+// Sets the Fusion style, builds the application from the command line,
+// installs the Japanese catalogue unless "-e" chose English, shows the main
+// window (closing it closes every window) and runs the event loop, whose
+// result it returns. The main window, the translator and the application
+// are destroyed in that order before it returns.
+// shown, when given, runs once the main window is on screen (before the
+// event loop starts).
+int run(int& argc, char** argv, const std::function<void(Body&)>& shown = {});
+
+}

@@ -1,0 +1,28 @@
+#include "gui/app/MessageBox.h"
+
+#include <QWidget>
+
+namespace MessageBox {
+
+namespace {
+QMessageBox* open(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    return box;
+}
+}
+
+QMessageBox* warning(QWidget* parent, const QString& text)
+{
+    return open(QMessageBox::Warning, parent, parent ? parent->window()->windowTitle() : QString(), text);
+}
+
+QMessageBox* information(QWidget* parent, const QString& title, const QString& text)
+{
+    return open(QMessageBox::Information, parent, title, text);
+}
+
+}

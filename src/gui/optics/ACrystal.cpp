@@ -1,0 +1,152 @@
+#include "gui/optics/ACrystal.h"
+
+#include "model/optics/Units.h"
+#include "ui_ACrystal.h"
+
+namespace {
+const QString kHeaderStyle = QStringLiteral("background-color: rgb(240, 240, 224);");
+}
+
+ACrystal::ACrystal(double angleDeg, double centreX, double centreY, double length, QWidget* parent)
+    : QFrame(parent), CrystalOptics(angleDeg, centreX, centreY, length)
+{
+    setUpForm();
+    refreshFields();
+}
+
+ACrystal::ACrystal(const CrystalRow& row, const Reflections::Reflection* reflection, QWidget* parent)
+    : QFrame(parent), CrystalOptics(row.surface), reflection(reflection)
+{
+    setUpForm();
+    showTexts(row);
+}
+
+void ACrystal::setUpForm()
+{
+    Ui_ACrystal form;
+    form.setupUi(this);
+    No = form.No;
+    X = form.X;
+    Y = form.Y;
+    Deg = form.Deg;
+    Energy = form.Energy;
+    Length = form.Length;
+    InBeamC = form.InBeamC;
+    BeamW = form.BeamW;
+    connect(X, SIGNAL(editingFinished()), this, SLOT(newPos()));
+    connect(Y, SIGNAL(editingFinished()), this, SLOT(newPos()));
+    connect(Deg, SIGNAL(editingFinished()), this, SLOT(newAngle()));
+    connect(Energy, SIGNAL(editingFinished()), this, SLOT(newEnergy()));
+    connect(Length, SIGNAL(editingFinished()), this, SLOT(newLength()));
+}
+
+void ACrystal::setTextIfChanged(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+QLineEdit* ACrystal::field(CrystalRow::Field f) const
+{
+    QLineEdit* const fields[] = {X, Y, Deg, Energy, Length, InBeamC, BeamW};
+    return fields[f];
+}
+
+void ACrystal::showTexts(const CrystalRow& row)
+{
+    for (int f = 0; f < CrystalRow::FieldCount; ++f)
+        setTextIfChanged(field(static_cast<CrystalRow::Field>(f)), row.text(static_cast<CrystalRow::Field>(f)));
+    textD = row.textD;
+    // The higher orders that the same angle lets through.
+    const QString harmonics =
+        reflection ? Reflections::harmonicsText(*reflection, braggEnergy(surface.angleDeg, row.textD)) : QString();
+    if (Energy->toolTip() != harmonics)
+        Energy->setToolTip(harmonics);
+}
+
+void ACrystal::refreshFields()
+{
+    showTexts(CrystalRow::of(*this, units.d));
+}
+
+CrystalRow ACrystal::row() const
+{
+    CrystalRow r = CrystalRow::of(*this, textD);
+    // A field that shows a text of its own (a loaded one) keeps it.
+    if (InBeamC->text() != r.text(CrystalRow::InBeamC))
+        r.inBeamC = InBeamC->text();
+    if (BeamW->text() != r.text(CrystalRow::BeamW))
+        r.beamW = BeamW->text();
+    return r;
+}
+
+void ACrystal::showRow(const CrystalRow& r)
+{
+    surface = r.surface;
+    updateRays();
+    showTexts(r);
+}
+
+void ACrystal::setReflection(const Reflections::Reflection* r)
+{
+    reflection = r;
+}
+
+ACrystal* ACrystal::createHeader()
+{
+    auto* header = new ACrystal(0, 0, 0, 10);
+    header->No->setText(QString());
+    const struct {
+        QLineEdit* field;
+        const char* title;
+    } titles[] = {
+        {header->X, QT_TR_NOOP("Pos. X")},       {header->Y, QT_TR_NOOP("Pos. Y")},
+        {header->Deg, QT_TR_NOOP("Angle [deg]")}, {header->Length, QT_TR_NOOP("Length")},
+        {header->Energy, QT_TR_NOOP("Energy[eV]")}, {header->InBeamC, QT_TR_NOOP("In Beam C.")},
+        {header->BeamW, QT_TR_NOOP("Beam W.")},
+    };
+    for (const auto& t : titles) {
+        t.field->setText(tr(t.title));
+        t.field->setStyleSheet(kHeaderStyle);
+        // Column titles, not inputs: an edit here would recompute the hidden
+        // crystal behind the header and replace the titles by its numbers.
+        // A read-only line edit still reports Return as a finished edit, so
+        // the fields are also cut off from the edit handlers.
+        t.field->setReadOnly(true);
+        t.field->setFocusPolicy(Qt::NoFocus);
+        t.field->disconnect(header);
+    }
+    return header;
+}
+
+void ACrystal::modelChanged()
+{
+    updateRays();
+    refreshFields();
+    Q_EMIT updated();
+}
+
+void ACrystal::newPos()
+{
+    setCentre(X->text().toDouble(), Y->text().toDouble());
+    modelChanged();
+}
+
+void ACrystal::newAngle()
+{
+    setAngle(Deg->text().toDouble());
+    modelChanged();
+}
+
+void ACrystal::newEnergy()
+{
+    // An energy that cannot be reflected gives the angle -1 degree.
+    setAngle(braggAngle(Energy->text().toDouble()));
+    modelChanged();
+}
+
+void ACrystal::newLength()
+{
+    setLength(Length->text().toDouble());
+    modelChanged();
+}

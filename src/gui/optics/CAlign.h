@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include "model/arrangement/ParamFields.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+
+// The panel of arrangement parameters: the setup type (1 to 7), the start
+// energy and energy step, the number of crystals, the spacings in X and Y,
+// the crystal length and the optional rotation of the whole row. Values live
+// in the field texts and are read afresh whenever the arrangement is built.
+// Any change is announced by newValue().
+class CAlign : public QFrame {
+    Q_OBJECT
+public:
+    explicit CAlign(QWidget* parent = nullptr);
+    ~CAlign() override;
+
+    // Number of the first checked type button, 1 when none is checked.
+    int setupType() const;
+
+    // The fields as texts and checks, and fields shown without announcing a
+    // change.
+    ParamFields fields() const;
+    void showFields(const ParamFields& f);
+
+    // Shows n as the number of crystals without announcing a change.
+    void showCrystalCount(int n);
+
+    // The form's widgets.
+    QRadioButton* Type1 = nullptr;
+    QRadioButton* Type2 = nullptr;
+    QRadioButton* Type3 = nullptr;
+    QRadioButton* Type4 = nullptr;
+    QRadioButton* Type5 = nullptr;
+    QRadioButton* Type6 = nullptr;
+    QRadioButton* Type7 = nullptr;
+    QPushButton* Help = nullptr;
+    QCheckBox* RotateAll = nullptr;
+    QLineEdit* RotateAllDeg = nullptr;
+    QLineEdit* StartE = nullptr;
+    QLineEdit* DE = nullptr;
+    QLineEdit* Num = nullptr;
+    QLineEdit* DX = nullptr;
+    QLineEdit* DY = nullptr;
+    QLineEdit* Length = nullptr;
+
+Q_SIGNALS:
+    void newValue();
+    void newLayout();
+
+private Q_SLOTS:
+    void newType();
+
+private:
+    void buildHelpWindow();
+    void styleFields(int type);
+    QRadioButton* typeButton(int type) const;
+
+    QButtonGroup* typeGroup = nullptr;
+    QTextEdit* helpText = nullptr;
+    QDialog* helpWindow = nullptr;
+};

@@ -1,0 +1,94 @@
+#include "gui/optics/MCrystal.h"
+
+#include <QSignalBlocker>
+
+#include "ui_MCrystal.h"
+
+MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
+{
+    Ui_MCrystal form;
+    form.setupUi(this);
+    Spacing = form.Spacing;
+    IndexH = form.IndexH;
+    IndexK = form.IndexK;
+    IndexL = form.IndexL;
+    LatticeC = form.LatticeC;
+    SelCrystal = form.SelCrystal;
+
+    for (const CrystalPresets::Preset& preset : CrystalPresets::all())
+        SelCrystal->addItem(preset.name, preset.latticeConstant);
+    SelCrystal->setCurrentIndex(0);
+    crystalSelected();
+    connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
+    connect(LatticeC, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+    connect(IndexH, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+    connect(IndexK, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+    connect(IndexL, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+}
+
+double MCrystal::spacing() const
+{
+    return Spacing->text().toDouble();
+}
+
+LatticeFields MCrystal::fields() const
+{
+    LatticeFields f;
+    f.selected = SelCrystal->currentIndex();
+    f.latticeC = LatticeC->text();
+    f.h = IndexH->text();
+    f.k = IndexK->text();
+    f.l = IndexL->text();
+    f.spacing = Spacing->text();
+    return f;
+}
+
+void MCrystal::showFields(const LatticeFields& f)
+{
+    {
+        const QSignalBlocker blocker(SelCrystal);
+        SelCrystal->setCurrentIndex(f.selected);
+    }
+    LatticeC->setText(f.latticeC);
+    IndexH->setText(f.h);
+    IndexK->setText(f.k);
+    IndexL->setText(f.l);
+    showSpacing(f);
+}
+
+void MCrystal::showSpacing(const LatticeFields& f)
+{
+    latticeConstant = f.latticeC.toDouble();
+    Spacing->setText(f.spacing);
+    showReflectionHint();
+}
+
+void MCrystal::crystalSelected()
+{
+    LatticeFields f = fields();
+    f.select(SelCrystal->currentIndex());
+    LatticeC->setText(f.latticeC);
+    showSpacing(f);
+    Q_EMIT newValue();
+}
+
+void MCrystal::calcSpacing()
+{
+    LatticeFields f = fields();
+    f.calcSpacing();
+    showSpacing(f);
+    Q_EMIT newValue();
+}
+
+void MCrystal::showReflectionHint()
+{
+    const Reflections::Reflection r = fields().reflection();
+    const QString why = r.known ? Reflections::reason(r.structure, r.indices) : QString();
+    // A hint only: nothing is blocked and the spacing stays as computed.
+    const QString style = why.isEmpty() ? QString() : QStringLiteral("background-color: rgb(255, 214, 170);");
+    for (QLineEdit* field : {IndexH, IndexK, IndexL}) {
+        if (field->styleSheet() != style)
+            field->setStyleSheet(style);
+        field->setToolTip(why);
+    }
+}

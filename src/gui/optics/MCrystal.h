@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include "model/optics/LatticeFields.h"
+
+class QComboBox;
+class QLineEdit;
+
+// The analyser crystal material and its reflecting planes: a preset crystal
+// (or a typed lattice constant) and Miller indices h, k, l, from which the
+// lattice spacing d = a / sqrt(h^2 + k^2 + l^2) follows.
+class MCrystal : public QFrame {
+    Q_OBJECT
+public:
+    explicit MCrystal(QWidget* parent = nullptr);
+
+    double latticeConstant = 0; // Angstrom, the constant the spacing is computed from
+
+    // The number shown in Spacing, read the way the main window reads it.
+    double spacing() const;
+
+    // The fields as texts, and fields shown without announcing a change.
+    LatticeFields fields() const;
+    void showFields(const LatticeFields& f);
+
+    // The form's widgets.
+    QLineEdit* Spacing = nullptr;
+    QLineEdit* IndexH = nullptr;
+    QLineEdit* IndexK = nullptr;
+    QLineEdit* IndexL = nullptr;
+    QLineEdit* LatticeC = nullptr;
+    QComboBox* SelCrystal = nullptr;
+
+Q_SIGNALS:
+    void newValue();
+
+private Q_SLOTS:
+    void crystalSelected();
+    void calcSpacing();
+
+private:
+    // Marks the index fields when the preset's structure forbids or weakens
+    // the reflection.
+    void showReflectionHint();
+    void showSpacing(const LatticeFields& f);
+};

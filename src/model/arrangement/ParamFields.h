@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "model/arrangement/ArrangementParams.h"
+
+// The parameters panel as texts and checks, the way its fields hold them:
+// the numbers are read from the texts only when a layout is built.
+struct ParamFields {
+    int type = 3; // the checked type button, 1 to 7
+    bool rotateAll = false;
+    QString rotateAllDeg = QStringLiteral("0");
+    QString startE = QStringLiteral("8000");
+    QString dE = QStringLiteral("-15");
+    QString num = QStringLiteral("10");
+    QString dX = QStringLiteral("4");
+    QString dY = QStringLiteral("1");
+    QString length = QStringLiteral("4");
+
+    // The numbers a layout is built from, read as the panel reads them:
+    // unreadable text is 0, the count a base-10 integer that fits in 32 bits.
+    ArrangementParams params(double d) const;
+
+    // The count as its text gives it (0 when it is not a base-10 integer).
+    static int count(const QString& text);
+
+    bool operator==(const ParamFields& o) const;
+    bool operator!=(const ParamFields& o) const { return !(*this == o); }
+};

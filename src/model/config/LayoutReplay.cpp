@@ -1,0 +1,226 @@
+#include "model/config/LayoutReplay.h"
+
+#include <QStringDecoder>
+#include <vector>
+
+#include "model/arrangement/Arrangement.h"
+#include "model/config/LayoutKeys.h"
+#include "model/config/LayoutState.h"
+#include "model/config/LineReader.h"
+#include "model/optics/CrystalSurface.h"
+#include "model/optics/FieldFormat.h"
+#include "model/optics/Units.h"
+
+namespace {
+
+using LayoutKeys::Key;
+
+// A line edit keeps at most this many characters of a text set into it.
+constexpr qsizetype kFieldMaxLength = 32767;
+constexpr int kCachedPlacements = 4;
+
+QString fieldText(QStringView value)
+{
+    return value.left(kFieldMaxLength).toString();
+}
+
+// A check value counts as set only when it reads as the integer 1.
+bool isOne(QStringView value)
+{
+    bool ok = false;
+    return value.toInt(&ok, 10) == 1 && ok;
+}
+
+}
+
+LayoutReplay::LayoutReplay(LayoutState& state) : state(state) {}
+
+QString LayoutReplay::decode(const QByteArray& bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return decoder.decode(bytes);
+}
+
+void LayoutReplay::applyText(QStringView text)
+{
+    LineReader reader(text);
+    QStringView line;
+    QStringView lastView;
+    bool any = false;
+    while (reader.next(line)) {
+        apply(line);
+        lastView = line;
+        any = true;
+    }
+    finish();
+    if (any)
+        last = lastView.toString();
+}
+
+void LayoutReplay::apply(QStringView line)
+{
+    const LayoutKeys::Line parsed = LayoutKeys::parse(line);
+    lastWasComment = parsed.matched && parsed.key == Key::Comment;
+    if (!parsed.matched)
+        return;
+    const QStringView value = parsed.value;
+    LatticeFields& lattice = state.lattice;
+    ParamFields& params = state.params;
+    switch (parsed.key) {
+    case Key::SelectedCrystal: {
+        // An index that names no preset would leave no crystal selected and
+        // a lattice constant of 0; such a line is ignored. Selecting the
+        // preset already selected changes nothing.
+        const int index = value.toInt(nullptr, 10);
+        if (index >= 0 && index < CrystalPresets::all().size() && index != lattice.selected) {
+            lattice.select(index);
+            state.d = lattice.spacingValue();
+            rebuild();
+        }
+        break;
+    }
+    case Key::LatticeConstant: lattice.latticeC = fieldText(value); break;
+    case Key::LatticeIndexH: lattice.h = fieldText(value); break;
+    case Key::LatticeIndexK: lattice.k = fieldText(value); break;
+    case Key::LatticeIndexL: lattice.l = fieldText(value); break;
+    case Key::LatticeSpacing:
+        lattice.spacing = fieldText(value);
+        // Every later energy converts with the loaded spacing.
+        state.d = lattice.spacingValue();
+        break;
+    case Key::SelectedType1: case Key::SelectedType2: case Key::SelectedType3: case Key::SelectedType4:
+    case Key::SelectedType5: case Key::SelectedType6: case Key::SelectedType7: {
+        // Checking another button switches the checked one off, and each of
+        // the two toggles rebuilds; the checked button of the exclusive group
+        // cannot be switched off, so a layout never has no type.
+        const int t = LayoutKeys::typeOf(parsed.key);
+        if (isOne(value) && params.type != t) {
+            params.type = t;
+            rebuild();
+            rebuild();
+        }
+        break;
+    }
+    case Key::RotateAll: {
+        const bool on = isOne(value);
+        if (on != params.rotateAll) {
+            params.rotateAll = on;
+            rebuild();
+        }
+        break;
+    }
+    case Key::RotateAllDeg: params.rotateAllDeg = fieldText(value); break;
+    case Key::StartEnergy: params.startE = fieldText(value); break;
+    case Key::DeltaEnergy: params.dE = fieldText(value); break;
+    case Key::NumberOfCrystals: params.num = fieldText(value); break;
+    case Key::DeltaX: params.dX = fieldText(value); break;
+    case Key::DeltaY: params.dY = fieldText(value); break;
+    case Key::Length: params.length = fieldText(value); break;
+    case Key::NewLayout:
+        state.d = lattice.spacingValue();
+        rebuild();
+        break;
+    case Key::CrystalPosX: case Key::CrystalPosY: case Key::CrystalDeg: case Key::CrystalEnergy:
+    case Key::CrystalLength: case Key::CrystalInBeamC: case Key::CrystalBeamWidth:
+        if (parsed.crystal >= 0)
+            applyCrystal(parsed.crystal, static_cast<int>(parsed.key), value);
+        break;
+    case Key::Comment: state.comment = fieldText(value); break;
+    }
+}
+
+void LayoutReplay::rebuild()
+{
+    ArrangementParams p = state.params.params(state.d);
+    if (p.count > Arrangement::kMaxCrystals) {
+        // The count field shows the number that is actually built.
+        p.count = Arrangement::kMaxCrystals;
+        state.params.num = QString::number(p.count);
+    }
+    pending = p;
+    ++rebuildCount;
+}
+
+void LayoutReplay::finish()
+{
+    placePending();
+}
+
+QList<CrystalRow> LayoutReplay::placement(const ArrangementParams& params)
+{
+    for (const Cached& c : std::as_const(cache)) {
+        if (c.params == params)
+            return c.rows;
+    }
+    const std::vector<CrystalOptics> placed = Arrangement::place(params);
+    QList<CrystalRow> rows;
+    rows.reserve(static_cast<qsizetype>(placed.size()));
+    for (const CrystalOptics& c : placed)
+        rows.append(CrystalRow::of(c, params.d));
+    placedCount += static_cast<qint64>(placed.size());
+    if (cache.size() == kCachedPlacements)
+        cache.removeFirst();
+    cache.append({params, rows});
+    return rows;
+}
+
+void LayoutReplay::placePending()
+{
+    if (!pending)
+        return;
+    state.crystals = placement(*pending);
+    pending.reset();
+}
+
+void LayoutReplay::applyCrystal(int index, int key, QStringView value)
+{
+    placePending();
+    if (index >= state.crystals.size())
+        return;
+    CrystalRow& row = state.crystals[index];
+    Line& s = row.surface;
+    const QString text = fieldText(value);
+    // Each line sets its field's text and then runs that field's edit: the
+    // model changes, and every field shows the new model again (derived with
+    // the spacing in force). The other coordinate of a position is read back
+    // from the text its field shows.
+    switch (static_cast<Key>(key)) {
+    case Key::CrystalPosX:
+        CrystalSurface::setCentre(s, text.toDouble(), row.text(CrystalRow::Y).toDouble());
+        row.refreshed(state.d);
+        break;
+    case Key::CrystalPosY:
+        CrystalSurface::setCentre(s, row.text(CrystalRow::X).toDouble(), text.toDouble());
+        row.refreshed(state.d);
+        break;
+    case Key::CrystalDeg:
+        // A loaded angle turns the crystal about its centre, not about its
+        // front end as an edit does: the X and Y lines before it have put the
+        // centre where it was saved, and a crystal whose angle was changed by
+        // hand must come back to that centre.
+        CrystalSurface::turnAboutCentre(s, text.toDouble());
+        row.refreshed(state.d);
+        break;
+    case Key::CrystalEnergy: {
+        // The energy is a rounded image of the angle that the Deg line has
+        // just loaded; it changes the crystal only when it disagrees with
+        // that angle's energy to the printed precision (a file edited by
+        // hand). So the loaded angle stands, also beyond 90 degrees where the
+        // arc sine could not give it back.
+        const char* format = CrystalRow::format(CrystalRow::Energy);
+        const double energy = text.toDouble();
+        if (FieldFormat::fixed(format, braggEnergy(s.angleDeg, state.d)) != FieldFormat::fixed(format, energy))
+            CrystalSurface::turnAboutCentre(s, braggAngle(energy, state.d));
+        row.refreshed(state.d);
+        break;
+    }
+    case Key::CrystalLength:
+        CrystalSurface::setLength(s, text.toDouble());
+        row.refreshed(state.d);
+        break;
+    case Key::CrystalInBeamC: row.inBeamC = text; break;
+    case Key::CrystalBeamWidth: row.beamW = text; break;
+    default: break;
+    }
+}

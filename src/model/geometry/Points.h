@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+
+#include "model/geometry/Point.h"
+#include "model/plot/DrawText.h"
+
+// An ordered list of points drawn as dots, optionally labelled and joined by
+// segments (the cross points and the trails of focus and imaging point).
+// It owns a text drawer and is therefore not copied.
+class Points : public Shape {
+public:
+    Points();
+    Points(const Points&) = delete;
+    Points& operator=(const Points&) = delete;
+
+    // drawExt is not used; joins get connectExt instead.
+    void draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const override;
+    // Mean of the points, or sum itself for an empty list.
+    Point centre() const override;
+    double radius() const override { return 0; }
+    double distanceTo(const Point& q) const override;
+
+    void add(const Point& q);
+    void clear();
+
+    QList<Point> points;
+    // Running sum of x and y since the last clear().
+    Point sum;
+    bool connect = false;
+    bool connectExt = false;
+    bool useOwnPen = false;
+    Pen pen;
+    // Text drawer of the list. Labels follow its fitting rules, with the
+    // fitted size measured once per distinct text and paint.
+    DrawText labeler;
+    bool showLabels = false;
+};

@@ -1,0 +1,133 @@
+#include "model/geometry/Polygon.h"
+
+#include "model/geometry/Distance.h"
+
+#include <cmath>
+#include <utility>
+
+#include "model/geometry/Intersect.h"
+
+Polygon::Polygon() : Shape(0) {}
+
+void Polygon::draw(QPainter*, ChCoord*, Box*, bool, bool) const {}
+
+Point Polygon::centre() const
+{
+    if (vertices.isEmpty())
+        return Point(0, 0);
+    double sx = 0, sy = 0;
+    for (const Point& v : vertices) {
+        sx += v.x;
+        sy += v.y;
+    }
+    const double n = static_cast<double>(vertices.size());
+    return Point(sx / n, sy / n);
+}
+
+double Polygon::radius() const
+{
+    return distanceTo(centre());
+}
+
+double Polygon::distanceTo(const Point& q) const
+{
+    return centre().Point::distanceTo(q);
+}
+
+void Polygon::addVertex(const Point& q)
+{
+    vertices.append(q);
+    const qsizetype n = vertices.size();
+    if (n < 2)
+        return;
+    if (!edges.isEmpty())
+        edges.removeLast(); // the old closing edge
+    edges.append(Line(vertices[n - 2], vertices[n - 1]));
+    edges.append(Line(vertices[n - 1], vertices[0]));
+}
+
+bool Polygon::clip(const Ray& r, QList<Point>& out) const
+{
+    QList<Point> hits;
+    for (const Line& e : edges) {
+        Point p;
+        if (!intersect(r, e, p))
+            continue;
+        // Signed distance along the ray: |v| times the cosine between v and
+        // the direction, with a hit on the origin at 0.
+        const double vx = p.x - r.x;
+        const double vy = p.y - r.y;
+        const double len = Geom::length(vx, vy);
+        double wx = 1, wy = 0;
+        if (!(vx == 0 && vy == 0)) {
+            wx = vx / len;
+            wy = vy / len;
+        }
+        p.z = len * (wx * r.ux + wy * r.uy);
+        hits.append(p);
+    }
+    const qsizetype n = hits.size();
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        for (qsizetype j = i + 1; j < n; ++j)
+            if (hits[i].z > hits[j].z)
+                std::swap(hits[i], hits[j]);
+    // A corner that two edges both report is listed once.
+    if (n > 0)
+        out.append(hits[0]);
+    for (qsizetype k = 1; k < n; ++k)
+        if (hits[k].z > hits[k - 1].z)
+            out.append(hits[k]);
+    return !out.isEmpty();
+}
+
+bool Polygon::clip(const HRay& h, QList<Point>& out) const
+{
+    QList<Point> hits;
+    clip(Ray(h, h), hits);
+    // An origin strictly inside starts the visible part.
+    if (hits.size() >= 2 && hits.first().z < 0 && hits.last().z > 0)
+        out.append(static_cast<const Point&>(h));
+    for (const Point& p : std::as_const(hits))
+        if (p.z >= 0)
+            out.append(p);
+    return !out.isEmpty();
+}
+
+bool Polygon::clip(const Line& s, QList<Point>& out) const
+{
+    QList<Point> part;
+    clip(HRay(s, s), part);
+    // An end strictly inside closes the visible part.
+    if (part.size() >= 2 && part.first().z < s.length && part.last().z > s.length) {
+        const Point e = s.end();
+        out.append(Point(e.x, e.y));
+    }
+    for (const Point& p : std::as_const(part))
+        if (p.z <= s.length)
+            out.append(p);
+    return !out.isEmpty();
+}
+
+Box::Box() : Box(0, 1, 0, 1) {}
+
+Box::Box(double xa, double xb, double ya, double yb)
+{
+    kind = 5;
+    if (xa > xb)
+        std::swap(xa, xb);
+    if (ya > yb)
+        std::swap(ya, yb);
+    x0 = xa;
+    x1 = xb;
+    y0 = ya;
+    y1 = yb;
+    addVertex(Point(x0, y0));
+    addVertex(Point(x0, y1));
+    addVertex(Point(x1, y1));
+    addVertex(Point(x1, y0));
+}
+
+void registerBoxMetaType()
+{
+    qRegisterMetaType<Box>("Box");
+}

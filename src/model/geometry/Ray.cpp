@@ -1,0 +1,160 @@
+#include "model/geometry/Ray.h"
+
+#include "model/geometry/Angle.h"
+#include "model/geometry/Distance.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "model/geometry/Intersect.h"
+#include "model/geometry/Polygon.h"
+#include "model/plot/ChCoord.h"
+#include "model/plot/PixelClamp.h"
+
+namespace {
+
+// One integer line between two model points, or nothing when the pixel
+// positions are not finite. Far ends are cut to a safe square first.
+void drawModelLine(QPainter* p, const ChCoord* cc, double x0, double y0, double x1, double y1)
+{
+    const auto line = PixelClamp::line(cc->toPixelX(x0), cc->toPixelY(y0), cc->toPixelX(x1), cc->toPixelY(y1));
+    if (line)
+        p->drawLines(&*line, 1);
+}
+
+// Draws the stretch between the first two points of a clip result.
+void drawClipped(QPainter* p, const ChCoord* cc, const QList<Point>& pts)
+{
+    drawModelLine(p, cc, pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+}
+
+}
+
+Ray::Ray() : Point(0, 0)
+{
+    kind = 4;
+}
+
+Ray::Ray(const Point& origin, const Dir& dir) : Point(origin), Dir(dir), rayValid(true)
+{
+    kind = 4;
+}
+
+void Ray::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
+{
+    if (!bb)
+        return;
+    QList<Point> pts;
+    if (!bb->clip(static_cast<const Ray&>(*this), pts) || pts.size() < 2)
+        return;
+    const QPen saved = p->pen();
+    QPen work(saved);
+    work.setWidth(highlight ? 3 : 1);
+    work.setDashPattern({3, 3});
+    p->setPen(work);
+    drawClipped(p, cc, pts);
+    p->setPen(saved);
+}
+
+Point Ray::centre() const
+{
+    return static_cast<const Point&>(*this);
+}
+
+double Ray::distanceTo(const Point& q) const
+{
+    // Foot of the perpendicular from q: cross the carrier with the line
+    // through q turned a quarter turn.
+    const Ray normal(q, Dir(-uy, ux));
+    Point foot;
+    intersect(normal, static_cast<const Ray&>(*this), foot);
+    return q.Point::distanceTo(foot);
+}
+
+HRay::HRay() : Ray()
+{
+    rayType = 1;
+}
+
+HRay::HRay(const Point& origin, const Dir& dir) : Ray(origin, dir)
+{
+    rayType = 1;
+}
+
+void HRay::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const
+{
+    if (drawExt)
+        Ray::draw(p, cc, bb, highlight, drawExt);
+    if (!bb)
+        return;
+    QList<Point> pts;
+    if (!bb->clip(static_cast<const HRay&>(*this), pts) || pts.size() < 2)
+        return;
+    const QPen saved = p->pen();
+    QPen work(saved);
+    work.setWidth(highlight ? 3 : 1);
+    p->setPen(work);
+    drawClipped(p, cc, pts);
+    p->setPen(saved);
+}
+
+Line::Line() : HRay()
+{
+    rayType = 2;
+}
+
+Line::Line(const Point& a, const Point& b) : HRay(Point(a.x, a.y), Dir(b.x - a.x, b.y - a.y))
+{
+    rayType = 2;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    length = Geom::length(dx, dy);
+}
+
+void Line::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const
+{
+    const QPen saved = p->pen();
+    QPen work(saved);
+    if (highlight)
+        work.setWidthF(saved.widthF() * 2);
+    p->setPen(work);
+    if (drawExt)
+        Ray::draw(p, cc, bb, highlight, drawExt);
+    const Point e = end();
+    drawModelLine(p, cc, x, y, e.x, e.y);
+    e.draw(p, cc, bb, false, false);
+    Point::draw(p, cc, bb, false, false);
+    p->setPen(saved);
+}
+
+Point Line::centre() const
+{
+    return Point(x + length / 2 * ux, y + length / 2 * uy);
+}
+
+double Line::radius() const
+{
+    return Point::distanceTo(centre());
+}
+
+Point Line::end() const
+{
+    return Point(x + length * ux, y + length * uy);
+}
+
+void Line::rotate(double pivotDistance, double angleDeg)
+{
+    const double px = x + pivotDistance * ux;
+    const double py = y + pivotDistance * uy;
+    const double a = Geom::degToRad(angleDeg);
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const double dx = x - px;
+    const double dy = y - py;
+    x = px + (dx * c - dy * s);
+    y = py + (dx * s + dy * c);
+    this->angleDeg += angleDeg;
+    angleRad = Geom::degToRad(this->angleDeg);
+    ux = vx = std::cos(angleRad);
+    uy = vy = std::sin(angleRad);
+}

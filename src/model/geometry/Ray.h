@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/geometry/Dir.h"
+#include "model/geometry/Point.h"
+
+// The infinite line through an origin along a direction: the carrier of the
+// beams and crystal surfaces. Drawn dashed across the whole visible area.
+class Ray : public Point, public Dir {
+public:
+    // Origin (0, 0) along +x, not built from data (rayValid false).
+    Ray();
+    Ray(const Point& origin, const Dir& dir);
+
+    void draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const override;
+    // The origin.
+    Point centre() const override;
+    // Perpendicular distance from q to the carrier line.
+    double distanceTo(const Point& q) const override;
+
+    // 0 ray, 1 half-line, 2 segment; informational only.
+    qint32 rayType = 0;
+    // True when built from an origin and a direction.
+    bool rayValid = false;
+};
+
+// The half-line that starts at the origin and runs along the direction.
+class HRay : public Ray {
+public:
+    HRay();
+    HRay(const Point& origin, const Dir& dir);
+
+    // Optionally the dashed carrier line, then the visible part of the half-line.
+    void draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const override;
+};
+
+// The segment from the origin to end(), length model units along the direction.
+class Line : public HRay {
+public:
+    // Unit segment from (0, 0) along +x, rayValid false.
+    Line();
+    // From a to b; a zero-length segment points along +x.
+    Line(const Point& a, const Point& b);
+
+    void draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const override;
+    // The midpoint.
+    Point centre() const override;
+    // Distance from the origin to the midpoint.
+    double radius() const override;
+
+    Point end() const;
+    // Turns the segment rigidly by angleDeg (counter-clockwise) about the
+    // point pivotDistance along it from the origin.
+    void rotate(double pivotDistance, double angleDeg);
+
+    double length = 1.0;
+};

@@ -1,0 +1,79 @@
+#include "model/optics/CrystalRow.h"
+
+#include <cstring>
+
+#include "model/optics/CrystalOptics.h"
+#include "model/optics/FieldFormat.h"
+#include "model/optics/Units.h"
+
+CrystalRow CrystalRow::of(const CrystalOptics& optics, double d)
+{
+    CrystalRow row;
+    row.surface = optics.surface;
+    row.textD = d;
+    return row;
+}
+
+const char* CrystalRow::format(Field f)
+{
+    switch (f) {
+    case X: case Y: case InBeamC: case BeamW: return "%11.5f";
+    case Deg: return "%11.6f";
+    case Energy: return "%10.4f";
+    case Length: return "%10.5f";
+    case FieldCount: break;
+    }
+    return "%g";
+}
+
+QString CrystalRow::derivedText(Field f, const Line& s, double d)
+{
+    const double centreX = s.x + s.length / 2 * s.ux;
+    const double centreY = s.y + s.length / 2 * s.uy;
+    switch (f) {
+    case X: return FieldFormat::fixed(format(f), centreX);
+    case Y: return FieldFormat::fixed(format(f), centreY);
+    case Deg: return FieldFormat::fixed(format(f), s.angleDeg);
+    case Energy: return FieldFormat::fixed(format(f), braggEnergy(s.angleDeg, d));
+    case Length: return FieldFormat::fixed(format(f), s.length);
+    // The height at which the incident beam meets the crystal centre.
+    case InBeamC: return FieldFormat::fixed(format(f), centreY);
+    // The width of incident beam that the crystal intercepts, L sin theta.
+    case BeamW: return FieldFormat::fixed(format(f), s.length * s.uy);
+    case FieldCount: break;
+    }
+    return QString();
+}
+
+QString CrystalRow::text(Field f) const
+{
+    if (f == InBeamC && inBeamC)
+        return *inBeamC;
+    if (f == BeamW && beamW)
+        return *beamW;
+    return derivedText(f, surface, textD);
+}
+
+void CrystalRow::refreshed(double d)
+{
+    textD = d;
+    inBeamC.reset();
+    beamW.reset();
+}
+
+namespace {
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}
+
+bool CrystalRow::operator==(const CrystalRow& o) const
+{
+    const Line& a = surface;
+    const Line& b = o.surface;
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.angleDeg, b.angleDeg)
+           && sameBits(a.angleRad, b.angleRad) && sameBits(a.ux, b.ux) && sameBits(a.uy, b.uy)
+           && sameBits(a.vx, b.vx) && sameBits(a.vy, b.vy) && sameBits(a.length, b.length) && a.valid == b.valid
+           && a.rayValid == b.rayValid && sameBits(textD, o.textD) && inBeamC == o.inBeamC && beamW == o.beamW;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "model/geometry/Ray.h"
+
+class CrystalOptics;
+
+// One row of the crystal list without its widgets: the crystal's exact
+// surface and what its seven fields show. The fields normally show numbers
+// derived from the surface; In Beam C. and Beam W. can also hold a text of
+// their own (a loaded one) until the crystal next changes.
+struct CrystalRow {
+    enum Field { X, Y, Deg, Energy, Length, InBeamC, BeamW, FieldCount };
+
+    Line surface;
+    // The spacing the Energy text was derived with (the one in force when
+    // the crystal last changed).
+    double textD = 0;
+    // Shown instead of the derived text when set.
+    std::optional<QString> inBeamC;
+    std::optional<QString> beamW;
+
+    // The row of a crystal model whose fields were just refreshed with d.
+    static CrystalRow of(const CrystalOptics& optics, double d);
+
+    // The text a field shows.
+    QString text(Field f) const;
+    // The text a field shows when derived from this surface with spacing d.
+    static QString derivedText(Field f, const Line& surface, double d);
+    // The field's printf format.
+    static const char* format(Field f);
+
+    // The model changed: every field shows its derived text again, with d.
+    void refreshed(double d);
+
+    // Exactly equal, bit for bit in every number.
+    bool operator==(const CrystalRow& o) const;
+    bool operator!=(const CrystalRow& o) const { return !(*this == o); }
+};

@@ -1,0 +1,67 @@
+#include "model/optics/LatticeFields.h"
+
+#include <cmath>
+
+#include "model/optics/FieldFormat.h"
+
+LatticeFields LatticeFields::initial()
+{
+    LatticeFields f;
+    f.select(0);
+    return f;
+}
+
+void LatticeFields::select(int index)
+{
+    selected = index;
+    const QList<CrystalPresets::Preset>& presets = CrystalPresets::all();
+    const double a = index >= 0 && index < presets.size() ? presets[index].latticeConstant : 0;
+    latticeC = FieldFormat::general6(a);
+    calcSpacing();
+}
+
+void LatticeFields::calcSpacing()
+{
+    // The spacing belongs to the lattice constant that the field shows, so a
+    // typed or loaded constant gives its own spacing; a preset selection has
+    // just written its constant into the field.
+    const double a = latticeC.toDouble();
+    const double hv = h.toDouble();
+    const double kv = k.toDouble();
+    const double lv = l.toDouble();
+    const double s = hv * hv + kv * kv + lv * lv;
+    spacing = FieldFormat::general6(a / std::sqrt(s));
+}
+
+const CrystalPresets::Preset* LatticeFields::presetInForce() const
+{
+    const QString shown = latticeC.trimmed();
+    const QList<CrystalPresets::Preset>& presets = CrystalPresets::all();
+    if (selected >= 0 && selected < presets.size()
+        && FieldFormat::general6(presets[selected].latticeConstant) == shown)
+        return &presets[selected];
+    for (const CrystalPresets::Preset& preset : presets) {
+        if (FieldFormat::general6(preset.latticeConstant) == shown)
+            return &preset;
+    }
+    return nullptr;
+}
+
+Reflections::Reflection LatticeFields::reflection() const
+{
+    Reflections::Reflection r;
+    const CrystalPresets::Preset* preset = presetInForce();
+    Reflections::Indices hkl;
+    r.known = preset && Reflections::readIndices(h, k, l, hkl);
+    if (r.known) {
+        r.structure = preset->structure;
+        r.indices = hkl;
+    }
+    return r;
+}
+
+bool LatticeFields::operator==(const LatticeFields& o) const
+{
+    return selected == o.selected && latticeC == o.latticeC && h == o.h && k == o.k && l == o.l
+           && spacing == o.spacing;
+}
