@@ -1,11 +1,7 @@
 #include "support/TestSupport.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QRegularExpression>
-
-#include "model/optics/Units.h"
 
 void KirondelTest::failOnConnectWarnings()
 {
@@ -18,25 +14,6 @@ void prepareEnvironment()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-QString fieldText(const QObject* parent, const char* objectName)
-{
-    auto* edit = parent->findChild<QLineEdit*>(QString::fromLatin1(objectName));
-    if (!edit)
-        return QStringLiteral("<no field %1>").arg(QString::fromLatin1(objectName));
-    return edit->text();
-}
-
-void typeInto(QObject* parent, const char* objectName, const QString& text)
-{
-    auto* edit = parent->findChild<QLineEdit*>(QString::fromLatin1(objectName));
-    QVERIFY2(edit, objectName);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -62,9 +39,18 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-void setSpacing(double d)
+QString dataFile(const QString& name)
 {
-    units.setD(d);
+    return QString::fromLocal8Bit(qgetenv("KIRONDEL_TEST_DATA")) + QLatin1Char('/') + name;
+}
+
+bool sanitized()
+{
+#ifdef KIRONDEL_SANITIZED
+    return true;
+#else
+    return false;
+#endif
 }
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtTest/QtTest>
@@ -19,18 +19,17 @@ private Q_SLOTS:
 namespace TestSupport {
 // Sets the offscreen platform unless the caller chose one.
 void prepareEnvironment();
-// The text currently shown by a QLineEdit, found by object name below parent.
-QString fieldText(const QObject* parent, const char* objectName);
-// Types text into a real line edit (replacing what it holds) and presses Return.
-void typeInto(QObject* parent, const char* objectName, const QString& text);
 // The bytes of a file, or "<cannot read>".
 QByteArray fileBytes(const QString& path);
 // The lines of a text file, line feeds removed (blanks at line ends stay).
 QStringList fileLines(const QString& path);
 // Replaces a file's contents.
 void writeBytes(const QString& path, const QByteArray& bytes);
-// Sets the spacing used by every energy-angle conversion.
-void setSpacing(double d);
+// A file of the test data folder (tests/data).
+QString dataFile(const QString& name);
+// Whether this build runs under the address or undefined-behaviour
+// sanitizer, which makes every step several times slower.
+bool sanitized();
 }
 
 // Runs a checking helper; a failure inside it ends the test function too.
@@ -41,11 +40,16 @@ void setSpacing(double d);
             return;                          \
     } while (false)
 
-#define KIRONDEL_TEST_MAIN(TestClass)                       \
+// Tests of plain arithmetic: no GUI at all.
+#define KIRONDEL_MODEL_TEST_MAIN(TestClass) QTEST_GUILESS_MAIN(TestClass)
+
+// Tests that paint into images: the GUI application object (for fonts), on
+// the offscreen platform, without widgets.
+#define KIRONDEL_PAINT_TEST_MAIN(TestClass)                 \
     int main(int argc, char** argv)                         \
     {                                                       \
         TestSupport::prepareEnvironment();                  \
-        QApplication app(argc, argv);                       \
+        QGuiApplication app(argc, argv);                    \
         TestClass tc;                                       \
         return QTest::qExec(&tc, argc, argv);               \
     }

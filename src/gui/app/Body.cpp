@@ -310,7 +310,7 @@ void Body::traceCrossPoints(int changed)
     else
         tracer.traceAll(optics, crossPoints, centrePoints);
 
-    if (crossPoints.points.isEmpty())
+    if (crossPoints.isEmpty())
         return;
     Point avgCross = crossPoints.centre();
     const Point avgCentre = centrePoints.centre();
@@ -357,7 +357,7 @@ void Body::clearAvrCps()
 {
     avgCrossTrail.clear();
     imagePointTrail.clear();
-    if (!crossPoints.points.isEmpty()) {
+    if (!crossPoints.isEmpty()) {
         const Point m = crossPoints.centre();
         const Point avgCentre = centrePoints.centre();
         avgCrossTrail.add(Point(m.x, m.y));

@@ -13,6 +13,7 @@
 #include "model/optics/Reflections.h"
 #include "model/plot/DrawText.h"
 #include "model/scene/CrossPointTracer.h"
+#include "model/scene/CrossPoints.h"
 
 class ACrystal;
 class CAlign;
@@ -43,7 +44,7 @@ public:
     QList<ACrystal*> crystals;
     int hoverIndex = -1;
     QList<Shape*> shapes;
-    Points crossPoints;
+    CrossPoints crossPoints;
     Points centrePoints;
     Points avgCrossTrail;
     Points imagePointTrail;

@@ -125,6 +125,36 @@ bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
 }
 }
 
+void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
+                      const std::function<void(qsizetype, double&, double&)>& at)
+{
+    // Every dot has the same opaque colour, so filling their union at once
+    // paints exactly the pixels that filling them one by one would. The
+    // union is filled in batches, so that a long list never builds one huge
+    // path; batches of one colour may be filled in any order.
+    constexpr int kBatch = 512;
+    QPainterPath dots;
+    dots.setFillRule(Qt::WindingFill);
+    int inBatch = 0;
+    const QBrush brush(p->pen().color(), Qt::SolidPattern);
+    QRectF rect;
+    double x = 0, y = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        at(k, x, y);
+        if (!Point::dotRect(cc, x, y, highlight, rect) || !Point::onDevice(p, rect))
+            continue;
+        dots.addEllipse(rect);
+        if (++inBatch == kBatch) {
+            p->fillPath(dots, brush);
+            dots.clear();
+            dots.setFillRule(Qt::WindingFill);
+            inBatch = 0;
+        }
+    }
+    if (inBatch > 0)
+        p->fillPath(dots, brush);
+}
+
 void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
 {
     const QPen saved = p->pen();
@@ -136,30 +166,10 @@ void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
         }
         labels.finish();
     } else {
-        // Without labels in between, every dot has the same opaque colour, so
-        // filling their union at once paints exactly the pixels that filling
-        // them one by one would.
-        // The union is filled in batches, so that a long list never builds
-        // one huge path; batches of one colour may be filled in any order.
-        constexpr int kBatch = 512;
-        QPainterPath dots;
-        dots.setFillRule(Qt::WindingFill);
-        int inBatch = 0;
-        const QBrush brush(p->pen().color(), Qt::SolidPattern);
-        QRectF rect;
-        for (const Point& q : points) {
-            if (!Point::dotRect(cc, q.x, q.y, highlight, rect) || !Point::onDevice(p, rect))
-                continue;
-            dots.addEllipse(rect);
-            if (++inBatch == kBatch) {
-                p->fillPath(dots, brush);
-                dots.clear();
-                dots.setFillRule(Qt::WindingFill);
-                inBatch = 0;
-            }
-        }
-        if (inBatch > 0)
-            p->fillPath(dots, brush);
+        fillDots(p, cc, highlight, points.size(), [this](qsizetype k, double& x, double& y) {
+            x = points[k].x;
+            y = points[k].y;
+        });
     }
     if (connect) {
         if (useOwnPen)

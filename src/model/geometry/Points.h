@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 
 #include "model/geometry/Point.h"
 #include "model/plot/DrawText.h"
@@ -23,6 +24,12 @@ public:
 
     void add(const Point& q);
     void clear();
+
+    // Fills the dots of count model points of one colour (the pen's), all
+    // at once: with no label between them, filling their union paints the
+    // pixels that filling them one by one would. at(k, x, y) gives point k.
+    static void fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
+                         const std::function<void(qsizetype, double&, double&)>& at);
 
     QList<Point> points;
     // Running sum of x and y since the last clear().

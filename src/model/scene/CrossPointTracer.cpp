@@ -7,140 +7,180 @@
 #include "model/geometry/Intersect.h"
 #include "model/geometry/Points.h"
 #include "model/optics/CrystalOptics.h"
+#include "model/scene/CrossPoints.h"
 
-void CrossPointTracer::RunningSum::add(const Point& p)
-{
-    x += p.x;
-    y += p.y;
-    size += std::fabs(p.x) + std::fabs(p.y);
-    drift += size;
-}
+namespace {
 
-void CrossPointTracer::RunningSum::remove(const Point& p)
-{
-    // The magnitude of the result is bounded by the size before the step.
-    drift += size;
-    x -= p.x;
-    y -= p.y;
-    size -= std::fabs(p.x) + std::fabs(p.y);
-}
-
-bool CrossPointTracer::RunningSum::finite() const
+bool finite(double x, double y)
 {
     return std::isfinite(x) && std::isfinite(y);
 }
 
-bool CrossPointTracer::RunningSum::drifted(qsizetype terms) const
-{
-    // A fresh sum of the terms in double rounds by up to (terms) double
-    // epsilons of the size; allow the running sum as much. A size that has
-    // itself lost its small terms to cancellation only makes this stricter.
-    const long double allowed = static_cast<long double>(std::max<qsizetype>(terms, 1))
-                                * std::numeric_limits<double>::epsilon() * size;
-    return !(drift * std::numeric_limits<long double>::epsilon() <= allowed);
 }
 
-bool CrossPointTracer::finite(const Point& p)
+void CrossPointTracer::DDSum::add(double v)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y);
+    // Knuth's two-sum: s + e is exactly hi + v.
+    const double s = hi + v;
+    const double bb = s - hi;
+    const double e = (hi - (s - bb)) + (v - bb);
+    const double l = lo + e;
+    hi = s + l;
+    lo = l - (hi - s);
+}
+
+void CrossPointTracer::invalidate()
+{
+    traced.clear();
+    sumsValid = false;
 }
 
 Point CrossPointTracer::crossing(const CrystalOptics& a, const CrystalOptics& b)
 {
-    // The point where the carrier lines cross, also behind the crystals; two
-    // beams with the same direction contribute (0, 0).
     Point p;
     intersect(a.reflectedCentre, b.reflectedCentre, p);
     return p;
 }
 
-Point CrossPointTracer::centreOf(const CrystalOptics& c)
+void CrossPointTracer::beamOf(qsizetype i, const CrystalOptics& c)
 {
-    return Point(c.centreX(), c.centreY());
+    const size_t k = static_cast<size_t>(i);
+    ox[k] = c.reflectedCentre.x;
+    oy[k] = c.reflectedCentre.y;
+    ux[k] = c.reflectedCentre.ux;
+    uy[k] = c.reflectedCentre.uy;
 }
 
-void CrossPointTracer::traceAll(const QList<CrystalOptics*>& crystals, Points& crossPoints, Points& centrePoints)
+void CrossPointTracer::loadBeams(const QList<CrystalOptics*>& crystals)
 {
-    crossPoints.clear();
-    centrePoints.clear();
-    crossSum = RunningSum();
-    centreSum = RunningSum();
-    const qsizetype n = crystals.size();
-    crossPoints.points.reserve(n * (n - 1) / 2);
-    centrePoints.points.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        for (qsizetype j = i + 1; j < n; ++j) {
-            const Point p = crossing(*crystals[i], *crystals[j]);
-            crossPoints.add(p);
-            crossSum.add(p);
-        }
-        const Point c = centreOf(*crystals[i]);
-        centrePoints.add(c);
-        centreSum.add(c);
+    const size_t n = static_cast<size_t>(crystals.size());
+    ox.resize(n);
+    oy.resize(n);
+    ux.resize(n);
+    uy.resize(n);
+    for (qsizetype i = 0; i < crystals.size(); ++i)
+        beamOf(i, *crystals[i]);
+}
+
+inline void CrossPointTracer::crossPair(qsizetype i, qsizetype j, double& px, double& py) const
+{
+    // The line-line crossing of intersect(), computed along beam i: the same
+    // operations in the same order, so the same point to the last bit.
+    const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(j);
+    const double aux = ux[a], auy = uy[a], bux = ux[b], buy = uy[b];
+    const double denom = bux * auy - buy * aux;
+    if ((aux == bux && auy == buy) || denom == 0) {
+        px = 0;
+        py = 0;
+        return;
     }
-    traced = crystals;
+    const double t = (buy * (ox[a] - ox[b]) - bux * (oy[a] - oy[b])) / denom;
+    px = ox[a] + t * aux;
+    py = oy[a] + t * auy;
 }
 
-void CrossPointTracer::traceOne(int k, const QList<CrystalOptics*>& crystals, Points& crossPoints,
+void CrossPointTracer::centres(const QList<CrystalOptics*>& crystals, Points& centrePoints) const
+{
+    centrePoints.clear();
+    centrePoints.points.reserve(crystals.size());
+    for (const CrystalOptics* c : crystals)
+        centrePoints.add(Point(c->centreX(), c->centreY()));
+}
+
+void CrossPointTracer::traceAll(const QList<CrystalOptics*>& crystals, CrossPoints& crossPoints, Points& centrePoints)
+{
+    loadBeams(crystals);
+    const qsizetype n = crystals.size();
+    const size_t pairs = n > 1 ? static_cast<size_t>(n * (n - 1) / 2) : 0;
+    crossPoints.x.resize(pairs);
+    crossPoints.y.resize(pairs);
+    double* const xs = crossPoints.x.data();
+    double* const ys = crossPoints.y.data();
+    double sx = 0, sy = 0;
+    size_t k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype j = i + 1; j < n; ++j, ++k) {
+            crossPair(i, j, xs[k], ys[k]);
+            sx += xs[k];
+            sy += ys[k];
+        }
+    }
+    crossPoints.sum = Point(sx, sy);
+    centres(crystals, centrePoints);
+    traced = crystals;
+    sumsValid = false;
+}
+
+void CrossPointTracer::resum(const CrossPoints& crossPoints)
+{
+    sumX = DDSum();
+    sumY = DDSum();
+    size = 0;
+    for (size_t k = 0; k < crossPoints.x.size(); ++k) {
+        sumX.add(crossPoints.x[k]);
+        sumY.add(crossPoints.y[k]);
+        size += std::fabs(crossPoints.x[k]) + std::fabs(crossPoints.y[k]);
+    }
+    drift = 0;
+    sumsValid = std::isfinite(sumX.value()) && std::isfinite(sumY.value()) && std::isfinite(size);
+}
+
+void CrossPointTracer::traceOne(int k, const QList<CrystalOptics*>& crystals, CrossPoints& crossPoints,
                                 Points& centrePoints)
 {
     const qsizetype n = crystals.size();
-    if (traced != crystals || k < 0 || k >= n || crossPoints.points.size() != n * (n - 1) / 2
-        || centrePoints.points.size() != n) {
+    if (traced != crystals || k < 0 || k >= n || crossPoints.size() != n * (n - 1) / 2) {
         traceAll(crystals, crossPoints, centrePoints);
         return;
     }
-    bool resum = false;
-    const CrystalOptics& changed = *crystals[k];
+    if (!sumsValid)
+        resum(crossPoints);
+    beamOf(k, *crystals[k]);
+    bool exact = sumsValid;
+    double* const xs = crossPoints.x.data();
+    double* const ys = crossPoints.y.data();
     for (qsizetype i = 0; i < n; ++i) {
         if (i == k)
             continue;
         // Keep the argument order of the full trace: lower index first.
         const qsizetype lo = std::min<qsizetype>(i, k), hi = std::max<qsizetype>(i, k);
-        const Point p = lo == k ? crossing(changed, *crystals[hi]) : crossing(*crystals[lo], changed);
-        Point& slot = crossPoints.points[pairIndex(lo, hi, n)];
-        if (!finite(slot) || !finite(p))
-            resum = true;
-        crossSum.remove(slot);
-        crossSum.add(p);
-        slot = p;
+        const size_t slot = static_cast<size_t>(CrossPoints::pairIndex(lo, hi, n));
+        double px = 0, py = 0;
+        crossPair(lo, hi, px, py);
+        if (!finite(px, py) || !finite(xs[slot], ys[slot]))
+            exact = false; // an infinite term cannot be taken out of a sum again
+        if (exact) {
+            sumX.add(-xs[slot]);
+            sumY.add(-ys[slot]);
+            sumX.add(px);
+            sumY.add(py);
+            // Each step rounds by at most epsilon squared times the terms in
+            // the sum; a term far larger than the rest leaves a rounding that
+            // outlives its removal.
+            size += std::fabs(px) + std::fabs(py) - std::fabs(xs[slot]) - std::fabs(ys[slot]);
+            drift += 4 * (size + std::fabs(xs[slot]) + std::fabs(ys[slot]) + std::fabs(px) + std::fabs(py));
+        }
+        xs[slot] = px;
+        ys[slot] = py;
     }
-    Point& centreSlot = centrePoints.points[k];
-    const Point c = centreOf(changed);
-    if (!finite(centreSlot) || !finite(c))
-        resum = true;
-    centreSum.remove(centreSlot);
-    centreSum.add(c);
-    centreSlot = c;
+    centres(crystals, centrePoints);
 
-    if (resum || !crossSum.finite() || !centreSum.finite() || crossSum.drifted(n * (n - 1) / 2)
-        || centreSum.drifted(n)) {
-        // An infinite term cannot be taken out of a sum again: add up afresh.
-        crossSum = RunningSum();
-        for (const Point& p : std::as_const(crossPoints.points))
-            crossSum.add(p);
-        centreSum = RunningSum();
-        for (const Point& p : std::as_const(centrePoints.points))
-            centreSum.add(p);
-        // The sums that are shown are the plain running sums of the points.
+    // A fresh double sum of the terms rounds by up to (terms) epsilons of
+    // their magnitude; the running sum may gather as much before it is
+    // added up afresh.
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    const double terms = static_cast<double>(std::max<qsizetype>(crossPoints.size(), 1));
+    if (!exact || !(drift * eps * eps <= terms * eps * std::max(size, 0.0)))
+        resum(crossPoints);
+    if (!sumsValid) {
+        // Not finite: the plain sum says what it is (inf or nan).
         double sx = 0, sy = 0;
-        for (const Point& p : std::as_const(crossPoints.points)) {
-            sx += p.x;
-            sy += p.y;
+        for (size_t s = 0; s < crossPoints.x.size(); ++s) {
+            sx += xs[s];
+            sy += ys[s];
         }
-        crossPoints.sum.x = sx;
-        crossPoints.sum.y = sy;
-        sx = sy = 0;
-        for (const Point& p : std::as_const(centrePoints.points)) {
-            sx += p.x;
-            sy += p.y;
-        }
-        centrePoints.sum.x = sx;
-        centrePoints.sum.y = sy;
+        crossPoints.sum = Point(sx, sy);
         return;
     }
-    crossPoints.sum.x = static_cast<double>(crossSum.x);
-    crossPoints.sum.y = static_cast<double>(crossSum.y);
-    centrePoints.sum.x = static_cast<double>(centreSum.x);
-    centrePoints.sum.y = static_cast<double>(centreSum.y);
+    crossPoints.sum = Point(sumX.value(), sumY.value());
 }

@@ -1,0 +1,160 @@
+#include "support/GuiSupport.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace GuiSupport {
+
+const char* const kCrystalFields[7] = {"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW"};
+
+QString fieldText(const QObject* parent, const char* objectName)
+{
+    auto* edit = parent->findChild<QLineEdit*>(QString::fromLatin1(objectName));
+    if (!edit)
+        return QStringLiteral("<no field %1>").arg(QString::fromLatin1(objectName));
+    return edit->text();
+}
+
+void typeInto(QObject* parent, const char* objectName, const QString& text)
+{
+    auto* edit = parent->findChild<QLineEdit*>(QString::fromLatin1(objectName));
+    QVERIFY2(edit, objectName);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QRadioButton* typeButton(CAlign* panel, int type)
+{
+    return panel->findChild<QRadioButton*>(QStringLiteral("Type%1").arg(type));
+}
+
+QStringList snapshot(const Body& body)
+{
+    QStringList s;
+    s << "SelCrystal=" + QString::number(body.MC->SelCrystal->currentIndex());
+    for (const char* f : {"LatticeC", "IndexH", "IndexK", "IndexL", "Spacing"})
+        s << QString::fromLatin1(f) + "=" + fieldText(body.MC, f);
+    for (int t = 1; t <= 7; ++t)
+        s << QStringLiteral("Type%1=%2").arg(t).arg(typeButton(body.CA, t)->isChecked());
+    s << QStringLiteral("RotateAll=%1").arg(body.CA->RotateAll->isChecked());
+    for (const char* f : {"RotateAllDeg", "StartE", "DE", "Num", "DX", "DY", "Length"})
+        s << QString::fromLatin1(f) + "=" + fieldText(body.CA, f);
+    s << "Comment=" + body.Comment->text();
+    s << QStringLiteral("crystals=%1").arg(body.crystals.size());
+    for (qsizetype i = 0; i < body.crystals.size(); ++i) {
+        for (const char* f : kCrystalFields)
+            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + fieldText(body.crystals[i], f);
+    }
+    s << "AvrCps=" + body.AvrCps->text() << "AvrIps=" + body.AvrIps->text();
+    return s;
+}
+
+QList<QMessageBox*> messageBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+void closeMessageBoxes()
+{
+    for (QMessageBox* box : messageBoxes())
+        box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Layout layout(int type, const QString& num, const QString& startE, const QString& dE)
+{
+    Layout l;
+    l.type = type;
+    l.num = num;
+    l.startE = startE;
+    l.dE = dE;
+    return l;
+}
+
+std::unique_ptr<Body> makeBody(const Layout& l)
+{
+    auto body = std::make_unique<Body>();
+    CAlign* ca = body->CA;
+    typeInto(ca, "StartE", l.startE);
+    typeInto(ca, "DE", l.dE);
+    if (!l.dX.isEmpty())
+        typeInto(ca, "DX", l.dX);
+    if (!l.dY.isEmpty())
+        typeInto(ca, "DY", l.dY);
+    if (!l.length.isEmpty())
+        typeInto(ca, "Length", l.length);
+    if (ca->setupType() != l.type) {
+        if (QRadioButton* b = typeButton(ca, l.type))
+            b->click();
+    }
+    typeInto(ca, "Num", l.num);
+    return body;
+}
+
+void editCrystal(Body& body, int i, const char* field, const QString& text)
+{
+    typeInto(body.crystals.at(i), field, text);
+}
+
+bool showCanvas(DispABase& w, QSize size)
+{
+    w.canvas.setFixedSize(size);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    if (!QTest::qWaitFor([&] { return w.canvas.size() == size; }))
+        return false;
+    w.canvas.repaint();
+    return true;
+}
+
+void sendMove(QWidget* canvas, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, modifiers);
+    QApplication::sendEvent(canvas, &move);
+}
+
+void sendWheel(QWidget* canvas, int angleDeltaY)
+{
+    const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
+    QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, angleDeltaY), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+}
+
+void drag(QWidget* canvas, Qt::MouseButton button, QPoint a, QPoint b, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(canvas, button, modifiers, a);
+    QTest::mouseMove(canvas, b);
+    QTest::mouseRelease(canvas, button, modifiers, b);
+}
+
+QImage paintWindow(DispABase& w, QSize size, QImage::Format format)
+{
+    QImage image(size, format);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    w.render(&p, size);
+    p.end();
+    return image;
+}
+
+bool finiteView(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height())
+           && r.width() > 0 && r.height() > 0 && std::isfinite(r.x() + r.width())
+           && std::isfinite(r.y() + r.height()) && r.x() + r.width() > r.x() && r.y() + r.height() > r.y();
+}
+
+}

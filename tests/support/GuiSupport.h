@@ -1,0 +1,89 @@
+#pragma once
+
+// Helpers of the window tests: a main window set up the way a user sets it
+// up (the arrangement typed into the parameter panel), real typing into real
+// fields, pointer and wheel events on a real canvas.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "gui/app/Body.h"
+#include "gui/optics/ACrystal.h"
+#include "gui/optics/CAlign.h"
+#include "gui/optics/MCrystal.h"
+#include "support/TestSupport.h"
+
+// Tests of windows and panels.
+#define KIRONDEL_GUI_TEST_MAIN(TestClass)                   \
+    int main(int argc, char** argv)                         \
+    {                                                       \
+        TestSupport::prepareEnvironment();                  \
+        QApplication app(argc, argv);                       \
+        TestClass tc;                                       \
+        return QTest::qExec(&tc, argc, argv);               \
+    }
+
+namespace GuiSupport {
+
+// The object names of a crystal row's seven fields, in the order of a saved file.
+extern const char* const kCrystalFields[7];
+
+// The text currently shown by a QLineEdit, found by object name below parent.
+QString fieldText(const QObject* parent, const char* objectName);
+// Types text into a real line edit (replacing what it holds) and presses Return.
+void typeInto(QObject* parent, const char* objectName, const QString& text);
+// The radio button of a setup type.
+QRadioButton* typeButton(CAlign* panel, int type);
+
+// Everything a load or an undo can change, as the user sees it: the panels'
+// fields and checks, the comment, every crystal's fields and the read-outs.
+QStringList snapshot(const Body& body);
+
+// The message boxes that are open, and closing them all.
+QList<QMessageBox*> messageBoxes();
+void closeMessageBoxes();
+
+// The arrangement a test starts from. Empty texts keep the panel's values.
+struct Layout {
+    int type = 3;
+    QString num = QStringLiteral("10");
+    QString startE = QStringLiteral("8000");
+    QString dE = QStringLiteral("-15");
+    QString dX;
+    QString dY;
+    QString length;
+};
+Layout layout(int type, const QString& num, const QString& startE = QStringLiteral("8000"),
+              const QString& dE = QStringLiteral("-15"));
+
+// A main window showing the layout. The number of crystals is typed last,
+// so that the final rebuild sees every other value.
+std::unique_ptr<Body> makeBody(const Layout& l);
+// Types into a field of crystal i and presses Return.
+void editCrystal(Body& body, int i, const char* field, const QString& text);
+
+// Fixes the size of a window's canvas and waits until it is on screen and
+// has painted at that size, so that its mapper holds that pixel range.
+bool showCanvas(DispABase& w, QSize size);
+// A pointer move with no button held, as the window system delivers it.
+void sendMove(QWidget* canvas, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A wheel turn over the canvas's middle; angleDeltaY in eighths of a degree.
+void sendWheel(QWidget* canvas, int angleDeltaY);
+// A left or right drag from a to b with the given modifiers held at the press.
+void drag(QWidget* canvas, Qt::MouseButton button, QPoint a, QPoint b,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A window painted into an image exactly as its canvas paints itself.
+QImage paintWindow(DispABase& w, QSize size, QImage::Format format = QImage::Format_RGB32);
+// Finite corners and a positive, finite extent.
+bool finiteView(const QRectF& r);
+
+}
