@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,15 @@ struct Harness {
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
         file.close();
         QMetaObject::invokeMethod(body.get(), "load", Q_ARG(QString, input));
+        // What the event loop does after a load: deferred deletes and posted
+        // events are run, so that nothing piles up from one input to the next.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            // A file cut short says so in a message box; the user closes it.
+            if (w->inherits("QMessageBox"))
+                w->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -5,6 +5,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "model/optics/Units.h"
+
 namespace GuiSupport {
 
 const char* const kCrystalFields[7] = {"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW"};
@@ -97,6 +99,8 @@ std::unique_ptr<Body> makeBody(const Layout& l)
         if (QRadioButton* b = typeButton(ca, l.type))
             b->click();
     }
+    if (l.d > 0)
+        units.setD(l.d);
     typeInto(ca, "Num", l.num);
     return body;
 }
@@ -104,6 +108,16 @@ std::unique_ptr<Body> makeBody(const Layout& l)
 void editCrystal(Body& body, int i, const char* field, const QString& text)
 {
     typeInto(body.crystals.at(i), field, text);
+}
+
+void rebuild(Body& body)
+{
+    typeInto(body.CA, "Num", body.CA->Num->text());
+}
+
+bool near(double a, double b, double tol)
+{
+    return std::fabs(a - b) <= tol;
 }
 
 bool showCanvas(DispABase& w, QSize size)

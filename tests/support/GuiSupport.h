@@ -61,6 +61,9 @@ struct Layout {
     QString dX;
     QString dY;
     QString length;
+    // When positive, the lattice spacing used from the last rebuild on (the
+    // window itself starts with the spacing its lattice panel shows).
+    double d = 0;
 };
 Layout layout(int type, const QString& num, const QString& startE = QStringLiteral("8000"),
               const QString& dE = QStringLiteral("-15"));
@@ -70,6 +73,11 @@ Layout layout(int type, const QString& num, const QString& startE = QStringLiter
 std::unique_ptr<Body> makeBody(const Layout& l);
 // Types into a field of crystal i and presses Return.
 void editCrystal(Body& body, int i, const char* field, const QString& text);
+// Re-enters the number of crystals unchanged (but for a trailing blank, so
+// that the field sees an edit): one rebuild of the same layout.
+void rebuild(Body& body);
+// |a - b| <= tol.
+bool near(double a, double b, double tol);
 
 // Fixes the size of a window's canvas and waits until it is on screen and
 // has painted at that size, so that its mapper holds that pixel range.

@@ -73,10 +73,8 @@ CrystalRow ACrystal::row() const
 {
     CrystalRow r = CrystalRow::of(*this, textD);
     // A field that shows a text of its own (a loaded one) keeps it.
-    if (InBeamC->text() != r.text(CrystalRow::InBeamC))
-        r.inBeamC = InBeamC->text();
-    if (BeamW->text() != r.text(CrystalRow::BeamW))
-        r.beamW = BeamW->text();
+    r.show(CrystalRow::InBeamC, InBeamC->text());
+    r.show(CrystalRow::BeamW, BeamW->text());
     return r;
 }
 

@@ -219,8 +219,8 @@ void LayoutReplay::applyCrystal(int index, int key, QStringView value)
         CrystalSurface::setLength(s, text.toDouble());
         row.refreshed(state.d);
         break;
-    case Key::CrystalInBeamC: row.inBeamC = text; break;
-    case Key::CrystalBeamWidth: row.beamW = text; break;
+    case Key::CrystalInBeamC: row.show(CrystalRow::InBeamC, text); break;
+    case Key::CrystalBeamWidth: row.show(CrystalRow::BeamW, text); break;
     default: break;
     }
 }

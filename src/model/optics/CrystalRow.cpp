@@ -54,6 +54,16 @@ QString CrystalRow::text(Field f) const
     return derivedText(f, surface, textD);
 }
 
+void CrystalRow::show(Field f, const QString& shown)
+{
+    // A text that is the derived one is no text of the field's own.
+    std::optional<QString>& own = f == InBeamC ? inBeamC : beamW;
+    if (shown == derivedText(f, surface, textD))
+        own.reset();
+    else
+        own = shown;
+}
+
 void CrystalRow::refreshed(double d)
 {
     textD = d;
@@ -75,5 +85,5 @@ bool CrystalRow::operator==(const CrystalRow& o) const
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.angleDeg, b.angleDeg)
            && sameBits(a.angleRad, b.angleRad) && sameBits(a.ux, b.ux) && sameBits(a.uy, b.uy)
            && sameBits(a.vx, b.vx) && sameBits(a.vy, b.vy) && sameBits(a.length, b.length) && a.valid == b.valid
-           && a.rayValid == b.rayValid && sameBits(textD, o.textD) && inBeamC == o.inBeamC && beamW == o.beamW;
+           && a.rayValid == b.rayValid && sameBits(textD, o.textD) && text(InBeamC) == o.text(InBeamC) && text(BeamW) == o.text(BeamW);
 }

@@ -32,10 +32,12 @@ struct CrystalRow {
     // The field's printf format.
     static const char* format(Field f);
 
+    // In Beam C. or Beam W. shows this text (until the model next changes).
+    void show(Field f, const QString& shown);
     // The model changed: every field shows its derived text again, with d.
     void refreshed(double d);
 
-    // Exactly equal, bit for bit in every number.
+    // Exactly equal, bit for bit in every number, and showing the same texts.
     bool operator==(const CrystalRow& o) const;
     bool operator!=(const CrystalRow& o) const { return !(*this == o); }
 };

@@ -12,7 +12,7 @@
 #include "gui/app/MainMenu.h"
 #include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
-#include "support/TestSupport.h"
+#include "support/GuiSupport.h"
 
 // The File and Help menus: shortcuts, exports of the plots and of the
 // crystal table, and the Japanese texts.
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void exportedTableReadsBack()
     {
         Body body;
-        TestSupport::typeInto(body.crystals[2], "Energy", QStringLiteral("7900"));
+        GuiSupport::typeInto(body.crystals[2], "Energy", QStringLiteral("7900"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("table.csv"));
         QVERIFY(body.menu->exportTable(path));
@@ -203,9 +203,9 @@ private Q_SLOTS:
                     japanese = japanese || c.unicode() >= 0x3000;
                 QVERIFY2(japanese || a->text().startsWith(QLatin1String("Kirondel")), qPrintable(a->text()));
             }
-            TestSupport::typeInto(body.MC, "IndexH", QStringLiteral("2"));
-            TestSupport::typeInto(body.MC, "IndexK", QStringLiteral("0"));
-            TestSupport::typeInto(body.MC, "IndexL", QStringLiteral("0"));
+            GuiSupport::typeInto(body.MC, "IndexH", QStringLiteral("2"));
+            GuiSupport::typeInto(body.MC, "IndexK", QStringLiteral("0"));
+            GuiSupport::typeInto(body.MC, "IndexL", QStringLiteral("0"));
             QVERIFY(body.MC->IndexH->toolTip().contains(QStringLiteral("禁制反射")));
             QVERIFY(MainMenu::aboutText().contains(QStringLiteral("格子定数")));
         }
@@ -213,5 +213,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(TestMenus)
+KIRONDEL_GUI_TEST_MAIN(TestMenus)
 #include "tst_menus.moc"

@@ -1,16 +1,10 @@
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QGridLayout>
+#include <QMenuBar>
 #include <QTranslator>
 
-#include "gui/app/Body.h"
 #include "gui/app/LanguageChoice.h"
-#include "gui/optics/ACrystal.h"
-#include "gui/optics/CAlign.h"
-#include "gui/optics/MCrystal.h"
 #include "model/optics/Units.h"
-#include "support/TestSupport.h"
+#include "support/GuiSupport.h"
 
 // Start-up: the language chosen by the command line, the built-in catalogue,
 // and the main window's texts in both languages.
@@ -28,6 +22,8 @@ private Q_SLOTS:
         QTest::newRow("-j then -e") << QStringList{"kirondel", "-j", "-e"} << false;
         QTest::newRow("upper case") << QStringList{"kirondel", "-E"} << true;
         QTest::newRow("extra character") << QStringList{"kirondel", "-en"} << true;
+        QTest::newRow("-jx is no -j") << QStringList{"kirondel", "-e", "-jx"} << false;
+        QTest::newRow("-j with a blank") << QStringList{"kirondel", "-e", "-j "} << false;
         QTest::newRow("double dash") << QStringList{"kirondel", "--e"} << true;
         QTest::newRow("program name is not an option") << QStringList{"-e"} << true;
     }
@@ -36,6 +32,25 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(bool, japanese);
         QCOMPARE(LanguageChoice::japanese(args), japanese);
+    }
+
+    void installLoadsTheCatalogueOnlyForJapanese_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("ja") << true << QStringLiteral("セーブ");
+        QTest::newRow("en") << false << QStringLiteral("Save");
+    }
+    void installLoadsTheCatalogueOnlyForJapanese()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, save);
+        QTranslator translator;
+        LanguageChoice::install(*qApp, translator, japanese);
+        QCOMPARE(QCoreApplication::translate("Body", "Save"), save);
+        QCOMPARE(translator.isEmpty(), !japanese);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(QCoreApplication::translate("Body", "Save"), QStringLiteral("Save"));
     }
 
     void resourcesAreBuiltIn()
@@ -112,9 +127,9 @@ private Q_SLOTS:
                 widget = scope->findChild<QWidget*>(parts[0]);
             } else {
                 // The read-out rows and the comment line; the panels reuse the names.
-                widget = body.frame_3->findChild<QWidget*>(parts[0]);
+                widget = body.findChild<QFrame*>(QStringLiteral("frame_3"))->findChild<QWidget*>(parts[0]);
                 if (!widget)
-                    widget = body.frame_4->findChild<QWidget*>(parts[0]);
+                    widget = body.findChild<QFrame*>(QStringLiteral("frame_4"))->findChild<QWidget*>(parts[0]);
                 if (!widget)
                     widget = body.CA->findChild<QWidget*>(parts[0]);
             }
@@ -179,14 +194,51 @@ private Q_SLOTS:
     {
         Body body;
         QCOMPARE(body.objectName(), QStringLiteral("Body"));
-        QCOMPARE(body.gridLayout_2->itemAtPosition(1, 0)->widget(), static_cast<QWidget*>(body.MC));
-        QCOMPARE(body.gridLayout_2->itemAtPosition(3, 0)->widget(), static_cast<QWidget*>(body.CA));
-        QCOMPARE(body.gridLayout_2->itemAtPosition(5, 0)->widget(), static_cast<QWidget*>(body.CLBase));
-        QCOMPARE(body.gridLayout_4->itemAtPosition(1, 8)->widget(), static_cast<QWidget*>(body.Load));
-        QVERIFY(!body.gridLayout_4->itemAtPosition(1, 5));
-        QCOMPARE(body.gridLayout_5->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));
-        QCOMPARE(body.frame->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+        const auto grid = [&](const char* name) { return body.findChild<QGridLayout*>(QString::fromLatin1(name)); };
+        QCOMPARE(grid("gridLayout_2")->itemAtPosition(1, 0)->widget(), static_cast<QWidget*>(body.MC));
+        QCOMPARE(grid("gridLayout_2")->itemAtPosition(3, 0)->widget(), static_cast<QWidget*>(body.CA));
+        QCOMPARE(grid("gridLayout_2")->itemAtPosition(5, 0)->widget(), static_cast<QWidget*>(body.CLBase));
+        QCOMPARE(grid("gridLayout_4")->itemAtPosition(1, 8)->widget(), static_cast<QWidget*>(body.Load));
+        QVERIFY(!grid("gridLayout_4")->itemAtPosition(1, 5));
+        QCOMPARE(grid("gridLayout_5")->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));
+        QCOMPARE(body.findChild<QFrame*>(QStringLiteral("frame"))->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
         QCOMPARE(body.menuBar()->actions().size(), 2); // File and Help
+    }
+
+    void plotWindowsAndTrailsAsBuilt()
+    {
+        Body body;
+        const struct {
+            DispABase* window;
+            QSize size;
+        } windows[] = {{&body.graphWindow, {900, 600}},
+                       {&body.crystalsWindow, {600, 400}},
+                       {&body.focusWindow, {400, 400}},
+                       {&body.imagingWindow, {400, 400}}};
+        for (const auto& w : windows) {
+            QCOMPARE(w.window->size(), w.size);
+            // Every window starts on its fitted default view.
+            QCOMPARE(w.window->realC, w.window->realC0);
+            QVERIFY(w.window->realC != QRectF(-10, -10, 20, 20));
+        }
+        QVERIFY(body.graphWindow.windowTitle().isEmpty());
+
+        const struct {
+            const Points* trail;
+            QColor colour;
+        } trails[] = {{&body.avgCrossTrail, QColor(200, 0, 200)}, {&body.imagePointTrail, QColor(0, 160, 200)}};
+        for (const auto& t : trails) {
+            QVERIFY(t.trail->connect);
+            QVERIFY(!t.trail->connectExt);
+            QVERIFY(t.trail->useOwnPen);
+            QVERIFY(t.trail->showLabels);
+            QCOMPARE(t.trail->pen.pen.color(), t.colour);
+            QCOMPARE(t.trail->pen.pen.width(), 1);
+            QCOMPARE(t.trail->pen.pen.style(), Qt::CustomDashLine);
+            QCOMPARE(t.trail->pen.pen.dashPattern(), (QList<qreal>{4, 3, 2, 3}));
+        }
+        QVERIFY(!body.crossPoints.isEmpty());
+        QCOMPARE(body.hoverIndex, -1);
     }
 
     void closingTheMainWindowClosesEveryWindow()
@@ -216,5 +268,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(TestStartup)
+KIRONDEL_GUI_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -7,7 +7,8 @@
 
 #include "gui/optics/ACrystal.h"
 #include "model/optics/Units.h"
-#include "support/TestSupport.h"
+#include "model/geometry/Angle.h"
+#include "support/GuiSupport.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ QStringList fieldTexts(const ACrystal& c)
 {
     QStringList texts;
     for (const char* name : kFieldNames)
-        texts << TestSupport::fieldText(&c, name);
+        texts << GuiSupport::fieldText(&c, name);
     return texts;
 }
 
@@ -57,7 +58,7 @@ void verifyRaysFollowSurface(const ACrystal& c)
         {&c.reflectedCentre, mx, my, true, "reflectedCentre"},
         {&c.reflectedEnd, x1, y1, true, "reflectedEnd"},
     };
-    const double outRad = 2 * s.angleDeg / 180 * Optics::PI;
+    const double outRad = 2 * s.angleDeg / 180 * Geom::PI;
     for (const auto& r : rays) {
         QVERIFY2(r.ray->x == r.x && r.ray->y == r.y, r.name);
         QVERIFY2(r.ray->valid && r.ray->rayValid && r.ray->rayType == 1, r.name);
@@ -65,7 +66,7 @@ void verifyRaysFollowSurface(const ACrystal& c)
             QVERIFY2(r.ray->angleDeg == 2 * s.angleDeg, r.name);
             QVERIFY2(r.ray->ux == std::cos(outRad) && r.ray->uy == std::sin(outRad), r.name);
         } else {
-            QVERIFY2(r.ray->angleDeg == 180 && r.ray->angleRad == Optics::PI, r.name);
+            QVERIFY2(r.ray->angleDeg == 180 && r.ray->angleRad == Geom::PI, r.name);
             QVERIFY2(r.ray->ux == -1 && r.ray->uy == 1.2246467991473532e-16, r.name);
             QVERIFY2(r.ray->vx == -1 && r.ray->vy == 1.2246467991473532e-16, r.name);
         }
@@ -276,7 +277,7 @@ void TstACrystal::editFields()
     QFETCH(QString, frontEnd);
 
     auto c = exampleCrystal();
-    TestSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
+    GuiSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
     QCOMPARE(fieldTexts(*c), fields);
     QCOMPARE(::frontEnd(*c), frontEnd);
     verifyRaysFollowSurface(*c);
@@ -302,7 +303,7 @@ void TstACrystal::editEmitsUpdatedOnce()
     QFETCH(QString, typed);
     auto c = exampleCrystal();
     QSignalSpy spy(c.get(), SIGNAL(updated()));
-    TestSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
+    GuiSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
     QCOMPARE(spy.count(), 1);
 }
 
@@ -311,7 +312,7 @@ void TstACrystal::angleTurnsAboutTheFrontEnd()
     auto c = exampleCrystal();
     const double x0 = c->surface.x, y0 = c->surface.y, length = c->surface.length;
     for (const char* angle : {"20", "-30", "90", "0"}) {
-        TestSupport::typeInto(c.get(), "Deg", QString::fromLatin1(angle));
+        GuiSupport::typeInto(c.get(), "Deg", QString::fromLatin1(angle));
         QCOMPARE(c->surface.x, x0);
         QCOMPARE(c->surface.y, y0);
         QCOMPARE(c->surface.length, length);
@@ -327,7 +328,7 @@ void TstACrystal::lengthKeepsTheCentre()
     // The centre stays up to rounding in the last decimal (the y of 0 may
     // come back as -0.00000).
     for (const char* length : {"20", "2.5", "40", "10"}) {
-        TestSupport::typeInto(c.get(), "Length", QString::fromLatin1(length));
+        GuiSupport::typeInto(c.get(), "Length", QString::fromLatin1(length));
         QVERIFY2(std::fabs(c->X->text().toDouble() - x) <= 1e-5, length);
         QVERIFY2(std::fabs(c->Y->text().toDouble() - y) <= 1e-5, length);
         const double scale = QString::fromLatin1(length).toDouble() / 10;
@@ -338,7 +339,7 @@ void TstACrystal::lengthKeepsTheCentre()
 void TstACrystal::negativeLengthPutsTheRearEndBehind()
 {
     auto c = exampleCrystal();
-    TestSupport::typeInto(c.get(), "Length", QStringLiteral("-10"));
+    GuiSupport::typeInto(c.get(), "Length", QStringLiteral("-10"));
     // The rear end P0 + L u now lies on the source side of the front end.
     const Point rear = c->rearEnd();
     QVERIFY(rear.x < c->surface.x);
@@ -351,7 +352,7 @@ void TstACrystal::negativeLengthPutsTheRearEndBehind()
 void TstACrystal::zeroLengthPutsAllRaysOnOnePoint()
 {
     auto c = exampleCrystal();
-    TestSupport::typeInto(c.get(), "Length", QStringLiteral("0"));
+    GuiSupport::typeInto(c.get(), "Length", QStringLiteral("0"));
     for (const HRay* r : {&c->incidentStart, &c->incidentCentre, &c->incidentEnd, &c->reflectedStart,
                           &c->reflectedCentre, &c->reflectedEnd}) {
         QCOMPARE(r->x, 100.0);
@@ -376,7 +377,7 @@ void TstACrystal::readOutsIgnoreTyping()
     const QString front = frontEnd(*c);
     QSignalSpy spy(c.get(), SIGNAL(updated()));
 
-    TestSupport::typeInto(c.get(), field.toLatin1().constData(), QStringLiteral("123"));
+    GuiSupport::typeInto(c.get(), field.toLatin1().constData(), QStringLiteral("123"));
     QStringList expected = before;
     expected[index] = QStringLiteral("123");
     QCOMPARE(fieldTexts(*c), expected);
@@ -384,7 +385,7 @@ void TstACrystal::readOutsIgnoreTyping()
     QCOMPARE(spy.count(), 0);
 
     // The next change of the crystal rewrites the read-out.
-    TestSupport::typeInto(c.get(), "Length", QStringLiteral("10"));
+    GuiSupport::typeInto(c.get(), "Length", QStringLiteral("10"));
     QCOMPARE(fieldTexts(*c), before);
     QCOMPARE(spy.count(), 1);
 }
@@ -398,7 +399,7 @@ void TstACrystal::reflectedCentreAt45PointsUp()
 
     // The same after the angle is typed.
     auto typed = exampleCrystal();
-    TestSupport::typeInto(typed.get(), "Deg", QStringLiteral("45"));
+    GuiSupport::typeInto(typed.get(), "Deg", QStringLiteral("45"));
     QCOMPARE(typed->reflectedCentre.angleDeg, 90.0);
     QCOMPARE(typed->reflectedCentre.uy, 1.0);
     QVERIFY(std::fabs(typed->reflectedCentre.ux) < 1e-15);
@@ -442,11 +443,11 @@ void TstACrystal::headerIgnoresTyping()
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_Tab);
     // The same again through the ordinary typing helper.
-    TestSupport::typeInto(header.get(), field.toLatin1().constData(), QStringLiteral("7"));
+    GuiSupport::typeInto(header.get(), field.toLatin1().constData(), QStringLiteral("7"));
 
     QCOMPARE(fieldTexts(*header), titles);
     QCOMPARE(spy.count(), 0);
 }
 
-KIRONDEL_TEST_MAIN(TstACrystal)
+KIRONDEL_GUI_TEST_MAIN(TstACrystal)
 #include "tst_acrystal.moc"

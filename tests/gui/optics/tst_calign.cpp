@@ -12,9 +12,8 @@
 #include <QTextEdit>
 #include <QTextStream>
 
-#include "model/config/ConfigKey.h"
 #include "gui/optics/CAlign.h"
-#include "support/TestSupport.h"
+#include "support/GuiSupport.h"
 
 namespace {
 
@@ -23,16 +22,7 @@ const QString ignored = QStringLiteral("background-color: rgb(240, 240, 240);");
 
 QRadioButton* typeButton(CAlign& panel, int type)
 {
-    return panel.findChild<QRadioButton*>(QStringLiteral("Type%1").arg(type));
-}
-
-QStringList savedLines(CAlign& panel)
-{
-    QString text;
-    QTextStream out(&text);
-    panel.save(out);
-    out.flush();
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return GuiSupport::typeButton(&panel, type);
 }
 
 QList<QDialog*> topLevelDialogs()
@@ -110,16 +100,9 @@ private Q_SLOTS:
     void helpTextHasOneParagraphPerLine();
     void helpWindowGoesWithPanel();
 
-    void saveDefaults();
-    void saveEditedPanel();
-    void loadTypeLine_data();
-    void loadTypeLine();
-    void loadRotateAll();
-    void loadTextLine_data();
-    void loadTextLine();
-    void loadIgnoresForeignLines_data();
-    void loadIgnoresForeignLines();
-    void saveLoadRoundTrip();
+    void fieldsReadEveryInput();
+    void showFieldsIsSilentAndStyles_data();
+    void showFieldsIsSilentAndStyles();
 };
 
 void TstCAlign::startsAsType3WithItsStyles()
@@ -135,7 +118,7 @@ void TstCAlign::startsAsType3WithItsStyles()
     QCOMPARE(panel.StartE->text(), QStringLiteral("8000"));
     QCOMPARE(panel.DE->text(), QStringLiteral("-15"));
     QCOMPARE(panel.Num->text(), QStringLiteral("10"));
-    QCOMPARE(panel.crystalCount(), 10);
+    QCOMPARE(panel.fields().params(1).count, 10);
 }
 
 void TstCAlign::typeStyles_data()
@@ -207,9 +190,9 @@ void TstCAlign::fieldEditSignalsOnce()
     QFETCH(QString, field);
     ShownPanel f;
     QSignalSpy spy(&f.panel, SIGNAL(newValue()));
-    TestSupport::typeInto(&f.panel, field.toLatin1().constData(), QStringLiteral("5"));
+    GuiSupport::typeInto(&f.panel, field.toLatin1().constData(), QStringLiteral("5"));
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(TestSupport::fieldText(&f.panel, field.toLatin1().constData()), QStringLiteral("5"));
+    QCOMPARE(GuiSupport::fieldText(&f.panel, field.toLatin1().constData()), QStringLiteral("5"));
 }
 
 void TstCAlign::rotateAllToggleSignalsOnce()
@@ -218,10 +201,10 @@ void TstCAlign::rotateAllToggleSignalsOnce()
     QSignalSpy spy(&f.panel, SIGNAL(newValue()));
     QTest::mouseClick(f.panel.RotateAll, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
-    QVERIFY(f.panel.rotateAll());
+    QVERIFY(f.panel.fields().rotateAll);
     QTest::mouseClick(f.panel.RotateAll, Qt::LeftButton);
     QCOMPARE(spy.count(), 2);
-    QVERIFY(!f.panel.rotateAll());
+    QVERIFY(!f.panel.fields().rotateAll);
     QCOMPARE(f.panel.setupType(), 3);
 }
 
@@ -244,9 +227,9 @@ void TstCAlign::crystalCount()
     QFETCH(QString, text);
     QFETCH(int, count);
     ShownPanel f;
-    TestSupport::typeInto(&f.panel, "Num", text);
+    GuiSupport::typeInto(&f.panel, "Num", text);
     QCOMPARE(f.panel.Num->text(), text);
-    QCOMPARE(f.panel.crystalCount(), count);
+    QCOMPARE(f.panel.fields().params(1).count, count);
 }
 
 void TstCAlign::numberFields_data()
@@ -269,14 +252,13 @@ void TstCAlign::numberFields()
     QFETCH(QString, text);
     QFETCH(double, value);
     ShownPanel f;
-    TestSupport::typeInto(&f.panel, field.toLatin1().constData(), text);
+    GuiSupport::typeInto(&f.panel, field.toLatin1().constData(), text);
+    QTest::mouseClick(f.panel.RotateAll, Qt::LeftButton);
+    const ArrangementParams p = f.panel.fields().params(1);
     const QMap<QString, double> read{
-        {QStringLiteral("StartE"), f.panel.startEnergy()},
-        {QStringLiteral("DE"), f.panel.deltaEnergy()},
-        {QStringLiteral("DX"), f.panel.deltaX()},
-        {QStringLiteral("DY"), f.panel.deltaY()},
-        {QStringLiteral("Length"), f.panel.length()},
-        {QStringLiteral("RotateAllDeg"), f.panel.rotateAllDeg()},
+        {QStringLiteral("StartE"), p.startEnergy}, {QStringLiteral("DE"), p.deltaEnergy},
+        {QStringLiteral("DX"), p.deltaX},          {QStringLiteral("DY"), p.deltaY},
+        {QStringLiteral("Length"), p.length},      {QStringLiteral("RotateAllDeg"), p.rotateDeg},
     };
     QCOMPARE(read.value(field), value);
 }
@@ -287,7 +269,7 @@ void TstCAlign::showCrystalCountIsSilent()
     QSignalSpy spy(&f.panel, SIGNAL(newValue()));
     f.panel.showCrystalCount(250);
     QCOMPARE(f.panel.Num->text(), QStringLiteral("250"));
-    QCOMPARE(f.panel.crystalCount(), 250);
+    QCOMPARE(f.panel.fields().num, QStringLiteral("250"));
     f.panel.showCrystalCount(-2);
     QCOMPARE(f.panel.Num->text(), QStringLiteral("-2"));
     QCOMPARE(spy.count(), 0);
@@ -358,200 +340,70 @@ void TstCAlign::helpWindowGoesWithPanel()
     QCOMPARE(topLevelDialogs().size(), before);
 }
 
-void TstCAlign::saveDefaults()
+void TstCAlign::fieldsReadEveryInput()
 {
-    CAlign panel;
-    const QStringList expected{
-        QStringLiteral("# Selected Type 1    : 0"),
-        QStringLiteral("# Selected Type 2    : 0"),
-        QStringLiteral("# Selected Type 3    : 1"),
-        QStringLiteral("# Selected Type 4    : 0"),
-        QStringLiteral("# Selected Type 5    : 0"),
-        QStringLiteral("# Selected Type 6    : 0"),
-        QStringLiteral("# Selected Type 7    : 0"),
-        QStringLiteral("# Rotate All         : 0"),
-        QStringLiteral("# Ratate All [deg]   : 0"),
-        QStringLiteral("# Start Energy       : 8000"),
-        QStringLiteral("# Delta Energy       : -15"),
-        QStringLiteral("# Number of Crystals : 10"),
-        QStringLiteral("# Delta X            : 4"),
-        QStringLiteral("# Delta Y            : 1"),
-        QStringLiteral("# Length             : 4"),
+    ShownPanel f;
+    QTest::mouseClick(typeButton(f.panel, 6), Qt::LeftButton);
+    QTest::mouseClick(f.panel.RotateAll, Qt::LeftButton);
+    const struct {
+        const char* field;
+        const char* text;
+        QString ParamFields::*member;
+    } inputs[] = {
+        {"RotateAllDeg", "12.5", &ParamFields::rotateAllDeg}, {"StartE", "9100", &ParamFields::startE},
+        {"DE", "-7", &ParamFields::dE},       {"Num", "8", &ParamFields::num},
+        {"DX", "2.5", &ParamFields::dX},      {"DY", " 3 ", &ParamFields::dY},
+        {"Length", "abc", &ParamFields::length},
     };
-    QCOMPARE(savedLines(panel), expected);
+    for (const auto& in : inputs)
+        GuiSupport::typeInto(&f.panel, in.field, QString::fromLatin1(in.text));
+    const ParamFields read = f.panel.fields();
+    QCOMPARE(read.type, 6);
+    QVERIFY(read.rotateAll);
+    for (const auto& in : inputs)
+        QCOMPARE(read.*in.member, QString::fromLatin1(in.text));
 }
 
-void TstCAlign::saveEditedPanel()
+void TstCAlign::showFieldsIsSilentAndStyles_data()
 {
-    ShownPanel f;
-    QTest::mouseClick(f.panel.Type6, Qt::LeftButton);
-    QTest::mouseClick(f.panel.RotateAll, Qt::LeftButton);
-    TestSupport::typeInto(&f.panel, "RotateAllDeg", QStringLiteral("12.5"));
-    TestSupport::typeInto(&f.panel, "StartE", QStringLiteral(" 9000"));
-    TestSupport::typeInto(&f.panel, "DE", QStringLiteral("-7.5"));
-    TestSupport::typeInto(&f.panel, "Num", QStringLiteral("abc"));
-    TestSupport::typeInto(&f.panel, "DX", QStringLiteral("2"));
-    TestSupport::typeInto(&f.panel, "DY", QString());
-    TestSupport::typeInto(&f.panel, "Length", QStringLiteral("6"));
-
-    QString text;
-    QTextStream out(&text);
-    f.panel.save(out);
-    out.flush();
-    const QString expected = QStringLiteral(
-        "# Selected Type 1    : 0\n"
-        "# Selected Type 2    : 0\n"
-        "# Selected Type 3    : 0\n"
-        "# Selected Type 4    : 0\n"
-        "# Selected Type 5    : 0\n"
-        "# Selected Type 6    : 1\n"
-        "# Selected Type 7    : 0\n"
-        "# Rotate All         : 1\n"
-        "# Ratate All [deg]   : 12.5\n"
-        "# Start Energy       :  9000\n"
-        "# Delta Energy       : -7.5\n"
-        "# Number of Crystals : abc\n"
-        "# Delta X            : 2\n"
-        "# Delta Y            : \n"
-        "# Length             : 6\n");
-    QCOMPARE(text, expected);
-}
-
-void TstCAlign::loadTypeLine_data()
-{
-    QTest::addColumn<QString>("line");
     QTest::addColumn<int>("type");
-    QTest::addColumn<int>("emissions");
-    QTest::newRow("type 6") << QStringLiteral("# Selected Type 6    : 1") << 6 << 2;
-    QTest::newRow("type 7") << QStringLiteral("# Selected Type 7    : 1") << 7 << 2;
-    QTest::newRow("type 1") << QStringLiteral("# Selected Type 1    : 1") << 1 << 2;
-    QTest::newRow("blanks around 1") << QStringLiteral("# Selected Type 5    :  1 ") << 5 << 2;
-    QTest::newRow("already checked") << QStringLiteral("# Selected Type 3    : 1") << 3 << 0;
-    QTest::newRow("0 for the checked type") << QStringLiteral("# Selected Type 3    : 0") << 3 << 0;
-    QTest::newRow("2 for the checked type") << QStringLiteral("# Selected Type 3    : 2") << 3 << 0;
-    QTest::newRow("0 for another type") << QStringLiteral("# Selected Type 4    : 0") << 3 << 0;
-    QTest::newRow("empty value") << QStringLiteral("# Selected Type 4    : ") << 3 << 0;
-    QTest::newRow("1.0 is not 1") << QStringLiteral("# Selected Type 4    : 1.0") << 3 << 0;
-    QTest::newRow("11 is not 1") << QStringLiteral("# Selected Type 4    : 11") << 3 << 0;
-}
-
-void TstCAlign::loadTypeLine()
-{
-    QFETCH(QString, line);
-    QFETCH(int, type);
-    QFETCH(int, emissions);
-    CAlign panel;
-    QSignalSpy spy(&panel, SIGNAL(newValue()));
-    panel.load(line);
-    QCOMPARE(panel.setupType(), type);
-    QCOMPARE(spy.count(), emissions);
-    int checked = 0;
     for (int t = 1; t <= 7; ++t)
-        checked += typeButton(panel, t)->isChecked() ? 1 : 0;
-    QCOMPARE(checked, 1);
-    // The styles follow a loaded type as they follow a click.
-    QCOMPARE(panel.DX->styleSheet(), type == 5 ? used : ignored);
+        QTest::addRow("type %d", t) << t;
 }
 
-void TstCAlign::loadRotateAll()
+void TstCAlign::showFieldsIsSilentAndStyles()
 {
-    CAlign panel;
-    QSignalSpy spy(&panel, SIGNAL(newValue()));
-    panel.load(QStringLiteral("# Rotate All         : 1"));
-    QVERIFY(panel.rotateAll());
-    QCOMPARE(spy.count(), 1);
-    panel.load(QStringLiteral("# Rotate All         : 1"));
-    QCOMPARE(spy.count(), 1);
-    panel.load(QStringLiteral("# Rotate All         : 2"));
-    QVERIFY(!panel.rotateAll());
-    QCOMPARE(spy.count(), 2);
-    panel.load(QStringLiteral("# Rotate All         :  1"));
-    QVERIFY(panel.rotateAll());
-    panel.load(QStringLiteral("# Rotate All         : 0"));
-    QVERIFY(!panel.rotateAll());
-    QCOMPARE(spy.count(), 4);
-    QCOMPARE(panel.setupType(), 3);
-}
-
-void TstCAlign::loadTextLine_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("rotate deg") << QStringLiteral("# Ratate All [deg]   : 45") << QStringLiteral("RotateAllDeg") << QStringLiteral("45");
-    QTest::newRow("start energy") << QStringLiteral("# Start Energy       : 7000") << QStringLiteral("StartE") << QStringLiteral("7000");
-    QTest::newRow("delta energy") << QStringLiteral("# Delta Energy       : -20") << QStringLiteral("DE") << QStringLiteral("-20");
-    QTest::newRow("number") << QStringLiteral("# Number of Crystals : 12") << QStringLiteral("Num") << QStringLiteral("12");
-    QTest::newRow("delta x") << QStringLiteral("# Delta X            : 3.5") << QStringLiteral("DX") << QStringLiteral("3.5");
-    QTest::newRow("delta y") << QStringLiteral("# Delta Y            : 0.25") << QStringLiteral("DY") << QStringLiteral("0.25");
-    QTest::newRow("length") << QStringLiteral("# Length             : 8") << QStringLiteral("Length") << QStringLiteral("8");
-    QTest::newRow("leading blanks kept") << QStringLiteral("# Start Energy       :   8100") << QStringLiteral("StartE") << QStringLiteral("  8100");
-    QTest::newRow("key alone empties") << QStringLiteral("# Length             : ") << QStringLiteral("Length") << QString();
-    QTest::newRow("unreadable kept as text") << QStringLiteral("# Number of Crystals : many") << QStringLiteral("Num") << QStringLiteral("many");
-}
-
-void TstCAlign::loadTextLine()
-{
-    QFETCH(QString, line);
-    QFETCH(QString, field);
-    QFETCH(QString, text);
-    CAlign panel;
-    QStringList expected = savedLines(panel);
-    QSignalSpy spy(&panel, SIGNAL(newValue()));
-    panel.load(line);
-    QCOMPARE(TestSupport::fieldText(&panel, field.toLatin1().constData()), text);
-    QCOMPARE(spy.count(), 0);
-    // Only that field changed.
-    for (QString& l : expected) {
-        if (l.left(ConfigKey::kKeyLength) == line.left(ConfigKey::kKeyLength))
-            l = line;
-    }
-    QCOMPARE(savedLines(panel), expected);
-}
-
-void TstCAlign::loadIgnoresForeignLines_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::newRow("other panel's key") << QStringLiteral("# Lattice Spacing    : 2");
-    QTest::newRow("crystal length") << QStringLiteral("# Crystal Length     : 0 : 9");
-    QTest::newRow("unpadded key") << QStringLiteral("# Length: 9");
-    QTest::newRow("lower case") << QStringLiteral("# start energy       : 9");
-    QTest::newRow("no leading hash") << QStringLiteral("Start Energy       : 9");
-    QTest::newRow("type 8") << QStringLiteral("# Selected Type 8    : 1");
-    QTest::newRow("empty") << QString();
-}
-
-void TstCAlign::loadIgnoresForeignLines()
-{
-    QFETCH(QString, line);
-    CAlign panel;
-    const QStringList before = savedLines(panel);
-    QSignalSpy spy(&panel, SIGNAL(newValue()));
-    panel.load(line);
-    QCOMPARE(savedLines(panel), before);
-    QCOMPARE(spy.count(), 0);
-}
-
-void TstCAlign::saveLoadRoundTrip()
-{
+    QFETCH(int, type);
     ShownPanel f;
-    QTest::mouseClick(f.panel.Type7, Qt::LeftButton);
-    QTest::mouseClick(f.panel.RotateAll, Qt::LeftButton);
-    TestSupport::typeInto(&f.panel, "RotateAllDeg", QStringLiteral("-3"));
-    TestSupport::typeInto(&f.panel, "StartE", QStringLiteral("6500"));
-    TestSupport::typeInto(&f.panel, "Num", QStringLiteral(" 7"));
-    TestSupport::typeInto(&f.panel, "Length", QStringLiteral("2.5"));
-    const QStringList saved = savedLines(f.panel);
-
-    CAlign loaded;
-    for (const QString& line : saved)
-        loaded.load(line);
-    QCOMPARE(savedLines(loaded), saved);
-    QCOMPARE(loaded.setupType(), 7);
-    QVERIFY(loaded.rotateAll());
-    QCOMPARE(loaded.crystalCount(), 7);
-    QCOMPARE(loaded.length(), 2.5);
+    QSignalSpy spy(&f.panel, SIGNAL(newValue()));
+    ParamFields shown;
+    shown.type = type;
+    shown.rotateAll = type % 2 == 1;
+    shown.rotateAllDeg = QStringLiteral("45");
+    shown.startE = QStringLiteral("7000");
+    shown.dE = QStringLiteral("20");
+    shown.num = QStringLiteral("12");
+    shown.dX = QStringLiteral("5");
+    shown.dY = QStringLiteral("2");
+    shown.length = QStringLiteral("9");
+    f.panel.showFields(shown);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(f.panel.fields() == shown);
+    for (int t = 1; t <= 7; ++t)
+        QCOMPARE(typeButton(f.panel, t)->isChecked(), t == type);
+    // The styles follow a shown type as they follow a click.
+    ShownPanel clicked;
+    QTest::mouseClick(typeButton(clicked.panel, type), Qt::LeftButton);
+    for (const char* field : {"StartE", "DE", "Num", "DX", "DY", "Length"}) {
+        QCOMPARE(f.panel.findChild<QLineEdit*>(QString::fromLatin1(field))->styleSheet(),
+                 clicked.panel.findChild<QLineEdit*>(QString::fromLatin1(field))->styleSheet());
+    }
+    // A later click still works through the group.
+    const int other = type == 1 ? 2 : 1;
+    QTest::mouseClick(typeButton(f.panel, other), Qt::LeftButton);
+    QCOMPARE(f.panel.setupType(), other);
+    QCOMPARE(spy.count(), 2);
 }
 
-KIRONDEL_TEST_MAIN(TstCAlign)
+KIRONDEL_GUI_TEST_MAIN(TstCAlign)
 #include "tst_calign.moc"

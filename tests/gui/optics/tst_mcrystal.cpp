@@ -2,10 +2,10 @@
 #include <QSignalSpy>
 
 #include "gui/optics/MCrystal.h"
-#include "support/TestSupport.h"
+#include "support/GuiSupport.h"
 
-using TestSupport::fieldText;
-using TestSupport::typeInto;
+using GuiSupport::fieldText;
+using GuiSupport::typeInto;
 
 // The lattice panel: preset crystals, Miller indices and the spacing they give.
 class TestMCrystal : public KirondelTest {
@@ -97,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(TestMCrystal)
+KIRONDEL_GUI_TEST_MAIN(TestMCrystal)
 #include "tst_mcrystal.moc"

@@ -16,7 +16,7 @@
 #include "gui/plot/DispABase.h"
 #include "model/plot/DrawText.h"
 #include "model/plot/Grid.h"
-#include "support/TestSupport.h"
+#include "support/GuiSupport.h"
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -435,5 +435,5 @@ void PlotWindowTest::extremeViewsPaintQuickly()
     QVERIFY2(white > 300 * 200 / 3, qPrintable(QString::number(white)));
 }
 
-KIRONDEL_TEST_MAIN(PlotWindowTest)
+KIRONDEL_GUI_TEST_MAIN(PlotWindowTest)
 #include "tst_plotwindow.moc"

@@ -16,11 +16,13 @@
 #include <cmath>
 #include <limits>
 
-#include "scene/SceneFixture.h"
+#include "support/GuiSupport.h"
+
+using GuiSupport::near;
 #include "model/scene/ViewFit.h"
 #include "model/scene/ViewNavigation.h"
 
-using namespace SceneFixture;
+using namespace GuiSupport;
 
 namespace {
 
@@ -383,7 +385,7 @@ private Q_SLOTS:
         // The next recomputation fits every default afresh, and the current
         // views of the windows that follow the scene by themselves; the
         // graph window keeps its current view until "Scale Reset".
-        TestSupport::typeInto(body->CA, "StartE", "8000");
+        GuiSupport::typeInto(body->CA, "StartE", "8000");
         for (DispABase* w : body->plotWindows())
             VERIFY_VIEW(w->realC0);
         for (DispABase* w : {&body->crystalsWindow, &body->focusWindow, &body->imagingWindow})
@@ -422,5 +424,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(ExtremeViewTest)
+KIRONDEL_GUI_TEST_MAIN(ExtremeViewTest)
 #include "tst_extremeview.moc"

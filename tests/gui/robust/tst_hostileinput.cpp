@@ -20,11 +20,11 @@
 #include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 #include "gui/optics/MCrystal.h"
-#include "scene/SceneFixture.h"
-#include "support/TestSupport.h"
+#include "support/GuiSupport.h"
+#include "support/GuiSupport.h"
 
-using SceneFixture::finiteView;
-using SceneFixture::paintWindow;
+using GuiSupport::finiteView;
+using GuiSupport::paintWindow;
 
 namespace {
 
@@ -124,7 +124,7 @@ QStringList figures(Body& body)
     s << QStringLiteral("crystals=%1").arg(body.crystals.size());
     for (qsizetype i = 0; i < body.crystals.size(); ++i) {
         for (const char* f : kCrystalFields)
-            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + TestSupport::fieldText(body.crystals[i], f);
+            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + GuiSupport::fieldText(body.crystals[i], f);
     }
     s << "AvrCps=" + body.AvrCps->text() << "AvrIps=" + body.AvrIps->text();
     return s;
@@ -157,12 +157,12 @@ void paintAndCheck(Body& body, bool everyWindow = true)
         return;
     DispA* canvas = &body.graphWindow.canvas;
     const QPoint middle(canvas->width() / 2, canvas->height() / 2);
-    SceneFixture::sendMove(canvas, middle);
-    SceneFixture::sendMove(canvas, QPoint(1, 1));
-    SceneFixture::drag(canvas, Qt::RightButton, middle, QPoint(canvas->width() - 1, 0));
-    SceneFixture::sendMove(canvas, middle);
-    SceneFixture::sendWheel(canvas, 120);
-    SceneFixture::sendWheel(canvas, -120);
+    GuiSupport::sendMove(canvas, middle);
+    GuiSupport::sendMove(canvas, QPoint(1, 1));
+    GuiSupport::drag(canvas, Qt::RightButton, middle, QPoint(canvas->width() - 1, 0));
+    GuiSupport::sendMove(canvas, middle);
+    GuiSupport::sendWheel(canvas, 120);
+    GuiSupport::sendWheel(canvas, -120);
     QVERIFY2(finiteView(body.graphWindow.realC), "after the pointer");
     CHECKED(paintInTime(body.graphWindow));
 }
@@ -196,7 +196,7 @@ void hostileEditAndBack(Body& body, Panel panel, const QString& field, const QSt
     if (rotating)
         body.CA->RotateAll->click();
     if (panel == Panel::Crystal)
-        TestSupport::typeInto(body.CA, "Num", body.CA->Num->text());
+        GuiSupport::typeInto(body.CA, "Num", body.CA->Num->text());
     CHECKED(paintAndCheck(body, false));
 }
 
@@ -370,12 +370,12 @@ private Q_SLOTS:
             if (panel == QLatin1String("K*")) {
                 QVERIFY(!fresh.crystals.isEmpty());
                 for (ACrystal* c : std::as_const(fresh.crystals))
-                    QCOMPARE(TestSupport::fieldText(c, qPrintable(field)), value);
+                    QCOMPARE(GuiSupport::fieldText(c, qPrintable(field)), value);
             } else {
                 QObject* parent = panel == QLatin1String("M")   ? static_cast<QObject*>(fresh.MC)
                                   : panel == QLatin1String("C") ? static_cast<QObject*>(fresh.CA)
                                                                 : fresh.crystals.at(panel.mid(1).toInt());
-                QCOMPARE(TestSupport::fieldText(parent, qPrintable(field)), value);
+                QCOMPARE(GuiSupport::fieldText(parent, qPrintable(field)), value);
             }
         }
         // The ordinary layout again, the count first.
@@ -401,5 +401,5 @@ private Q_SLOTS:
     void cleanupTestCase() { body.reset(); }
 };
 
-KIRONDEL_TEST_MAIN(HostileInputTest)
+KIRONDEL_GUI_TEST_MAIN(HostileInputTest)
 #include "tst_hostileinput.moc"

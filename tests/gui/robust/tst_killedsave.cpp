@@ -29,11 +29,11 @@
 #include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 #include "gui/optics/MCrystal.h"
-#include "support/TestSupport.h"
+#include "support/GuiSupport.h"
 
-using TestSupport::fieldText;
+using GuiSupport::fieldText;
 using TestSupport::fileBytes;
-using TestSupport::typeInto;
+using GuiSupport::typeInto;
 
 namespace {
 
@@ -270,7 +270,7 @@ private Q_SLOTS:
         left.removeAll(QStringLiteral("layout.cfg"));
         QVERIFY2(left.size() <= 1, qPrintable(left.join(QLatin1Char(' '))));
         for (const QString& name : left) {
-            QVERIFY2(name.startsWith(QLatin1String("layout.cfg.")), qPrintable(name));
+            QVERIFY2(name.startsWith(QLatin1String(".kirondel-")), qPrintable(name));
             QVERIFY(QFileInfo(here.filePath(name)).size() <= limit);
         }
         CHECKED(checkOldLayoutSurvives(path, left));
@@ -346,5 +346,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(KilledSaveTest)
+KIRONDEL_GUI_TEST_MAIN(KilledSaveTest)
 #include "tst_killedsave.moc"

@@ -6,9 +6,11 @@
 
 #include <cmath>
 
-#include "SceneFixture.h"
+#include "support/GuiSupport.h"
 
-using namespace SceneFixture;
+using GuiSupport::near;
+
+using namespace GuiSupport;
 
 namespace {
 
@@ -364,5 +366,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(PointerTest)
+KIRONDEL_GUI_TEST_MAIN(PointerTest)
 #include "tst_pointer.moc"

@@ -8,9 +8,11 @@
 
 #include <cmath>
 
-#include "SceneFixture.h"
+#include "support/GuiSupport.h"
 
-using namespace SceneFixture;
+using GuiSupport::near;
+
+using namespace GuiSupport;
 
 namespace {
 
@@ -272,5 +274,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(RenderTest)
+KIRONDEL_GUI_TEST_MAIN(RenderTest)
 #include "tst_render.moc"

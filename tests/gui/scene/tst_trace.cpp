@@ -8,10 +8,11 @@
 
 #include <cmath>
 
-#include "SceneFixture.h"
+#include "model/optics/Units.h"
+#include "support/GuiSupport.h"
 #include "model/geometry/Points.h"
 
-using namespace SceneFixture;
+using namespace GuiSupport;
 
 namespace {
 
@@ -67,12 +68,12 @@ bool close(double a, double b, double scale)
 void checkCrossings(const Body& body)
 {
     const QList<QPointF> expected = expectedCrossings(body);
-    QCOMPARE(body.crossPoints.points.size(), expected.size());
+    QCOMPARE(body.crossPoints.size(), expected.size());
     double scale = 0;
     for (const QPointF& p : expected)
         scale = std::max({scale, std::fabs(p.x()), std::fabs(p.y())});
     for (qsizetype k = 0; k < expected.size(); ++k) {
-        const Point& got = body.crossPoints.points[k];
+        const Point& got = body.crossPoints.at(k);
         QVERIFY2(close(got.x, expected[k].x(), scale) && close(got.y, expected[k].y(), scale),
                  qPrintable(QStringLiteral("pair %1: (%2, %3), expected (%4, %5)")
                                 .arg(k)
@@ -182,7 +183,7 @@ private Q_SLOTS:
                 rebuild(*body);
             QCOMPARE(body->crystals.size(), n);
             QCOMPARE(body->shapes.size(), 10 * n);
-            QCOMPARE(body->crossPoints.points.size(), n * (n - 1) / 2);
+            QCOMPARE(body->crossPoints.size(), n * (n - 1) / 2);
             QCOMPARE(body->centrePoints.points.size(), n);
             for (qsizetype i = 0; i < n; ++i) {
                 ACrystal* c = body->crystals[i];
@@ -285,7 +286,7 @@ private Q_SLOTS:
         const double angle0 = body->crystals[0]->surface.angleDeg;
         const QString angle1 = body->crystals[1]->Deg->text();
         editCrystal(*body, 1, "Deg", QString::number(angle0 + offset, 'g', 17));
-        QVERIFY(std::fabs(body->crossPoints.points[0].x) > 1e12);
+        QVERIFY(std::fabs(body->crossPoints.at(0).x) > 1e12);
         checkCrossings(*body);
         editCrystal(*body, 1, "Deg", angle1);
         editCrystal(*body, 1, "X", QStringLiteral("10"));
@@ -306,10 +307,10 @@ private Q_SLOTS:
         // No energy step: all crystals at the same angle, their reflected
         // central beams parallel with the same direction.
         auto body = makeBody(layout(3, QStringLiteral("3"), QStringLiteral("8000"), QStringLiteral("0")));
-        QCOMPARE(body->crossPoints.points.size(), 3);
-        for (const Point& p : body->crossPoints.points) {
-            QCOMPARE(p.x, 0.0);
-            QCOMPARE(p.y, 0.0);
+        QCOMPARE(body->crossPoints.size(), 3);
+        for (qsizetype k = 0; k < body->crossPoints.size(); ++k) {
+            QCOMPARE(body->crossPoints.at(k).x, 0.0);
+            QCOMPARE(body->crossPoints.at(k).y, 0.0);
         }
         QCOMPARE(body->avgCrossTrail.points.last().x, 0.0);
         QCOMPARE(body->avgCrossTrail.points.last().y, 0.0);
@@ -328,10 +329,10 @@ private Q_SLOTS:
         l.d = 3.13553;
         auto body = makeBody(l);
         QCOMPARE(body->crystals.size(), 4);
-        QCOMPARE(body->crossPoints.points.size(), 6);
+        QCOMPARE(body->crossPoints.size(), 6);
         // The first two beams diverge: they cross behind the row.
-        QVERIFY2(near(body->crossPoints.points[0].x, -291.67, 0.01) && near(body->crossPoints.points[0].y, -159.13, 0.01),
-                 qPrintable(QStringLiteral("(%1, %2)").arg(body->crossPoints.points[0].x).arg(body->crossPoints.points[0].y)));
+        QVERIFY2(near(body->crossPoints.at(0).x, -291.67, 0.01) && near(body->crossPoints.at(0).y, -159.13, 0.01),
+                 qPrintable(QStringLiteral("(%1, %2)").arg(body->crossPoints.at(0).x).arg(body->crossPoints.at(0).y)));
         checkCrossings(*body);
         // Focus and imaging point of the whole set.
         const QPointF m = mean(expectedCrossings(*body));
@@ -352,10 +353,10 @@ private Q_SLOTS:
         QCOMPARE(body->avgCrossTrail.points.size(), n0 + 1);
         QCOMPARE(body->imagePointTrail.points.size(), n0 + 1);
         // A new layout does not restart the trails.
-        TestSupport::typeInto(body->CA, "Num", QStringLiteral("5"));
+        GuiSupport::typeInto(body->CA, "Num", QStringLiteral("5"));
         QCOMPARE(body->avgCrossTrail.points.size(), n0 + 2);
         QCOMPARE(body->imagePointTrail.points.size(), n0 + 2);
-        TestSupport::typeInto(body->CA, "DY", QStringLiteral("2"));
+        GuiSupport::typeInto(body->CA, "DY", QStringLiteral("2"));
         QCOMPARE(body->avgCrossTrail.points.size(), n0 + 3);
         // The trails keep the connected, labelled style of the constructor.
         QVERIFY(body->avgCrossTrail.connect && body->avgCrossTrail.showLabels && body->avgCrossTrail.useOwnPen);
@@ -373,9 +374,9 @@ private Q_SLOTS:
     {
         auto body = makeBody(layout(3, QStringLiteral("4")));
         body->ResetCPs->click();
-        TestSupport::typeInto(body->CA, "Num", QStringLiteral("1"));
+        GuiSupport::typeInto(body->CA, "Num", QStringLiteral("1"));
         QCOMPARE(body->crystals.size(), 1);
-        QVERIFY(body->crossPoints.points.isEmpty());
+        QVERIFY(body->crossPoints.isEmpty());
         // The trail point from the four crystals stays; one crystal adds none.
         QCOMPARE(body->avgCrossTrail.points.size(), 1);
         editCrystal(*body, 0, "Energy", QStringLiteral("8100"));
@@ -412,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(focusPoint.label.isEmpty());
         QVERIFY(imagePoint.label.isEmpty());
         // The restart touches neither the scene nor the views.
-        QCOMPARE(body->crossPoints.points.size(), 6);
+        QCOMPARE(body->crossPoints.size(), 6);
         QCOMPARE(body->graphWindow.realC, graph);
         QCOMPARE(body->focusWindow.realC, focus);
 
@@ -490,7 +491,7 @@ private Q_SLOTS:
         if (field.isEmpty())
             editCrystal(*body, 1, "Energy", value);
         else
-            TestSupport::typeInto(body->CA, field.toLatin1().constData(), value);
+            GuiSupport::typeInto(body->CA, field.toLatin1().constData(), value);
         // Once the replaced panels are gone and the read-outs rewritten, the
         // window is as low as its contents allow (the read-outs, whose
         // widths follow their numbers, may still widen or narrow it).
@@ -596,5 +597,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(TraceTest)
+KIRONDEL_GUI_TEST_MAIN(TraceTest)
 #include "tst_trace.moc"

@@ -4,9 +4,8 @@
 #include <QStringList>
 #include <QtTest/QtTest>
 
-// Worked layouts of the seven setup types for d = 3.13553, shared by the
-// placement tests and the tests that drive the main window, so that a fault
-// shows up in both. Parameters are the texts typed into the parameters panel.
+// Worked layouts of the seven setup types for d = 3.13553, one table for
+// every placement figure. Parameters are the texts of the parameters panel.
 // Every expected row is X|Y|Deg|Energy|Length|BeamW|front end, the first six
 // as the crystal row shows them, the front end to five decimals.
 //

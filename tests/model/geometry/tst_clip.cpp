@@ -1,4 +1,5 @@
 #include <QList>
+#include <cmath>
 
 #include "model/geometry/Polygon.h"
 #include "support/TestSupport.h"
@@ -27,15 +28,16 @@ QString describe(const QList<Point>& pts)
     return parts.join(QStringLiteral(" "));
 }
 
-// Exact comparison of the coordinates; z is compared when `withZ`.
-bool sameHits(const QList<Point>& got, const Hits& want, bool withZ)
+// Exact comparison of the coordinates; z is exact unless zTolerance is given
+// (distances along a diagonal are products of rounded square roots).
+bool sameHits(const QList<Point>& got, const Hits& want, double zTolerance = 0)
 {
     if (got.size() != want.size())
         return false;
     for (qsizetype i = 0; i < got.size(); ++i) {
         if (got[i].x != want[i].x || got[i].y != want[i].y)
             return false;
-        if (withZ && got[i].z != want[i].z)
+        if (zTolerance == 0 ? got[i].z != want[i].z : !(std::fabs(got[i].z - want[i].z) <= zTolerance))
             return false;
     }
     return true;
@@ -73,7 +75,8 @@ void TestClip::fullLine_data()
     // The corner (0, 0) is reported by two edges and listed once.
     QTest::newRow("through a corner") << -3.0 << -4.0 << 3.0 << 4.0 << Hits{{0, 0, 5}, {7.5, 10, 17.5}};
     QTest::newRow("through a corner, backwards") << 10.5 << 14.0 << -3.0 << -4.0 << Hits{{7.5, 10, 5}, {0, 0, 17.5}};
-    QTest::newRow("diagonal") << -5.0 << -5.0 << 1.0 << 1.0 << Hits{{0, 0, 0}, {10, 10, 0}};
+    const double r2 = std::sqrt(2.0);
+    QTest::newRow("diagonal") << -5.0 << -5.0 << 1.0 << 1.0 << Hits{{0, 0, 5 * r2}, {10, 10, 15 * r2}};
     // Lines along an edge: the edge of the opposite direction has no
     // crossing, the two edges across give the corners.
     QTest::newRow("along the bottom edge, +x") << -5.0 << 0.0 << 1.0 << 0.0 << Hits{{0, 0, 5}, {10, 0, 15}};
@@ -87,7 +90,7 @@ void TestClip::fullLine_data()
     QTest::newRow("along the right edge, -y") << 10.0 << 20.0 << 0.0 << -1.0 << Hits{{10, 10, 10}};
     QTest::newRow("along the right edge, +y") << 10.0 << -5.0 << 0.0 << 1.0 << Hits{{10, 10, 15}};
     // Two edges report the corner; it is listed once.
-    QTest::newRow("touching a corner only") << -5.0 << 5.0 << 1.0 << -1.0 << Hits{{0, 0, 0}};
+    QTest::newRow("touching a corner only") << -5.0 << 5.0 << 1.0 << -1.0 << Hits{{0, 0, 5 * r2}};
 }
 
 void TestClip::fullLine()
@@ -100,9 +103,10 @@ void TestClip::fullLine()
     const Ray r(Point(ox, oy), Dir(dx, dy));
     QList<Point> out;
     QCOMPARE(box().clip(r, out), !expected.isEmpty());
-    // The diagonal cases have inexact distances; their coordinates are exact.
-    const bool exactZ = dx == 0 || dy == 0 || (dx == 3 && dy == 4) || (dx == -3 && dy == -4);
-    QVERIFY2(sameHits(out, expected, exactZ), qPrintable(describe(out)));
+    // Along the 45-degree diagonals the distances are inexact; the
+    // coordinates are exact in every case.
+    const bool diagonal = std::fabs(dx) == std::fabs(dy);
+    QVERIFY2(sameHits(out, expected, diagonal ? 1e-12 : 0), qPrintable(describe(out)));
     for (qsizetype i = 1; i < out.size(); ++i)
         QVERIFY(out[i].z > out[i - 1].z);
 }
@@ -139,7 +143,7 @@ void TestClip::halfLine()
     const HRay h(Point(ox, oy), Dir(dx, dy));
     QList<Point> out;
     QCOMPARE(box().clip(h, out), !expected.isEmpty());
-    QVERIFY2(sameHits(out, expected, true), qPrintable(describe(out)));
+    QVERIFY2(sameHits(out, expected), qPrintable(describe(out)));
 }
 
 void TestClip::segment_data()
@@ -171,7 +175,7 @@ void TestClip::segment()
     const Line s(Point(ax, ay), Point(bx, by));
     QList<Point> out;
     QCOMPARE(box().clip(s, out), !expected.isEmpty());
-    QVERIFY2(sameHits(out, expected, true), qPrintable(describe(out)));
+    QVERIFY2(sameHits(out, expected), qPrintable(describe(out)));
 }
 
 void TestClip::missLeavesOutUnchanged()
@@ -228,8 +232,8 @@ void TestClip::fullLineThroughTriangle()
     tri.addVertex(Point(0, 8));
     QList<Point> out;
     QVERIFY(tri.clip(Ray(Point(-2, 2), Dir(1, 0)), out));
-    QVERIFY2(sameHits(out, Hits{{0, 2, 2}, {6, 2, 8}}, true), qPrintable(describe(out)));
+    QVERIFY2(sameHits(out, Hits{{0, 2, 2}, {6, 2, 8}}), qPrintable(describe(out)));
 }
 
-KIRONDEL_TEST_MAIN(TestClip)
+KIRONDEL_MODEL_TEST_MAIN(TestClip)
 #include "tst_clip.moc"

@@ -228,7 +228,8 @@ void TestIntersect::lengthTest()
     QCOMPARE(s.length, 5.0);
     QVERIFY(isWithinLength(s, Point(4, 5)));
     QVERIFY(isWithinLength(s, Point(-2, -3))); // distance only, not direction
-    QVERIFY(!isWithinLength(s, Point(4, 5.0001)));
+    // One unit in the last place beyond the end is outside.
+    QVERIFY(!isWithinLength(s, Point(4, std::nextafter(5.0, 6.0))));
     QVERIFY(isWithinLength(s, Point(std::nan(""), 0)));
 }
 
@@ -247,5 +248,5 @@ void TestIntersect::overwritesPreviousOut()
     QCOMPARE(out.y, 0.0);
 }
 
-KIRONDEL_TEST_MAIN(TestIntersect)
+KIRONDEL_MODEL_TEST_MAIN(TestIntersect)
 #include "tst_intersect.moc"

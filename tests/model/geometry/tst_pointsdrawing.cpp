@@ -5,19 +5,21 @@
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
+#include "model/scene/CrossPoints.h"
 #include "support/TestSupport.h"
 
-// Drawing many points at once must give exactly the picture of drawing them
-// one by one, also where dots overlap or lie partly off the canvas.
+#include "ImageProbe.h"
+
+// Point lists and cross points draw their dots in batches. That must give
+// exactly the picture of drawing the points one by one, also where dots
+// overlap or lie partly off the canvas, and the dots must sit on the pixels
+// of their points.
 class TestPointsDrawing : public KirondelTest {
     Q_OBJECT
 private:
-    static QImage blank()
-    {
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        return image;
-    }
+    // A 300 x 200 canvas showing -15..15 by -10..10: ten pixels per unit,
+    // model (x, y) on column 10 (x + 15) and row 10 (10 - y).
+    static QImage blank() { return ImageProbe::blank(300, 200); }
     static void prepare(ChCoord& cc)
     {
         cc.setPixelRect(0, 200, 300, 0);
@@ -67,6 +69,78 @@ private Q_SLOTS:
         QVERIFY(batched != blank());
     }
 
+    // The crossings are held as plain arrays and drawn as dots of the pen's
+    // colour, 5 pixels across (9 when highlighted), centred on their pixels.
+    void crossPointsDrawDots_data()
+    {
+        QTest::addColumn<bool>("highlight");
+        QTest::addColumn<int>("across");
+        QTest::newRow("normal") << false << 5;
+        QTest::newRow("highlighted") << true << 9;
+    }
+    void crossPointsDrawDots()
+    {
+        QFETCH(bool, highlight);
+        QFETCH(int, across);
+        const QColor colour(20, 140, 60);
+        CrossPoints crossings;
+        crossings.x = {-10, 0, 12};
+        crossings.y = {5, 0, -8};
+        const QPoint centres[] = {{50, 50}, {150, 100}, {270, 180}};
+        ChCoord cc;
+        prepare(cc);
+        Box bb(-15, 15, -10, 10);
+
+        QImage drawn = blank();
+        {
+            QPainter p(&drawn);
+            p.setPen(QPen(colour, 1));
+            crossings.draw(&p, &cc, &bb, highlight, false);
+            QCOMPARE(p.pen(), QPen(colour, 1));
+        }
+        // Each dot spans `across` pixels both ways around its point's pixel.
+        int dotInk = 0;
+        for (const QPoint& c : centres) {
+            const QRect around(c.x() - 10, c.y() - 10, 21, 21);
+            QCOMPARE(ImageProbe::inkBounds(drawn, around),
+                     QRect(c.x() - across / 2, c.y() - across / 2, across, across));
+            dotInk += ImageProbe::inkIn(drawn, around);
+        }
+        // In the pen's colour, and nothing anywhere else.
+        QCOMPARE(ImageProbe::inkColours(drawn), QSet<QRgb>{colour.rgb()});
+        QCOMPARE(ImageProbe::inkIn(drawn), dotInk);
+        // The very pixels of a point's own dot.
+        QImage single = blank();
+        {
+            QPainter p(&single);
+            p.setPen(QPen(colour, 1));
+            for (qsizetype k = 0; k < crossings.size(); ++k)
+                crossings.at(k).draw(&p, &cc, &bb, highlight, false);
+        }
+        QCOMPARE(drawn, single);
+    }
+
+    void noCrossPointsDrawNothing()
+    {
+        CrossPoints crossings;
+        ChCoord cc;
+        prepare(cc);
+        Box bb(-15, 15, -10, 10);
+        QImage drawn = blank();
+        {
+            QPainter p(&drawn);
+            p.setPen(QColor(20, 140, 60));
+            crossings.draw(&p, &cc, &bb, false, false);
+            // Emptied after use, as a rebuild does.
+            crossings.x = {0, 1};
+            crossings.y = {0, 1};
+            crossings.clear();
+            crossings.draw(&p, &cc, &bb, true, true);
+        }
+        QVERIFY(crossings.isEmpty());
+        QCOMPARE(drawn, blank());
+    }
+
     void joinsOffTheCanvasAreSkippedWithoutChangingThePicture()
     {
         Points trail;
@@ -96,5 +170,5 @@ private Q_SLOTS:
     }
 };
 
-KIRONDEL_TEST_MAIN(TestPointsDrawing)
+KIRONDEL_PAINT_TEST_MAIN(TestPointsDrawing)
 #include "tst_pointsdrawing.moc"

@@ -7,7 +7,13 @@
 #include "model/plot/ChCoord.h"
 #include "support/TestSupport.h"
 
+#include "ImageProbe.h"
+
 namespace {
+
+using ImageProbe::inked;
+using ImageProbe::inkInColumn;
+using ImageProbe::inkInRow;
 
 const QColor kWhite(255, 255, 255);
 const QColor kRed(200, 0, 0);
@@ -17,14 +23,13 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A 100 x 100 pixel canvas showing the model square (0, 0)-(100, 100) with y
 // pointing up, so model (x, y) lands on pixel column x and row 100 - y.
 struct Canvas {
-    QImage image{100, 100, QImage::Format_RGB32};
+    QImage image = ImageProbe::blank(100, 100);
     ChCoord cc;
     Box bb{0, 100, 0, 100};
     QPainter p;
 
     Canvas()
     {
-        image.fill(kWhite);
         cc.setPixelRect(0, 100, 100, 0);
         cc.setRealRect(0, 0, 100, 100);
         p.begin(&image);
@@ -38,33 +43,24 @@ struct Canvas {
     }
 };
 
-bool coloured(const QImage& img, int x, int y)
+// The lengths of the alternating runs of ink and of white along row y from
+// column `from` up to (not including) column `to`, starting with the run at `from`.
+QList<int> runs(const QImage& img, int y, int from, int to)
 {
-    return img.pixelColor(x, y) != kWhite;
-}
-
-int colouredInRow(const QImage& img, int y)
-{
-    int n = 0;
-    for (int x = 0; x < img.width(); ++x)
-        n += coloured(img, x, y);
-    return n;
-}
-
-int colouredInColumn(const QImage& img, int x)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        n += coloured(img, x, y);
-    return n;
-}
-
-int colouredTotal(const QImage& img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        n += colouredInRow(img, y);
-    return n;
+    QList<int> out;
+    bool state = inked(img, from, y);
+    int length = 0;
+    for (int x = from; x < to; ++x) {
+        if (inked(img, x, y) == state) {
+            ++length;
+        } else {
+            out << length;
+            state = !state;
+            length = 1;
+        }
+    }
+    out << length;
+    return out;
 }
 
 }
@@ -76,12 +72,14 @@ private Q_SLOTS:
     void pointDotSize();
     void halfLineIsClippedToTheView();
     void halfLineExtensionIsDashed();
-    void rayHighlightIsThicker();
+    void rayIsDashed_data();
+    void rayIsDashed();
     void lineHighlightDoublesTheWidth_data();
     void lineHighlightDoublesTheWidth();
     void farSegmentKeepsItsDirection();
     void alongEdgeRayIsDrawn();
     void farAndNotANumberCoordinates();
+    void degenerateMapper_data();
     void degenerateMapper();
     void pointLabelsMatchDrawInRect();
     void pointJoinsUseOwnPen();
@@ -108,13 +106,13 @@ void TestShapeDrawing::pointDotSize()
     // Centred on pixel (40, 40), exactly `across` rows and columns wide.
     int rows = 0, widest = 0;
     for (int y = 0; y < 100; ++y) {
-        const int n = colouredInRow(img, y);
+        const int n = inkInRow(img, y);
         rows += n > 0;
         widest = std::max(widest, n);
     }
     int columns = 0, tallest = 0;
     for (int x = 0; x < 100; ++x) {
-        const int n = colouredInColumn(img, x);
+        const int n = inkInColumn(img, x);
         columns += n > 0;
         tallest = std::max(tallest, n);
     }
@@ -122,8 +120,8 @@ void TestShapeDrawing::pointDotSize()
     QCOMPARE(widest, across);
     QCOMPARE(columns, across);
     QCOMPARE(tallest, across);
-    QCOMPARE(colouredInRow(img, 40), across);
-    QCOMPARE(colouredInColumn(img, 40), across);
+    QCOMPARE(inkInRow(img, 40), across);
+    QCOMPARE(inkInColumn(img, 40), across);
     // Filled in the pen's colour throughout.
     QCOMPARE(img.pixelColor(40, 40), kRed);
     QCOMPARE(img.pixelColor(40 - across / 2, 40), kRed);
@@ -137,11 +135,11 @@ void TestShapeDrawing::halfLineIsClippedToTheView()
     QCOMPARE(c.p.pen(), QPen(kRed, 1));
     const QImage img = c.finish();
     // Row 70, from the origin to the right border; nothing behind the origin.
-    QVERIFY(coloured(img, 50, 70));
-    QVERIFY(coloured(img, 99, 70));
-    QVERIFY(!coloured(img, 49, 70));
-    QVERIFY(!coloured(img, 10, 70));
-    QCOMPARE(colouredTotal(img), colouredInRow(img, 70));
+    QVERIFY(inked(img, 50, 70));
+    QVERIFY(inked(img, 99, 70));
+    QVERIFY(!inked(img, 49, 70));
+    QVERIFY(!inked(img, 10, 70));
+    QCOMPARE(ImageProbe::inkIn(img), inkInRow(img, 70));
 }
 
 void TestShapeDrawing::halfLineExtensionIsDashed()
@@ -149,27 +147,52 @@ void TestShapeDrawing::halfLineExtensionIsDashed()
     Canvas c;
     HRay(Point(50, 30), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, false, true);
     const QImage img = c.finish();
-    // Behind the origin only the dashed carrier: 3 pixels on, 3 off.
-    int on = 0;
-    for (int x = 0; x < 48; ++x)
-        on += coloured(img, x, 70);
-    QVERIFY2(on >= 20 && on <= 28, qPrintable(QString::number(on)));
-    QCOMPARE(colouredTotal(img), colouredInRow(img, 70));
+    // Behind the origin only the dashed carrier, dashes of 3 pixels with
+    // gaps of 3, the first starting where the line enters the view; from
+    // the origin on the solid half-line.
+    QCOMPARE(runs(img, 70, 0, 48), QList<int>(16, 3));
+    QVERIFY(inked(img, 0, 70));
+    QCOMPARE(runs(img, 70, 48, 100), QList<int>{52});
+    QCOMPARE(ImageProbe::inkIn(img), inkInRow(img, 70));
 }
 
-void TestShapeDrawing::rayHighlightIsThicker()
+void TestShapeDrawing::rayIsDashed_data()
 {
+    QTest::addColumn<bool>("highlight");
+    QTest::addColumn<int>("thickness");
+    // The dash pattern 3, 3 is counted in pen widths.
+    QTest::addColumn<int>("period");
+    QTest::newRow("normal") << false << 1 << 6;
+    QTest::newRow("highlighted") << true << 3 << 18;
+}
+
+void TestShapeDrawing::rayIsDashed()
+{
+    QFETCH(bool, highlight);
+    QFETCH(int, thickness);
+    QFETCH(int, period);
     Canvas c;
-    Ray(Point(0, 50), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, true, false);
+    Ray(Point(0, 50), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, highlight, false);
     QCOMPARE(c.p.pen(), QPen(kRed, 1));
     const QImage img = c.finish();
-    // Across the whole view, 3 pixels thick, dashed.
-    int thickest = 0;
-    for (int x = 0; x < 100; ++x)
-        thickest = std::max(thickest, colouredInColumn(img, x));
-    QCOMPARE(thickest, 3);
-    QVERIFY(colouredTotal(img) < 3 * 100);
-    QVERIFY(colouredTotal(img) > 3 * 30);
+    // Across the whole view (the last column may fall in a gap), centred on
+    // row 50, in the pen's colour.
+    const QRect bounds = ImageProbe::inkBounds(img);
+    QCOMPARE(bounds.top(), 50 - thickness / 2);
+    QCOMPARE(bounds.height(), thickness);
+    QCOMPARE(bounds.left(), 0);
+    QVERIFY2(bounds.right() >= 90, qPrintable(QString::number(bounds.right())));
+    QCOMPARE(ImageProbe::inkColours(img), QSet<QRgb>{kRed.rgb()});
+    // Every column is either a full dash or a gap, and the dashes repeat.
+    int dashColumns = 0;
+    for (int x = 0; x < 100; ++x) {
+        const int ink = inkInColumn(img, x);
+        QVERIFY2(ink == 0 || ink == thickness, qPrintable(QString::number(x)));
+        dashColumns += ink > 0;
+        if (x + period < 100)
+            QVERIFY2(inked(img, x, 50) == inked(img, x + period, 50), qPrintable(QString::number(x)));
+    }
+    QVERIFY2(dashColumns > 30 && dashColumns < 80, qPrintable(QString::number(dashColumns)));
 }
 
 void TestShapeDrawing::lineHighlightDoublesTheWidth_data()
@@ -190,14 +213,14 @@ void TestShapeDrawing::lineHighlightDoublesTheWidth()
     Line(Point(20, 50), Point(80, 50)).draw(&c.p, &c.cc, &c.bb, highlight, false);
     QCOMPARE(c.p.pen(), pen);
     const QImage img = c.finish();
-    QCOMPARE(colouredInColumn(img, 50), thickness);
+    QCOMPARE(inkInColumn(img, 50), thickness);
     QCOMPARE(img.pixelColor(50, 50), kBlue);
     // End dots at both ends, not highlighted: 5 pixels tall.
-    QCOMPARE(colouredInColumn(img, 20), 5);
-    QCOMPARE(colouredInColumn(img, 80), 5);
+    QCOMPARE(inkInColumn(img, 20), 5);
+    QCOMPARE(inkInColumn(img, 80), 5);
     // No carrier line without drawExt.
-    QVERIFY(!coloured(img, 10, 50));
-    QVERIFY(!coloured(img, 90, 50));
+    QVERIFY(!inked(img, 10, 50));
+    QVERIFY(!inked(img, 90, 50));
 }
 
 // A segment from far outside is cut, not dropped, and keeps its direction.
@@ -209,14 +232,14 @@ void TestShapeDrawing::farSegmentKeepsItsDirection()
     Line(Point(-1e9, 20), Point(60, 20)).draw(&c.p, &c.cc, &c.bb, false, false);
     const QImage img = c.finish();
     for (int x = 0; x < 58; ++x)
-        QVERIFY2(coloured(img, x, 50), qPrintable(QString::number(x)));
-    QVERIFY(!coloured(img, 70, 50));
+        QVERIFY2(inked(img, x, 50), qPrintable(QString::number(x)));
+    QVERIFY(!inked(img, 70, 50));
     for (int x = 0; x < 58; ++x)
-        QVERIFY2(coloured(img, x, 80), qPrintable(QString::number(x)));
-    QVERIFY(!coloured(img, 70, 80));
+        QVERIFY2(inked(img, x, 80), qPrintable(QString::number(x)));
+    QVERIFY(!inked(img, 70, 80));
     for (int y = 0; y < 88; ++y)
-        QVERIFY2(coloured(img, 30, y), qPrintable(QString::number(y)));
-    QVERIFY(!coloured(img, 30, 95));
+        QVERIFY2(inked(img, 30, y), qPrintable(QString::number(y)));
+    QVERIFY(!inked(img, 30, 95));
 }
 
 // A full line lying on the bottom or top edge of the view still reaches
@@ -229,7 +252,7 @@ void TestShapeDrawing::alongEdgeRayIsDrawn()
     QVERIFY(c.bb.clip(Ray(Point(120, 0), Dir(-1, 0)), bottom));
     QCOMPARE(bottom.size(), 2);
     const QImage img = c.finish();
-    QVERIFY(colouredInRow(img, 0) > 40);
+    QVERIFY(inkInRow(img, 0) > 40);
 }
 
 void TestShapeDrawing::farAndNotANumberCoordinates()
@@ -282,23 +305,46 @@ void TestShapeDrawing::farAndNotANumberCoordinates()
     c.finish();
 }
 
-// A view of zero width divides by zero in the mapper: every pixel position
-// is infinite or not a number, and nothing may go wrong.
+void TestShapeDrawing::degenerateMapper_data()
+{
+    QTest::addColumn<double>("x0");
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("y0");
+    QTest::addColumn<double>("y1");
+    QTest::newRow("zero width") << 5.0 << 5.0 << 0.0 << 100.0;
+    QTest::newRow("zero height") << 0.0 << 100.0 << 5.0 << 5.0;
+    QTest::newRow("zero both") << 5.0 << 5.0 << 5.0 << 5.0;
+}
+
+// A view of zero width or height divides by zero in the mapper: every pixel
+// position on that axis is infinite or not a number, so no shape has a place
+// on the canvas. Nothing is drawn and the painter keeps its pen.
 void TestShapeDrawing::degenerateMapper()
 {
+    QFETCH(double, x0);
+    QFETCH(double, x1);
+    QFETCH(double, y0);
+    QFETCH(double, y1);
     Canvas c;
-    c.cc.setRealRect(5, 0, 5, 100);
-    Box flat(5, 5, 0, 100);
-    Line(Point(1, 1), Point(9, 9)).draw(&c.p, &c.cc, &flat, true, true);
-    HRay(Point(5, 1), Dir(0, 1)).draw(&c.p, &c.cc, &flat, false, true);
-    Point(5, 5).draw(&c.p, &c.cc, &flat, false, false);
-    Points pts;
-    pts.showLabels = true;
-    pts.connect = true;
-    pts.add(Point(5, 5));
-    pts.add(Point(6, 5));
-    pts.draw(&c.p, &c.cc, &flat, false, false);
-    c.finish();
+    c.cc.setRealRect(x0, y0, x1, y1);
+    Box view(x0, x1, y0, y1);
+    for (bool highlight : {false, true}) {
+        Line(Point(1, 1), Point(9, 9)).draw(&c.p, &c.cc, &view, highlight, true);
+        HRay(Point(5, 1), Dir(0, 1)).draw(&c.p, &c.cc, &view, highlight, true);
+        Ray(Point(5, 5), Dir(1, 1)).draw(&c.p, &c.cc, &view, highlight, true);
+        Point(5, 5).draw(&c.p, &c.cc, &view, highlight, false);
+        Points pts;
+        pts.showLabels = true;
+        pts.connect = true;
+        pts.connectExt = true;
+        Point labelled(5, 5);
+        labelled.label = QStringLiteral("focus");
+        pts.add(labelled);
+        pts.add(Point(6, 7));
+        pts.draw(&c.p, &c.cc, &view, highlight, false);
+    }
+    QCOMPARE(c.p.pen(), QPen(kRed, 1));
+    QCOMPARE(c.finish(), ImageProbe::blank(100, 100));
 }
 
 // Labels measured once per text must look exactly like one drawInRect per point.
@@ -349,7 +395,7 @@ void TestShapeDrawing::pointLabelsMatchDrawInRect()
             text.drawInRect(&p, box, QFont(), flags, 1, q.label, 10);
         }
     }
-    QVERIFY(colouredTotal(cached) > 200);
+    QVERIFY(ImageProbe::inkIn(cached) > 200);
     QVERIFY(cached == reference);
 }
 
@@ -370,8 +416,8 @@ void TestShapeDrawing::pointJoinsUseOwnPen()
     QCOMPARE(img.pixelColor(35, 10), kBlue);
     QCOMPARE(img.pixelColor(60, 35), kBlue);
     // No carrier lines without connectExt.
-    QVERIFY(!coloured(img, 80, 10));
-    QVERIFY(!coloured(img, 60, 80));
+    QVERIFY(!inked(img, 80, 10));
+    QVERIFY(!inked(img, 60, 80));
 
     // Without its own pen the joins take the painter's; with connectExt the
     // carriers run across the view.
@@ -381,9 +427,9 @@ void TestShapeDrawing::pointJoinsUseOwnPen()
     pts.draw(&again.p, &again.cc, &again.bb, false, false);
     img = again.finish();
     QCOMPARE(img.pixelColor(35, 10), kRed);
-    QVERIFY(colouredInRow(img, 10) > 70);
-    QVERIFY(colouredInColumn(img, 60) > 70);
+    QVERIFY(inkInRow(img, 10) > 70);
+    QVERIFY(inkInColumn(img, 60) > 70);
 }
 
-KIRONDEL_TEST_MAIN(TestShapeDrawing)
+KIRONDEL_PAINT_TEST_MAIN(TestShapeDrawing)
 #include "tst_shapedrawing.moc"

@@ -1,6 +1,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "model/geometry/Angle.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "support/TestSupport.h"
@@ -51,8 +52,8 @@ private Q_SLOTS:
     void lineFromEnds();
     void zeroLengthLine();
     void defaultRays();
-    void lineRotatesAboutMidpoint();
-    void lineRotatesAboutOrigin();
+    void lineRotates_data();
+    void lineRotates();
     void polygonEdges_data();
     void polygonEdges();
     void boxStoresAscendingBounds();
@@ -94,8 +95,8 @@ void TestShapes::dirFromVector_data()
     QTest::newRow("-x") << -1.0 << 0.0 << -1.0 << 0.0 << 0.0;
     QTest::newRow("down") << 0.0 << -2.0 << 0.0 << -1.0 << -90.0;
     QTest::newRow("up") << 0.0 << 5.0 << 0.0 << 1.0 << 90.0;
-    QTest::newRow("3-4-5") << 3.0 << 4.0 << 0.6 << 0.8 << std::asin(0.8) / 3.141592653589793 * 180;
-    QTest::newRow("up and back") << -3.0 << 4.0 << -0.6 << 0.8 << std::asin(0.8) / 3.141592653589793 * 180;
+    QTest::newRow("3-4-5") << 3.0 << 4.0 << 0.6 << 0.8 << std::asin(0.8) / Geom::PI * 180;
+    QTest::newRow("up and back") << -3.0 << 4.0 << -0.6 << 0.8 << std::asin(0.8) / Geom::PI * 180;
     QTest::newRow("zero vector") << 0.0 << 0.0 << 1.0 << 0.0 << 0.0;
 }
 
@@ -107,20 +108,21 @@ void TestShapes::dirFromVector()
     QFETCH(double, uy);
     QFETCH(double, angle);
     const Dir d(vx, vy);
-    QCOMPARE(d.ux, ux);
-    QCOMPARE(d.uy, uy);
-    QCOMPARE(d.angleDeg, angle);
-    QCOMPARE(d.angleRad, angle == 0 ? 0.0 : std::asin(uy));
+    // Exact: every row divides by a length that is a whole number.
+    QCOMPARE_EQ(d.ux, ux);
+    QCOMPARE_EQ(d.uy, uy);
+    QCOMPARE_EQ(d.angleDeg, angle);
+    QCOMPARE_EQ(d.angleRad, std::asin(uy));
     // The vector is kept as given.
-    QCOMPARE(d.vx, vx);
-    QCOMPARE(d.vy, vy);
+    QCOMPARE_EQ(d.vx, vx);
+    QCOMPARE_EQ(d.vy, vy);
 }
 
 void TestShapes::dirFromAngle()
 {
     const Dir d(135);
     QCOMPARE(d.angleDeg, 135.0);
-    QCOMPARE(d.angleRad, 135.0 / 180 * 3.141592653589793);
+    QCOMPARE(d.angleRad, 135.0 / 180 * Geom::PI);
     QCOMPARE(d.ux, std::cos(d.angleRad));
     QCOMPARE(d.uy, std::sin(d.angleRad));
     QCOMPARE(d.vx, d.ux);
@@ -186,42 +188,97 @@ void TestShapes::defaultRays()
     QCOMPARE(HRay(Point(1, 2), Dir(0, 1)).rayType, 1);
 }
 
-void TestShapes::lineRotatesAboutMidpoint()
+void TestShapes::lineRotates_data()
 {
-    Line l(Point(2, 3), Point(12, 3));
-    l.label = QStringLiteral("surface");
-    l.rotate(l.length / 2, 90);
-    // Vertical, pointing up, about the same midpoint, same length.
-    QVERIFY(near(l.ux, 0));
-    QCOMPARE(l.uy, 1.0);
-    QCOMPARE(l.angleDeg, 90.0);
-    QCOMPARE(l.angleRad, 90.0 / 180 * 3.141592653589793);
-    QCOMPARE(l.vx, l.ux);
-    QCOMPARE(l.vy, l.uy);
-    QCOMPARE(l.length, 10.0);
-    QVERIFY(near(l.centre().x, 7));
-    QVERIFY(near(l.centre().y, 3));
-    QVERIFY(near(l.x, 7));
-    QVERIFY(near(l.y, -2));
-    QVERIFY(near(l.end().y, 8));
-    QCOMPARE(l.label, QStringLiteral("surface"));
+    // The segment from a to b is turned by `turn` degrees about the point
+    // `pivot` along it from a. Expected: the new origin and end, and the new
+    // unit direction, worked out by hand.
+    QTest::addColumn<double>("ax");
+    QTest::addColumn<double>("ay");
+    QTest::addColumn<double>("bx");
+    QTest::addColumn<double>("by");
+    QTest::addColumn<double>("pivot");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<double>("ox");
+    QTest::addColumn<double>("oy");
+    QTest::addColumn<double>("ex");
+    QTest::addColumn<double>("ey");
+    QTest::addColumn<double>("ux");
+    QTest::addColumn<double>("uy");
+
+    const double r3 = std::sqrt(3.0);
+    // Horizontal, about its midpoint: it stands up about the same midpoint.
+    QTest::newRow("horizontal, midpoint, +90") << 2.0 << 3.0 << 12.0 << 3.0 << 5.0 << 90.0
+                                               << 7.0 << -2.0 << 7.0 << 8.0 << 0.0 << 1.0;
+    // About its origin the origin stays put.
+    QTest::newRow("30 degrees, origin, +60") << 1.0 << 1.0 << 1 + r3 << 2.0 << 0.0 << 60.0
+                                             << 1.0 << 1.0 << 1.0 << 3.0 << 0.0 << 1.0;
+    // The 3-4-5 segment (direction (0.6, 0.8)) about several pivots.
+    QTest::newRow("sloped, midpoint, +90") << 0.0 << 0.0 << 3.0 << 4.0 << 2.5 << 90.0
+                                           << 3.5 << 0.5 << -0.5 << 3.5 << -0.8 << 0.6;
+    QTest::newRow("sloped, inside, 180") << 0.0 << 0.0 << 3.0 << 4.0 << 1.0 << 180.0
+                                         << 1.2 << 1.6 << -1.8 << -2.4 << -0.6 << -0.8;
+    QTest::newRow("sloped, behind the origin, +90") << 0.0 << 0.0 << 3.0 << 4.0 << -5.0 << 90.0
+                                                    << -7.0 << -1.0 << -11.0 << 2.0 << -0.8 << 0.6;
+    // Clockwise about its own end: the end stays put.
+    QTest::newRow("sloped, end, -90") << 1.0 << 2.0 << 4.0 << 6.0 << 5.0 << -90.0
+                                      << 0.0 << 9.0 << 4.0 << 6.0 << 0.8 << -0.6;
+    // Beyond the end by 30 degrees: both cosine and sine enter every coordinate.
+    QTest::newRow("sloped, beyond the end, +30") << 0.0 << 0.0 << 3.0 << 4.0 << 10.0 << 30.0
+                                                 << 10 - 3 * r3 << 5 - 4 * r3 << 8 - 1.5 * r3 << 6.5 - 2 * r3
+                                                 << 0.3 * r3 - 0.4 << 0.4 * r3 + 0.3;
 }
 
-void TestShapes::lineRotatesAboutOrigin()
+void TestShapes::lineRotates()
 {
-    Line l(Point(1, 1), Point(1 + std::sqrt(3.0), 2)); // 30 degrees, length 2
-    l.rotate(0, 60);
-    QCOMPARE(l.x, 1.0);
-    QCOMPARE(l.y, 1.0);
-    QVERIFY(near(l.angleDeg, 90));
-    QVERIFY(near(l.end().x, 1));
-    QVERIFY(near(l.end().y, 3));
-    // Turning by a negative angle goes clockwise.
-    l.rotate(2, -90);
-    QVERIFY(near(l.x, -1));
-    QVERIFY(near(l.y, 3));
-    QVERIFY(near(l.end().x, 1));
-    QVERIFY(near(l.end().y, 3));
+    QFETCH(double, ax);
+    QFETCH(double, ay);
+    QFETCH(double, bx);
+    QFETCH(double, by);
+    QFETCH(double, pivot);
+    QFETCH(double, turn);
+    QFETCH(double, ox);
+    QFETCH(double, oy);
+    QFETCH(double, ex);
+    QFETCH(double, ey);
+    QFETCH(double, ux);
+    QFETCH(double, uy);
+
+    Line l(Point(ax, ay), Point(bx, by));
+    l.label = QStringLiteral("surface");
+    l.z = 7;
+    const double length = l.length;
+    const double angleBefore = l.angleDeg;
+    l.rotate(pivot, turn);
+
+    const auto within = [](double got, double want) {
+        return std::fabs(got - want) <= 1e-12;
+    };
+    const auto show = [](const char* name, double got, double want) {
+        return QByteArray(name) + ": " + QByteArray::number(got, 'g', 17) + " instead of "
+               + QByteArray::number(want, 'g', 17);
+    };
+    QVERIFY2(within(l.x, ox), show("origin x", l.x, ox).constData());
+    QVERIFY2(within(l.y, oy), show("origin y", l.y, oy).constData());
+    QVERIFY2(within(l.end().x, ex), show("end x", l.end().x, ex).constData());
+    QVERIFY2(within(l.end().y, ey), show("end y", l.end().y, ey).constData());
+    QVERIFY2(within(l.ux, ux), show("ux", l.ux, ux).constData());
+    QVERIFY2(within(l.uy, uy), show("uy", l.uy, uy).constData());
+    // The angle is advanced by the turn, and radians and both vectors are
+    // taken afresh from it.
+    QCOMPARE_EQ(l.angleDeg, angleBefore + turn);
+    QCOMPARE_EQ(l.angleRad, Geom::degToRad(angleBefore + turn));
+    QCOMPARE_EQ(l.ux, std::cos(l.angleRad));
+    QCOMPARE_EQ(l.uy, std::sin(l.angleRad));
+    QCOMPARE_EQ(l.vx, l.ux);
+    QCOMPARE_EQ(l.vy, l.uy);
+    // A rigid turn: length and the other fields stay.
+    QCOMPARE_EQ(l.length, length);
+    QCOMPARE(l.label, QStringLiteral("surface"));
+    QCOMPARE_EQ(l.z, 7.0);
+    QVERIFY(l.valid);
+    QVERIFY(l.rayValid);
+    QCOMPARE(l.rayType, 2);
 }
 
 void TestShapes::polygonEdges_data()
@@ -247,8 +304,10 @@ void TestShapes::polygonEdges()
     for (int i = 0; i < expectedEdges; ++i) {
         const Line& e = poly.edges[i];
         const Point& to = v[(i + 1) % vertexCount];
-        QCOMPARE(e.x, v[i].x);
-        QCOMPARE(e.y, v[i].y);
+        QCOMPARE_EQ(e.x, v[i].x);
+        QCOMPARE_EQ(e.y, v[i].y);
+        QCOMPARE_EQ(e.vx, to.x - v[i].x);
+        QCOMPARE_EQ(e.vy, to.y - v[i].y);
         QVERIFY(near(e.end().x, to.x));
         QVERIFY(near(e.end().y, to.y));
     }
@@ -447,5 +506,5 @@ void TestShapes::copiesCarryEveryField()
     QCOMPARE(other.edges[1].y, 3.0);
 }
 
-KIRONDEL_TEST_MAIN(TestShapes)
+KIRONDEL_MODEL_TEST_MAIN(TestShapes)
 #include "tst_shapes.moc"

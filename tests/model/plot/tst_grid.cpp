@@ -152,7 +152,8 @@ private Q_SLOTS:
     void tickRuleRejectsEmptyRanges();
     void linesAndLabelsOnStandardView();
     void paintedPixels();
-    void labelsShowTheRunningSum();
+    void labels_data();
+    void labels();
     void axisWithoutRangeDrawsNothing_data();
     void axisWithoutRangeDrawsNothing();
     void extremeRangesStayBounded_data();
@@ -167,17 +168,41 @@ void GridTest::tickRule_data()
     QTest::addColumn<double>("first");
     QTest::addColumn<double>("last");
 
+    // One group per n, the span divided by the power of ten below it and
+    // truncated: 1 and 2 take a fifth of that power, 3 and 4 a half, 5 to 7
+    // the power itself, 8 and 9 twice it. Each n is tried at its lower border
+    // and, where there is room, just below the next one.
+    QTest::newRow("n 1, span 1") << 0.0 << 1.0 << 0.2 << 0.0 << 1.0;
+    QTest::newRow("n 1, span 1.99") << 0.0 << 1.99 << 0.2 << 0.0 << 1.8;
+    QTest::newRow("n 2, span 2") << 0.0 << 2.0 << 0.2 << 0.0 << 2.0;
+    QTest::newRow("n 2, span 2.99") << 0.0 << 2.99 << 0.2 << 0.0 << 2.8;
+    QTest::newRow("n 3, span 3") << 0.0 << 3.0 << 0.5 << 0.0 << 3.0;
+    QTest::newRow("n 3, span 3.99") << 0.0 << 3.99 << 0.5 << 0.0 << 3.5;
+    QTest::newRow("n 4, span 4") << 0.0 << 4.0 << 0.5 << 0.0 << 4.0;
+    QTest::newRow("n 4, span 4.99") << 0.0 << 4.99 << 0.5 << 0.0 << 4.5;
+    QTest::newRow("n 5, span 5") << 0.0 << 5.0 << 1.0 << 0.0 << 5.0;
+    QTest::newRow("n 6, span 6") << 0.0 << 6.0 << 1.0 << 0.0 << 6.0;
+    QTest::newRow("n 7, span 7") << 0.0 << 7.0 << 1.0 << 0.0 << 7.0;
+    QTest::newRow("n 7, span 7.99") << 0.0 << 7.99 << 1.0 << 0.0 << 7.0;
+    QTest::newRow("n 8, span 8") << 0.0 << 8.0 << 2.0 << 0.0 << 8.0;
+    QTest::newRow("n 9, span 9") << 0.0 << 9.0 << 2.0 << 0.0 << 8.0;
+    QTest::newRow("n 9, span 9.99") << 0.0 << 9.99 << 2.0 << 0.0 << 8.0;
+    // Ten is n = 1 of the next decade.
+    QTest::newRow("n 1 again, span 10") << 0.0 << 10.0 << 2.0 << 0.0 << 10.0;
+    // Just below 100 the decimal logarithm rounds up to 2: the unit is 100,
+    // n is 0, and 0 takes the fifth as every n outside 3 to 9 does.
+    QTest::newRow("n 0 by rounding, span just below 100")
+        << 0.0 << std::nextafter(100.0, 0.0) << 20.0 << 0.0 << 80.0;
+
+    // Other decades, and ends that are not multiples of the step.
     QTest::newRow("span 20") << -10.0 << 10.0 << 2.0 << -10.0 << 10.0;
-    QTest::newRow("span 5") << 0.0 << 5.0 << 1.0 << 0.0 << 5.0;
     QTest::newRow("span 90") << 0.0 << 90.0 << 20.0 << 0.0 << 80.0;
     QTest::newRow("span 100") << 0.0 << 100.0 << 20.0 << 0.0 << 100.0;
     QTest::newRow("span 0.35") << 0.1 << 0.45 << 0.05 << 0.1 << 0.45;
     QTest::newRow("span 2.4, ends between ticks") << 0.3 << 2.7 << 0.2 << 0.4 << 2.6;
-    QTest::newRow("span 3") << 0.0 << 3.0 << 0.5 << 0.0 << 3.0;
-    QTest::newRow("span 8") << 0.0 << 8.0 << 2.0 << 0.0 << 8.0;
-    QTest::newRow("span 1") << 0.0 << 1.0 << 0.2 << 0.0 << 1.0;
     QTest::newRow("negative range") << -7.3 << -2.1 << 1.0 << -7.0 << -3.0;
     QTest::newRow("far from the origin") << 1e6 << 1e6 + 20 << 2.0 << 1e6 << 1e6 + 20;
+    QTest::newRow("span 0.4 at 12345.6") << 12345.6 << 12346.0 << 0.05 << 12345.6 << 12346.0;
     QTest::newRow("span 2e300") << -1e300 << 1e300 << 2e299 << -1e300 << 1e300;
 }
 
@@ -191,9 +216,10 @@ void GridTest::tickRule()
 
     double s = 0, f = 0, l = 0;
     Grid::tickRange(lo, hi, s, f, l);
-    QCOMPARE(s, step);
-    QCOMPARE(f, first);
-    QCOMPARE(l, last);
+    // Exact: the lines and labels are placed from these very values.
+    QCOMPARE_EQ(s, step);
+    QCOMPARE_EQ(f, first);
+    QCOMPARE_EQ(l, last);
 }
 
 void GridTest::tickRuleRejectsEmptyRanges_data()
@@ -234,29 +260,40 @@ void GridTest::linesAndLabelsOnStandardView()
         const auto& l = r.majorVertical[i];
         QCOMPARE(l.line, QLineF(60 * i, 600, 60 * i, 0));
         QCOMPARE(l.pen.color(), lineColour);
+        QCOMPARE(l.pen.width(), 2);
     }
     QCOMPARE(r.majorHorizontal.size(), 11);
     for (int i = 0; i < 11; ++i) {
         const auto& l = r.majorHorizontal[i];
         QCOMPARE(l.line, QLineF(0, 600 - 60 * i, 600, 600 - 60 * i));
         QCOMPARE(l.pen.color(), lineColour);
+        QCOMPARE(l.pen.width(), 2);
     }
 
     // Minor lines every 0.2 from -12 to 12, i.e. every 6 pixels from -60 to
-    // 660; the running sum and the truncation to whole pixels may shift one
-    // by a pixel.
+    // 660. The value runs as a sum of 0.2s, which from the twelfth line on
+    // falls a hair short of the exact multiple, and pixels are truncated
+    // toward zero: from there on a vertical line lands one column to the
+    // left, and a horizontal line above the top edge (a negative row) one
+    // row down, while the rows on the canvas keep theirs.
     QCOMPARE(r.minorVertical.size(), 121);
     QCOMPARE(r.minorHorizontal.size(), 121);
     for (int k = 0; k < 121; ++k) {
         const auto& v = r.minorVertical[k];
-        QVERIFY2(std::abs(v.line.x1() - (-60 + 6 * k)) <= 1, qPrintable(QString::number(v.line.x1())));
-        QCOMPARE(v.line.y1(), 600.0);
-        QCOMPARE(v.line.y2(), 0.0);
+        const int column = -60 + 6 * k - (k >= 11 ? 1 : 0);
+        QVERIFY2(v.line.x1() == column && v.line.x2() == column,
+                 qPrintable(QStringLiteral("line %1 at column %2 instead of %3").arg(k).arg(v.line.x1()).arg(column)));
+        QCOMPARE_EQ(v.line.y1(), 600.0);
+        QCOMPARE_EQ(v.line.y2(), 0.0);
         QCOMPARE(v.pen.color(), lineColour);
+        QCOMPARE(v.pen.width(), 1);
         const auto& h = r.minorHorizontal[k];
-        QVERIFY2(std::abs(h.line.y1() - (660 - 6 * k)) <= 1, qPrintable(QString::number(h.line.y1())));
-        QCOMPARE(h.line.x1(), 0.0);
-        QCOMPARE(h.line.x2(), 600.0);
+        const int row = 660 - 6 * k + (k >= 111 ? 1 : 0);
+        QVERIFY2(h.line.y1() == row && h.line.y2() == row,
+                 qPrintable(QStringLiteral("line %1 at row %2 instead of %3").arg(k).arg(h.line.y1()).arg(row)));
+        QCOMPARE_EQ(h.line.x1(), 0.0);
+        QCOMPARE_EQ(h.line.x2(), 600.0);
+        QCOMPARE(h.pen.color(), lineColour);
     }
 
     // Eleven labels along the top, then eleven down the left edge.
@@ -266,12 +303,13 @@ void GridTest::linesAndLabelsOnStandardView()
     QCOMPARE(textsOf(r.texts.mid(11, 11)), values);
     for (int i = 0; i < 11; ++i) {
         const auto& top = r.texts[i];
-        QCOMPARE(top.at.x(), 60.0 * i + 5);
+        QCOMPARE_EQ(top.at.x(), 60.0 * i + 5);
         // Centred in the box from y = -2 to 18: the baseline is inside it.
         QVERIFY2(top.at.y() > -2 && top.at.y() < 18, qPrintable(QString::number(top.at.y())));
         QCOMPARE(top.pen.color(), QColor(92, 92, 92));
         const auto& side = r.texts[11 + i];
-        QCOMPARE(side.at.x(), 5.0);
+        QCOMPARE_EQ(side.at.x(), 5.0);
+        QCOMPARE(side.pen.color(), QColor(92, 92, 92));
         // Hanging below its line, inside the 20-pixel box.
         const double line = 600 - 60 * i;
         QVERIFY2(side.at.y() > line && side.at.y() < line + 20, qPrintable(QString::number(side.at.y())));
@@ -321,16 +359,67 @@ void GridTest::paintedPixels()
     QVERIFY(labelInk);
 }
 
-void GridTest::labelsShowTheRunningSum()
+void GridTest::labels_data()
 {
-    // The values are accumulated by adding the step, so on -1..1 (step 0.2)
-    // the sixth label is the residue of five additions, not a clean 0.
-    const GridRecording r = recordGrid(QSize(600, 600), -1, 1, 0, 100);
-    QCOMPARE(r.majorVertical.size(), 11);
-    const QString sixth = r.texts.at(5).text;
-    QVERIFY2(sixth.contains(QLatin1String("e-17")), qPrintable(sixth));
-    QCOMPARE(r.texts.at(0).text, QStringLiteral("-1"));
-    QCOMPARE(r.texts.at(4).text, QStringLiteral("-0.2"));
+    QTest::addColumn<double>("x0");
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("y0");
+    QTest::addColumn<double>("y1");
+    QTest::addColumn<QStringList>("xLabels");
+    QTest::addColumn<QStringList>("yLabels");
+
+    // Six significant digits, whatever the magnitude: a million and the
+    // steps of 2 above it collapse into a few texts, six-digit integers
+    // show every digit, seven-digit ones lose the last.
+    QTest::newRow("a million; six-digit integers")
+        << 1e6 << 1e6 + 20 << 123456.0 << 123476.0
+        << QStringList{"1e+06", "1e+06", "1e+06", "1.00001e+06", "1.00001e+06", "1.00001e+06",
+                       "1.00001e+06", "1.00001e+06", "1.00002e+06", "1.00002e+06", "1.00002e+06"}
+        << QStringList{"123456", "123458", "123460", "123462", "123464", "123466",
+                       "123468", "123470", "123472", "123474", "123476"};
+    // The running sum of 0.05s from 12345.6 drifts below the decimal values:
+    // 12345.75 shows as 12345.7 and the last value, just short of 12346,
+    // still rounds to it.
+    QTest::newRow("12345.6 to 12346; seven-digit integers")
+        << 12345.6 << 12346.0 << 1234560.0 << 1234580.0
+        << QStringList{"12345.6", "12345.6", "12345.7", "12345.7", "12345.8", "12345.8",
+                       "12345.9", "12345.9", "12346"}
+        << QStringList{"1.23456e+06", "1.23456e+06", "1.23456e+06", "1.23457e+06", "1.23457e+06",
+                       "1.23457e+06", "1.23457e+06", "1.23457e+06", "1.23458e+06", "1.23458e+06",
+                       "1.23458e+06"};
+    // From -1 by steps of 0.2 the sixth value is the residue of five
+    // additions, not a clean 0; a range starting between ticks.
+    QTest::newRow("residue near zero; 0.3 to 2.7")
+        << -1.0 << 1.0 << 0.3 << 2.7
+        << QStringList{"-1", "-0.8", "-0.6", "-0.4", "-0.2", "-5.55112e-17", "0.2", "0.4", "0.6", "0.8", "1"}
+        << QStringList{"0.4", "0.6", "0.8", "1", "1.2", "1.4", "1.6", "1.8", "2", "2.2", "2.4", "2.6"};
+}
+
+void GridTest::labels()
+{
+    QFETCH(double, x0);
+    QFETCH(double, x1);
+    QFETCH(double, y0);
+    QFETCH(double, y1);
+    QFETCH(QStringList, xLabels);
+    QFETCH(QStringList, yLabels);
+
+    const GridRecording r = recordGrid(QSize(600, 600), x0, x1, y0, y1);
+    QCOMPARE(r.texts.size(), xLabels.size() + yLabels.size());
+    QCOMPARE(textsOf(r.texts.mid(0, xLabels.size())), xLabels);
+    QCOMPARE(textsOf(r.texts.mid(xLabels.size())), yLabels);
+    // One label per major line, starting 5 pixels right of its line along
+    // the top, hanging below its line at the left edge.
+    QCOMPARE(r.majorVertical.size(), xLabels.size());
+    QCOMPARE(r.majorHorizontal.size(), yLabels.size());
+    for (qsizetype i = 0; i < xLabels.size(); ++i)
+        QCOMPARE_EQ(r.texts[i].at.x(), r.majorVertical[i].line.x1() + 5);
+    for (qsizetype i = 0; i < yLabels.size(); ++i) {
+        const auto& side = r.texts[xLabels.size() + i];
+        const double line = r.majorHorizontal[i].line.y1();
+        QCOMPARE_EQ(side.at.x(), 5.0);
+        QVERIFY2(side.at.y() > line && side.at.y() < line + 20, qPrintable(QString::number(side.at.y())));
+    }
 }
 
 void GridTest::axisWithoutRangeDrawsNothing_data()
@@ -410,5 +499,5 @@ void GridTest::extremeRangesStayBounded()
     }
 }
 
-KIRONDEL_TEST_MAIN(GridTest)
+KIRONDEL_PAINT_TEST_MAIN(GridTest)
 #include "tst_grid.moc"

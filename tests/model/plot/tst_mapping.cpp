@@ -32,8 +32,37 @@ private Q_SLOTS:
         ChCoord cc;
         cc.setPixelRect(0, 100, 200, 0);
         cc.setRealRect(-10, -10, 10, 10);
-        QCOMPARE(isX ? cc.toPixelX(real) : cc.toPixelY(real), pixel);
-        QCOMPARE(isX ? cc.toRealX(pixel) : cc.toRealY(pixel), real);
+        QCOMPARE_EQ(isX ? cc.toPixelX(real) : cc.toPixelY(real), pixel);
+        QCOMPARE_EQ(isX ? cc.toRealX(pixel) : cc.toRealY(pixel), real);
+    }
+
+    // The interpolation takes the quotient of the two ranges first, then the
+    // product, then the offset; a different order changes the last digit.
+    void quotientBeforeProduct_data()
+    {
+        QTest::addColumn<int>("conversion");
+        QTest::addColumn<double>("argument");
+        QTest::addColumn<double>("expected");
+        // Pixels 0..3 across, 3..0 down; real 0..10 both ways. The values
+        // that the product-first order would give are in the comments.
+        QTest::newRow("toPixelX") << 0 << 3.0 << 0.89999999999999991;  // 0.9
+        QTest::newRow("toPixelY") << 1 << 4.5 << 1.6500000000000001;   // 1.6499999999999999
+        QTest::newRow("toRealX") << 2 << 2.1 << 7.0000000000000009;    // 7
+        QTest::newRow("toRealY") << 3 << 0.9 << 7.0000000000000009;    // 7
+    }
+    void quotientBeforeProduct()
+    {
+        QFETCH(int, conversion);
+        QFETCH(double, argument);
+        QFETCH(double, expected);
+        ChCoord cc;
+        cc.setPixelRect(0, 3, 3, 0);
+        cc.setRealRect(0, 0, 10, 10);
+        const double got = conversion == 0   ? cc.toPixelX(argument)
+                           : conversion == 1 ? cc.toPixelY(argument)
+                           : conversion == 2 ? cc.toRealX(argument)
+                                             : cc.toRealY(argument);
+        QVERIFY2(got == expected, qPrintable(QString::number(got, 'g', 17)));
     }
 
     void roundTripsAnyCoordinate()
@@ -45,18 +74,31 @@ private Q_SLOTS:
             QVERIFY(std::fabs(cc.toRealX(cc.toPixelX(x)) - x) <= 1e-9 * std::max(1.0, std::fabs(x)));
             QVERIFY(std::fabs(cc.toRealY(cc.toPixelY(x)) - x) <= 1e-9 * std::max(1.0, std::fabs(x)));
         }
-        QCOMPARE(cc.toRealY(200), 30.375);
+        QCOMPARE_EQ(cc.toRealY(200), 30.375);
     }
 
     void mirroredRangeAndFreshMapper()
     {
         ChCoord cc;
-        QCOMPARE(cc.toPixelX(0.25), 0.25); // unit ranges before the first paint
-        QCOMPARE(cc.toRealY(0.75), 0.75);
+        QCOMPARE_EQ(cc.toPixelX(0.25), 0.25); // unit ranges before the first paint
+        QCOMPARE_EQ(cc.toRealY(0.75), 0.75);
         cc.setPixelRect(0, 100, 200, 0);
         cc.setRealRect(10, -10, -10, 10); // x ends swapped: the axis mirrors
-        QCOMPARE(cc.toPixelX(10), 0.0);
-        QCOMPARE(cc.toPixelX(-10), 200.0);
+        QCOMPARE_EQ(cc.toPixelX(10), 0.0);
+        QCOMPARE_EQ(cc.toPixelX(-10), 200.0);
+        QCOMPARE_EQ(cc.toPixelX(5), 50.0);
+        QCOMPARE_EQ(cc.toRealX(150), -5.0);
+        // The setters take the first corner's two coordinates, then the second's.
+        cc.setPixelRect(1, 2, 3, 4);
+        cc.setRealRect(5, 6, 7, 8);
+        QCOMPARE_EQ(cc.pixX0, 1.0);
+        QCOMPARE_EQ(cc.pixY0, 2.0);
+        QCOMPARE_EQ(cc.pixX1, 3.0);
+        QCOMPARE_EQ(cc.pixY1, 4.0);
+        QCOMPARE_EQ(cc.realX0, 5.0);
+        QCOMPARE_EQ(cc.realY0, 6.0);
+        QCOMPARE_EQ(cc.realX1, 7.0);
+        QCOMPARE_EQ(cc.realY1, 8.0);
     }
 
     void pixelConversionIsDefinedForAnyDouble_data()
@@ -148,19 +190,49 @@ private Q_SLOTS:
         QVERIFY(inked);
     }
 
+    // A text box far off the canvas or at a position that is not a number
+    // leaves the canvas untouched, in both modes, and the caller's font is
+    // back afterwards. The same text in an ordinary box does draw.
+    void farOrNonFiniteBoxesDrawNothing_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("fitMode");
+        QTest::addColumn<bool>("inked");
+        for (int fitMode : {0, 1}) {
+            const QByteArray mode = fitMode == 1 ? ", fitted" : ", as given";
+            QTest::newRow("ordinary box" + mode) << 10.0 << 10.0 << fitMode << true;
+            for (double v : {1e300, -1e300, double(NAN), double(INFINITY), -double(INFINITY)}) {
+                const QByteArray value = QByteArray::number(v);
+                QTest::newRow("x " + value + mode) << v << 10.0 << fitMode << false;
+                QTest::newRow("y " + value + mode) << 10.0 << v << fitMode << false;
+            }
+        }
+    }
     void farOrNonFiniteBoxesDrawNothing()
     {
-        QImage image(100, 100, QImage::Format_RGB32);
-        QPainter p(&image);
-        DrawText drawer;
-        for (double v : {1e300, -1e300, double(NAN), double(INFINITY)}) {
-            QRectF box(v, 10, 100, 20);
-            drawer.drawInRect(&p, box, QFont(), Qt::AlignLeft, 1, QStringLiteral("12"), 10);
-            QRectF box2(10, v, 100, 20);
-            drawer.drawInRect(&p, box2, QFont(), Qt::AlignLeft, 0, QStringLiteral("12"), 10);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, fitMode);
+        QFETCH(bool, inked);
+        QImage untouched(100, 100, QImage::Format_RGB32);
+        untouched.fill(Qt::white);
+        QImage image = untouched;
+        QFont callerFont;
+        callerFont.setPointSizeF(9);
+        {
+            QPainter p(&image);
+            p.setPen(Qt::black);
+            p.setFont(callerFont);
+            DrawText drawer;
+            QRectF box(x, y, 100, 20);
+            drawer.drawInRect(&p, box, callerFont, Qt::AlignLeft | Qt::AlignVCenter, fitMode, QStringLiteral("12"),
+                              10);
+            QCOMPARE(p.font(), callerFont);
         }
+        QCOMPARE(image != untouched, inked);
     }
 };
 
-KIRONDEL_TEST_MAIN(TestMapping)
+KIRONDEL_PAINT_TEST_MAIN(TestMapping)
 #include "tst_mapping.moc"

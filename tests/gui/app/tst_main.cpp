@@ -1,0 +1,87 @@
+#include <QApplication>
+#include <QStyle>
+#include <QTimer>
+
+#include "gui/app/Kirondel.h"
+#include "support/GuiSupport.h"
+
+// What the program's entry wires: the Fusion style, the language of the
+// command line, the main window on screen with its plot windows, closing it
+// closing every window, and the event loop's result as the exit code. Each
+// run builds its own application object, so this test has none of its own.
+class TestMain : public KirondelTest {
+    Q_OBJECT
+private:
+    struct Seen {
+        QString style;
+        QString saveText;
+        bool plotWindowsShown = false;
+        bool plotWindowsClosed = false;
+        bool mainClosed = false;
+    };
+
+    // Runs the program with these arguments; once it is on screen, looks
+    // around, closes the main window and lets the event loop end with code.
+    static int runProgram(QStringList args, Seen& seen, int code)
+    {
+        QList<QByteArray> bytes;
+        for (const QString& a : args)
+            bytes.append(a.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(bytes.size());
+        return Kirondel::run(argc, argv.data(), [&seen, code](Body& body) {
+            seen.style = QApplication::style()->name();
+            seen.saveText = body.Save->text();
+            seen.plotWindowsShown = true;
+            for (DispABase* w : body.plotWindows())
+                seen.plotWindowsShown = seen.plotWindowsShown && w->isVisible();
+            QTimer::singleShot(0, &body, [&seen, &body, code] {
+                body.close();
+                seen.mainClosed = !body.isVisible();
+                seen.plotWindowsClosed = true;
+                for (DispABase* w : body.plotWindows())
+                    seen.plotWindowsClosed = seen.plotWindowsClosed && !w->isVisible();
+                // Closing the last window has ended the loop; the code given
+                // here is the one the loop returns.
+                QCoreApplication::exit(code);
+            });
+        });
+    }
+
+private Q_SLOTS:
+    void runWiresStyleLanguageWindowsAndExitCode_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Japanese by default") << QStringList{"kirondel"} << QStringLiteral("セーブ") << 0;
+        QTest::newRow("-e") << QStringList{"kirondel", "-e"} << QStringLiteral("Save") << 3;
+        QTest::newRow("toolkit options are not seen")
+            << QStringList{"kirondel", "-platform", "offscreen", "-e"} << QStringLiteral("Save") << 0;
+    }
+    void runWiresStyleLanguageWindowsAndExitCode()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, save);
+        QFETCH(int, code);
+        Seen seen;
+        QCOMPARE(runProgram(args, seen, code), code);
+        QCOMPARE(seen.style.toLower(), QStringLiteral("fusion"));
+        QCOMPARE(seen.saveText, save);
+        QVERIFY(seen.plotWindowsShown);
+        QVERIFY(seen.mainClosed);
+        QVERIFY(seen.plotWindowsClosed);
+        QVERIFY(!QCoreApplication::instance());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TestSupport::prepareEnvironment();
+    TestMain tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_main.moc"
