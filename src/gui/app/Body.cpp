@@ -24,6 +24,7 @@
 #include "model/optics/Units.h"
 #include "model/plot/ChCoord.h"
 #include "model/plot/Grid.h"
+#include "model/scene/Hover.h"
 #include "model/scene/SceneText.h"
 #include "model/scene/ViewFit.h"
 #include "model/scene/ViewNavigation.h"
@@ -41,10 +42,6 @@ void setTextIfChanged(QLabel* label, const QString& text)
 constexpr double kLengthBoxWidth = 1000;
 constexpr double kLengthBoxHeight = 20;
 constexpr double kLengthMaxPointSize = 12;
-// The pointer highlights the nearest shape closer than this many model
-// units, and closer than this fraction of the view's diagonal.
-constexpr double kHoverMaxDistance = 1.0;
-constexpr double kHoverReach = 0.05;
 
 void styleTrail(Points& trail, const QColor& colour)
 {
@@ -435,20 +432,7 @@ void Body::mouseMoved()
                                Point(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y())));
         }
     } else if (mouse.moveModifiers == Qt::NoModifier) {
-        hoverIndex = -1;
-        const Point q(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y()));
-        double best = kHoverMaxDistance;
-        qsizetype found = -1;
-        for (qsizetype i = 0; i < shapes.size(); ++i) {
-            const double d = shapes[i]->distanceTo(q);
-            if (d >= 0 && d < best) {
-                best = d;
-                found = i;
-            }
-        }
-        const double diagonal = std::sqrt(r.width() * r.width() + r.height() * r.height());
-        if (found >= 0 && best < kHoverReach * diagonal)
-            hoverIndex = static_cast<int>(found);
+        hoverIndex = Hover::pick(shapes, Point(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y())), r);
     }
     w->realC = r;
     w->update();

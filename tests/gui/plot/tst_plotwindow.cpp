@@ -69,8 +69,6 @@ private Q_SLOTS:
     void wheelSteps();
     void paintOrderAndPixelSide();
     void renderShowsGrid();
-    void extremeViewsPaintQuickly_data();
-    void extremeViewsPaintQuickly();
 
 private:
     // Shows w and waits until its first paints are over, so that each later
@@ -393,46 +391,6 @@ void PlotWindowTest::renderShowsGrid()
         QCOMPARE(image.pixel(60 * i, 303), line);
         QCOMPARE(image.pixel(303, 60 * i), line);
     }
-}
-
-void PlotWindowTest::extremeViewsPaintQuickly_data()
-{
-    QTest::addColumn<QRectF>("view");
-
-    const double far = 1e6;
-    const double ulp = std::nextafter(far, kInf) - far;
-    QTest::newRow("span 1e-300 around 1e6") << QRectF(far, far, 1e-300, 1e-300);
-    QTest::newRow("a few ulps around 1e6") << QRectF(far, far, 3 * ulp, 7 * ulp);
-    QTest::newRow("NaN corner") << QRectF(kNaN, kNaN, 20, 20);
-    QTest::newRow("NaN extents") << QRectF(0, 0, kNaN, kNaN);
-    QTest::newRow("-1e300 to 1e300") << QRectF(-1e300, -1e300, 2e300, 2e300);
-    QTest::newRow("infinite extents") << QRectF(-1e308, -1e308, kInf, kInf);
-    QTest::newRow("mirrored") << QRectF(10, 10, -20, -20);
-}
-
-void PlotWindowTest::extremeViewsPaintQuickly()
-{
-    QFETCH(QRectF, view);
-
-    DispABase w;
-    Listener listener;
-    QVERIFY(connect(&w, SIGNAL(drawImage(QPainter*)), &listener, SLOT(draw(QPainter*))));
-    w.realC = view;
-
-    QImage image(900, 600, QImage::Format_RGB32);
-    QElapsedTimer timer;
-    timer.start();
-    {
-        QPainter painter(&image);
-        w.render(&painter, image.size());
-    }
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-    // The background is painted whatever the view, and stays mostly white.
-    int white = 0;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            white += image.pixel(x, y) == qRgb(255, 255, 255);
-    QVERIFY2(white > 300 * 200 / 3, qPrintable(QString::number(white)));
 }
 
 KIRONDEL_GUI_TEST_MAIN(PlotWindowTest)

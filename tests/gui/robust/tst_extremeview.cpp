@@ -409,6 +409,11 @@ private Q_SLOTS:
         QTest::newRow("infinite") << QRectF(-kInf, -kInf, kInf, kInf);
         QTest::newRow("negative") << QRectF(10, 10, -20, -20);
         QTest::newRow("empty") << QRectF(3, 4, 0, 0);
+        const double far = 1e6;
+        const double ulp = std::nextafter(far, kInf) - far;
+        QTest::newRow("span 1e-300 around 1e6") << QRectF(far, far, 1e-300, 1e-300);
+        QTest::newRow("a few ulps around 1e6") << QRectF(far, far, 3 * ulp, 7 * ulp);
+        QTest::newRow("NaN extents") << QRectF(0, 0, kNaN, kNaN);
     }
     void anyViewPaints()
     {

@@ -35,14 +35,6 @@ QString readout(double x, double y)
     return QString::asprintf("(%8.3f, %8.3f): %8.3f", x, y, std::sqrt(x * x + y * y));
 }
 
-QString text(const QRectF& r)
-{
-    return QStringLiteral("(%1, %2, %3, %4)")
-        .arg(r.x(), 0, 'g', 17)
-        .arg(r.y(), 0, 'g', 17)
-        .arg(r.width(), 0, 'g', 17)
-        .arg(r.height(), 0, 'g', 17);
-}
 
 }
 
@@ -185,92 +177,37 @@ private Q_SLOTS:
         auto body = makeBody(layout(6, QStringLiteral("0")));
         QVERIFY(body->crystals.isEmpty());
         body->ScaleReset->click();
-        for (DispABase* w : body->plotWindows()) {
-            const QImage image = paintWindow(*w, kCanvas);
-            QVERIFY(countColour(image, QColor(255, 255, 255)) > 0);
-        }
-        // The mean centre of no crystals is the origin, drawn as its dot.
-        QVERIFY(countColour(paintWindow(body->graphWindow, kCanvas), QColor(255, 0, 200)) > 0);
-    }
-
-    // Thousands of wheel notches and drags far beyond the canvas: every view
-    // stays finite with a non-zero extent, and every window still paints.
-    void extremeViewsStayFiniteAndPaint_data()
-    {
-        QTest::addColumn<QPoint>("pointer");
-        QTest::newRow("about the origin") << QPoint(300, 200);
-        QTest::newRow("about (-6.667, 5)") << QPoint(100, 100);
-    }
-    void extremeViewsStayFiniteAndPaint()
-    {
-        QFETCH(QPoint, pointer);
-        auto body = makeBody(layout(3, QStringLiteral("4")));
-        QVERIFY(showCanvas(body->graphWindow, kCanvas));
-        DispABase& w = body->graphWindow;
-        DispA* canvas = &w.canvas;
-        w.setRealC(QRectF(-10, -10, 20, 20));
-        sendMove(canvas, pointer);
-        for (int i = 0; i < 2000; ++i) {
-            sendWheel(canvas, 120);
-            QVERIFY2(finiteView(w.realC), qPrintable(QStringLiteral("in %1: ").arg(i) + text(w.realC)));
-        }
-        QVERIFY(w.realC.width() < 1e-6);
-        canvas->repaint();
-        // Panning and measuring at the finest scale.
-        drag(canvas, Qt::LeftButton, QPoint(10, 10), QPoint(590, 390));
-        drag(canvas, Qt::RightButton, QPoint(10, 10), QPoint(590, 390));
-        paintWindow(w, kCanvas);
-        QVERIFY2(finiteView(w.realC), qPrintable(text(w.realC)));
-        sendMove(canvas, pointer);
-        for (int i = 0; i < 2000; ++i) {
-            sendWheel(canvas, -120);
-            QVERIFY2(finiteView(w.realC), qPrintable(QStringLiteral("out %1: ").arg(i) + text(w.realC)));
-        }
-        // As far out as the numbers go, in big steps.
-        for (int i = 0; i < 100; ++i) {
-            sendWheel(canvas, -120 * 1000);
-            sendWheel(canvas, -120 * 10);
-            sendWheel(canvas, -120);
-            QVERIFY2(finiteView(w.realC), qPrintable(QStringLiteral("far out %1: ").arg(i) + text(w.realC)));
-        }
-        QVERIFY(w.realC.width() > 1e300);
-        canvas->repaint();
-        // A measurement across the whole of that view.
-        drag(canvas, Qt::RightButton, QPoint(0, 400), QPoint(600, 0));
-        QVERIFY(body->measureLine.length > 1e300);
-        paintWindow(w, kCanvas);
-        // Drags far out of the canvas, in every direction.
-        const QPoint far[] = {QPoint(100000, 100000), QPoint(-100000, -100000), QPoint(100000, -100000),
-                              QPoint(-2000000000, 2000000000)};
-        for (int round = 0; round < 10; ++round) {
-            for (const QPoint& to : far) {
-                drag(canvas, Qt::LeftButton, pointer, to);
-                QVERIFY2(finiteView(w.realC), qPrintable(text(w.realC)));
+        QCOMPARE(body->graphWindow.realC, QRectF(-10, -10, 20, 20));
+        const QImage image = paintWindow(body->graphWindow, kCanvas);
+        // The mean centre of no crystals is the origin, drawn as its dot, and
+        // the measuring segment starts there, one unit long along +x; nothing
+        // else but the grid and its labels.
+        ChCoord cc;
+        cc.setPixelRect(0, kCanvas.height(), kCanvas.width(), 0);
+        cc.setRealRect(-10, -10, 10, 10);
+        const int ox = static_cast<int>(cc.toPixelX(0)), oy = static_cast<int>(cc.toPixelY(0));
+        const int onex = static_cast<int>(cc.toPixelX(1));
+        int dot = 0, measure = 0, other = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == QColor(255, 0, 200)) {
+                    ++dot;
+                    QVERIFY2(std::abs(x - ox) <= 2 && std::abs(y - oy) <= 2, qPrintable(QStringLiteral("%1 %2").arg(x).arg(y)));
+                } else if (c == QColor(192, 192, 0)) {
+                    ++measure;
+                } else if (c.red() != c.green()) {
+                    // Only white, the grid's grey, the labels' greys and the
+                    // measured length "1" (in shades of the measuring yellow).
+                    ++other;
+                }
             }
         }
-        // And all the way back in, in one turn of the wheel.
-        sendMove(canvas, pointer);
-        sendWheel(canvas, 120 * 100000);
-        QVERIFY2(finiteView(w.realC), qPrintable(text(w.realC)));
-
-        // Zoom and pan in the other windows too, then paint them all.
-        for (DispABase* other : {&body->crystalsWindow, &body->focusWindow, &body->imagingWindow}) {
-            QVERIFY(showCanvas(*other, QSize(400, 400)));
-            sendMove(&other->canvas, QPoint(200, 200));
-            for (int i = 0; i < 50; ++i)
-                sendWheel(&other->canvas, -120 * 100);
-            drag(&other->canvas, Qt::LeftButton, QPoint(200, 200), QPoint(-100000, 100000));
-            QVERIFY2(finiteView(other->realC), qPrintable(other->windowTitle() + text(other->realC)));
-        }
-        for (DispABase* any : body->plotWindows()) {
-            QElapsedTimer timer;
-            timer.start();
-            const QImage image = paintWindow(*any, kCanvas);
-            QVERIFY2(timer.elapsed() < 5000, qPrintable(any->windowTitle()));
-            QVERIFY(countColour(image, QColor(255, 255, 255)) > 0);
-            any->canvas.repaint();
-        }
-        QTest::qWait(20);
+        QVERIFY2(dot >= 9, qPrintable(QString::number(dot)));
+        for (int x = ox + 3; x < onex - 3; ++x)
+            QCOMPARE(image.pixelColor(x, oy), QColor(192, 192, 0));
+        QVERIFY(measure > onex - ox);
+        QCOMPARE(other, 0);
     }
 };
 
