@@ -264,8 +264,10 @@ void Body::placeCrystalsInList()
         ACrystal* c = crystals[i];
         const double red = s * static_cast<double>(i);
         const QColor colour(static_cast<int>(red), static_cast<int>(255 - red), 0);
-        c->incidentPen.pen.setColor(colour);
-        c->reflectedPen.pen.setColor(colour);
+        if (c->incidentPen.pen.color() != colour)
+            c->incidentPen.pen.setColor(colour);
+        if (c->reflectedPen.pen.color() != colour)
+            c->reflectedPen.pen.setColor(colour);
         const QString number = QString::number(i + 1);
         if (c->No->text() != number)
             c->No->setText(number);
@@ -275,15 +277,22 @@ void Body::placeCrystalsInList()
         shapes.append(c->drawingList());
     }
     listed = crystals;
+    optics.clear();
+    for (ACrystal* c : std::as_const(crystals))
+        optics.append(c);
 }
 
 void Body::drawEverything()
 {
-    shapes.clear();
-    placeCrystalsInList();
-    // An edit of one crystal changes only that crystal's crossings.
+    // An edit of one crystal changes only that crystal's crossings; its
+    // number, colours and row, and the scene list, stay as they are.
     auto* edited = qobject_cast<ACrystal*>(sender());
-    traceCrossPoints(edited ? static_cast<int>(crystals.indexOf(edited)) : -1);
+    const int changed = edited ? static_cast<int>(crystals.indexOf(edited)) : -1;
+    if (changed < 0) {
+        shapes.clear();
+        placeCrystalsInList();
+    }
+    traceCrossPoints(changed);
     fitViews();
     updates();
     // The resize is clamped to the minimum size, which follows the new
@@ -298,10 +307,11 @@ void Body::drawEverything()
 
 void Body::traceCrossPoints(int changed)
 {
-    QList<CrystalOptics*> optics;
-    optics.reserve(crystals.size());
-    for (ACrystal* c : std::as_const(crystals))
-        optics.append(c);
+    if (optics.size() != crystals.size()) {
+        optics.clear();
+        for (ACrystal* c : std::as_const(crystals))
+            optics.append(c);
+    }
     if (changed >= 0)
         tracer.traceOne(changed, optics, crossPoints, centrePoints);
     else
@@ -324,18 +334,24 @@ void Body::traceCrossPoints(int changed)
 
 void Body::fitViews()
 {
+    // The graph window frames the representative point of every shape of
+    // the scene: of each crystal's half-lines their origins (front end,
+    // centre, rear end), of its surface the midpoint; and the mean crossing.
     ViewFit::Bounds all;
-    for (Shape* s : std::as_const(shapes)) {
-        if (s->isGeometric())
-            all.widen(s->centre());
+    for (const ACrystal* c : std::as_const(crystals)) {
+        const Line& s = c->surface;
+        all.widen(s.x, s.y);
+        all.widen(s.x + s.length / 2 * s.ux, s.y + s.length / 2 * s.uy);
+        all.widen(s.x + s.length * s.ux, s.y + s.length * s.uy);
     }
     all.widen(crossPoints.centre());
     graphWindow.realC0 = all.fitted();
 
     ViewFit::Bounds ends;
-    for (ACrystal* c : std::as_const(crystals)) {
-        ends.widen(c->surface.x, c->surface.y);
-        ends.widen(c->surface.end());
+    for (const ACrystal* c : std::as_const(crystals)) {
+        const Line& s = c->surface;
+        ends.widen(s.x, s.y);
+        ends.widen(s.x + s.length * s.ux, s.y + s.length * s.uy);
     }
     crystalsWindow.realC0 = crystalsWindow.realC = ends.fitted();
 

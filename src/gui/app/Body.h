@@ -127,5 +127,7 @@ private:
     int generation = 0;
     // The panels as they stand in the rows of the crystal list.
     QList<ACrystal*> listed;
+    // The crystals' optical models, in the same order, as the tracer takes them.
+    QList<CrystalOptics*> optics;
     Reflections::Reflection reflectionInForce;
 };

@@ -1,6 +1,7 @@
 #include "gui/plot/DispA.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -13,6 +14,13 @@ DispA::DispA(QWidget* parent) : QFrame(parent)
 
 void DispA::render(QPainter* p, QSize size)
 {
+    // The raster engine draws one-pixel lines through its fast direct-pixel
+    // path only when the painter has a clip of its own; without one a
+    // shallow line costs it some twenty times as much per pixel. Nothing is
+    // drawn outside the canvas either way. (A vector device, the SVG export,
+    // is left without a clip.)
+    if (!p->hasClipping() && p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster)
+        p->setClipRect(QRect(QPoint(0, 0), size));
     p->fillRect(0, 0, size.width(), size.height(), background);
     // Pixel y grows downwards: the lower end of the real range is the bottom row.
     coord.setPixelRect(0, size.height(), size.width(), 0);

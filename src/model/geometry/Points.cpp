@@ -6,7 +6,11 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <limits>
+#include <optional>
+#include <vector>
 
+#include "model/geometry/DotCoverage.h"
 #include "model/geometry/Ray.h"
 #include "model/plot/ChCoord.h"
 #include "model/plot/PixelClamp.h"
@@ -132,17 +136,27 @@ void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype 
     // paints exactly the pixels that filling them one by one would. The
     // union is filled in batches, so that a long list never builds one huge
     // path; batches of one colour may be filled in any order.
-    constexpr int kBatch = 512;
+    constexpr int kBatch = 256;
     QPainterPath dots;
     dots.setFillRule(Qt::WindingFill);
     int inBatch = 0;
     const QBrush brush(p->pen().color(), Qt::SolidPattern);
     QRectF rect;
     double x = 0, y = 0;
+    // Dots that can only paint pixels that already show their colour are
+    // skipped.
+    std::optional<DotCoverage> coverage;
+    if (count > kBatch)
+        coverage.emplace(p, brush.color());
     for (qsizetype k = 0; k < count; ++k) {
         at(k, x, y);
         if (!Point::dotRect(cc, x, y, highlight, rect) || !Point::onDevice(p, rect))
             continue;
+        if (coverage) {
+            if (coverage->covers(rect))
+                continue;
+            coverage->add(rect);
+        }
         dots.addEllipse(rect);
         if (++inBatch == kBatch) {
             p->fillPath(dots, brush);
@@ -155,34 +169,202 @@ void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype 
         p->fillPath(dots, brush);
 }
 
+namespace {
+
+// A small direct-mapped memory of what has been drawn: a repeat of one of
+// its entries draws the same pixels in the same pen once more and can be
+// left out. Only exact repeats are found; a miss only costs the drawing.
+template <typename Key, typename Hash>
+class RecentlyDrawn {
+public:
+    explicit RecentlyDrawn(Hash hash) : hash(hash), entries(kSlots), used(kSlots, 0) {}
+
+    // True when key was drawn already; otherwise remembers it.
+    bool seen(const Key& key)
+    {
+        const size_t s = hash(key) & (kSlots - 1);
+        if (used[s] && entries[s] == key)
+            return true;
+        entries[s] = key;
+        used[s] = 1;
+        return false;
+    }
+
+private:
+    static constexpr size_t kSlots = 4096;
+    Hash hash;
+    std::vector<Key> entries;
+    std::vector<unsigned char> used;
+};
+
+struct LineKey {
+    int x1, y1, x2, y2;
+    bool operator==(const LineKey& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
+};
+
+size_t lineHash(const LineKey& k)
+{
+    return static_cast<size_t>(k.x1) * 73856093u ^ static_cast<size_t>(k.y1) * 19349663u
+           ^ static_cast<size_t>(k.x2) * 83492791u ^ static_cast<size_t>(k.y2) * 2654435761u;
+}
+
+struct PointKey {
+    double x, y;
+    bool operator==(const PointKey& o) const { return x == o.x && y == o.y; }
+};
+
+size_t pointHash(const PointKey& k)
+{
+    return qHash(k.x) ^ (qHash(k.y) * 31u);
+}
+
+}
+
+void Points::drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<char>& drawn) const
+{
+    if (useOwnPen)
+        p->setPen(pen.pen);
+    if (connectExt) {
+        // Each join with its carrier line: drawn one by one, as they overlap
+        // in other pens.
+        for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+            if (drawn[static_cast<size_t>(i)])
+                Line(points[i], points[i + 1]).draw(p, cc, bb, highlight, true);
+        }
+        return;
+    }
+    // Every join is a segment of the trail's pen with a dot at each end in
+    // the same colour: the segments and the dots may be drawn in any order,
+    // and each one only once.
+    const QPen saved = p->pen();
+    QPen work(saved);
+    if (highlight)
+        work.setWidthF(saved.widthF() * 2);
+    p->setPen(work);
+    RecentlyDrawn<LineKey, size_t (*)(const LineKey&)> segments(lineHash);
+    RecentlyDrawn<PointKey, size_t (*)(const PointKey&)> dotsSeen(pointHash);
+    std::vector<Point> dots;
+    const auto addDot = [&](double x, double y) {
+        if (!dotsSeen.seen({x, y}))
+            dots.emplace_back(x, y);
+    };
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        if (!drawn[static_cast<size_t>(i)])
+            continue;
+        const Line join(points[i], points[i + 1]);
+        const Point e = join.end();
+        const auto line = PixelClamp::line(cc->toPixelX(join.x), cc->toPixelY(join.y), cc->toPixelX(e.x),
+                                           cc->toPixelY(e.y));
+        if (line && !segments.seen({line->x1(), line->y1(), line->x2(), line->y2()}))
+            p->drawLines(&*line, 1);
+        addDot(e.x, e.y);
+        addDot(join.x, join.y);
+    }
+    // The end dots are small: never highlighted.
+    fillDots(p, cc, false, static_cast<qsizetype>(dots.size()), [&dots](qsizetype k, double& x, double& y) {
+        x = dots[static_cast<size_t>(k)].x;
+        y = dots[static_cast<size_t>(k)].y;
+    });
+    p->setPen(saved);
+}
+
 void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
 {
     const QPen saved = p->pen();
+    const qsizetype n = points.size();
+    // The joins that can reach the device.
+    std::vector<char> joined;
+    if (connect) {
+        joined.assign(static_cast<size_t>(std::max<qsizetype>(n - 1, 0)), 0);
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            const Point& a = points[i];
+            const Point& b = points[i + 1];
+            joined[static_cast<size_t>(i)] =
+                connectExt || !offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y));
+        }
+    }
     if (showLabels) {
+        // A point whose pixel and label a later point shares adds next to
+        // nothing: the later one is drawn in its place. Points of a trail pile
+        // up on a few pixels when edits move the focus by little, and each
+        // label drawn over itself again only darkens its glyphs' edges.
+        std::vector<char> keep(static_cast<size_t>(n), 1);
+        labelCells(p, cc, keep);
         LabelPainter labels(p);
-        for (const Point& q : points) {
-            q.draw(p, cc, bb, highlight, true);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!keep[static_cast<size_t>(i)])
+                continue;
+            const Point& q = points[i];
+            // The join that starts at a point fills the same dot over it,
+            // in the join's pen: this one would not be seen.
+            if (!(connect && i + 1 < n && joined[static_cast<size_t>(i)] && !highlight))
+                q.draw(p, cc, bb, highlight, true);
             labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
         }
         labels.finish();
     } else {
-        fillDots(p, cc, highlight, points.size(), [this](qsizetype k, double& x, double& y) {
+        fillDots(p, cc, highlight, n, [this](qsizetype k, double& x, double& y) {
             x = points[k].x;
             y = points[k].y;
         });
     }
-    if (connect) {
-        if (useOwnPen)
-            p->setPen(pen.pen);
-        for (qsizetype i = 0; i + 1 < points.size(); ++i) {
-            const Point& a = points[i];
-            const Point& b = points[i + 1];
-            if (!connectExt && offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y)))
-                continue;
-            Line(a, b).draw(p, cc, bb, highlight, connectExt);
-        }
-    }
+    if (connect)
+        drawJoins(p, cc, bb, highlight, joined);
     p->setPen(saved);
+}
+
+void Points::labelCells(const QPainter* p, const ChCoord* cc, std::vector<char>& keep) const
+{
+    const QPaintDevice* device = p->device();
+    if (!device || !p->transform().isIdentity())
+        return;
+    const int w = device->width(), h = device->height();
+    if (w <= 0 || h <= 0)
+        return;
+    // Labels as small numbers: a trail holds few distinct ones, usually the
+    // same text from point to point.
+    QList<QString> distinct;
+    QHash<QString, qint64> ids;
+    qint64 previousId = -1;
+    const QString* previous = nullptr;
+    const auto idOf = [&](const QString& label) -> qint64 {
+        if (previous && *previous == label)
+            return previousId;
+        previous = &label;
+        for (qsizetype k = 0; k < distinct.size() && k < 16; ++k) {
+            if (distinct[k] == label)
+                return previousId = k;
+        }
+        const auto it = ids.constFind(label);
+        if (it != ids.constEnd())
+            return previousId = it.value();
+        distinct.append(label);
+        ids.insert(label, distinct.size() - 1);
+        return previousId = distinct.size() - 1;
+    };
+    // The last point seen for each device pixel and label (an open-address
+    // table); points off the device keep their own place.
+    size_t capacity = 1024;
+    while (capacity < static_cast<size_t>(points.size()) * 2)
+        capacity *= 2;
+    std::vector<quint64> keys(capacity, ~quint64(0));
+    std::vector<qint32> last(capacity, -1);
+    for (qsizetype i = 0; i < points.size() && i < std::numeric_limits<qint32>::max(); ++i) {
+        const Point& q = points[i];
+        const double px = cc->toPixelX(q.x), py = cc->toPixelY(q.y);
+        if (!(px >= 0 && py >= 0 && px < w && py < h))
+            continue;
+        const quint64 cellIndex = static_cast<quint64>(static_cast<int>(py)) * static_cast<quint64>(w)
+                                  + static_cast<quint64>(static_cast<int>(px));
+        const quint64 key = (cellIndex << 24) ^ static_cast<quint64>(idOf(q.label));
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (capacity - 1);
+        while (keys[slot] != ~quint64(0) && keys[slot] != key)
+            slot = (slot + 1) & (capacity - 1);
+        if (keys[slot] == key)
+            keep[static_cast<size_t>(last[slot])] = 0;
+        keys[slot] = key;
+        last[slot] = static_cast<qint32>(i);
+    }
 }
 
 Point Points::centre() const

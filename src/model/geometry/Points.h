@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <functional>
+#include <vector>
 
 #include "model/geometry/Point.h"
 #include "model/plot/DrawText.h"
@@ -30,6 +31,14 @@ public:
     // pixels that filling them one by one would. at(k, x, y) gives point k.
     static void fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
                          const std::function<void(qsizetype, double&, double&)>& at);
+
+private:
+    // The joins (of those marked drawn) with their end dots.
+    void drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<char>& drawn) const;
+    // Clears keep[i] for every point whose device pixel and label a later
+    // point shares.
+    void labelCells(const QPainter* p, const ChCoord* cc, std::vector<char>& keep) const;
+public:
 
     QList<Point> points;
     // Running sum of x and y since the last clear().

@@ -81,10 +81,25 @@ inline void CrossPointTracer::crossPair(qsizetype i, qsizetype j, double& px, do
 
 void CrossPointTracer::centres(const QList<CrystalOptics*>& crystals, Points& centrePoints) const
 {
-    centrePoints.clear();
-    centrePoints.points.reserve(crystals.size());
-    for (const CrystalOptics* c : crystals)
-        centrePoints.add(Point(c->centreX(), c->centreY()));
+    if (centrePoints.points.size() != crystals.size()) {
+        centrePoints.clear();
+        centrePoints.points.reserve(crystals.size());
+        for (const CrystalOptics* c : crystals)
+            centrePoints.add(Point(c->centreX(), c->centreY()));
+        return;
+    }
+    // The same points and sum as adding them afresh, without making each
+    // point anew.
+    double sx = 0, sy = 0;
+    for (qsizetype i = 0; i < crystals.size(); ++i) {
+        Point& p = centrePoints.points[i];
+        p.x = crystals[i]->centreX();
+        p.y = crystals[i]->centreY();
+        sx += p.x;
+        sy += p.y;
+    }
+    centrePoints.sum.x = sx;
+    centrePoints.sum.y = sy;
 }
 
 void CrossPointTracer::traceAll(const QList<CrystalOptics*>& crystals, CrossPoints& crossPoints, Points& centrePoints)
