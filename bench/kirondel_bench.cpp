@@ -78,22 +78,31 @@ void BM_Edit(benchmark::State& state)
 }
 BENCHMARK(BM_Edit)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Edits that alternate between two crystals, each followed by a paint of
+// the four windows, as the screen shows them after every edit. The first
+// edits of the two crystals come before the timing: they set up the layers
+// that the later ones reuse.
 void BM_EditAndPaint(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     auto body = makeBody(n);
-    ACrystal* middle = body->crystals[n / 2];
+    ACrystal* edited[] = {body->crystals[n / 3], body->crystals[2 * n / 3]};
     std::vector<QImage> images;
     for (DispABase* w : body->plotWindows())
         images.emplace_back(w->canvas.size(), QImage::Format_RGB32);
+    const QList<DispABase*> windows = body->plotWindows();
     int i = 0;
-    for (auto _ : state) {
-        typeEnergy(middle, 7900 + (i++ % 50));
+    const auto editAndPaint = [&] {
+        typeEnergy(edited[i % 2], 7900 + (i % 50));
+        ++i;
         flushDeferredDeletes();
-        const QList<DispABase*> windows = body->plotWindows();
         for (qsizetype w = 0; w < windows.size(); ++w)
             paintWindow(*windows[w], images[static_cast<size_t>(w)]);
-    }
+    };
+    editAndPaint();
+    editAndPaint();
+    for (auto _ : state)
+        editAndPaint();
 }
 BENCHMARK(BM_EditAndPaint)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

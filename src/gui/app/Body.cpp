@@ -25,6 +25,7 @@
 #include "model/plot/ChCoord.h"
 #include "model/plot/Grid.h"
 #include "model/scene/Hover.h"
+#include "model/scene/ScenePainter.h"
 #include "model/scene/SceneText.h"
 #include "model/scene/ViewFit.h"
 #include "model/scene/ViewNavigation.h"
@@ -37,11 +38,6 @@ void setTextIfChanged(QLabel* label, const QString& text)
         label->setText(text);
 }
 
-// The measured length is drawn in a box this size (pixels) above the
-// segment's end, fitted to at most this point size.
-constexpr double kLengthBoxWidth = 1000;
-constexpr double kLengthBoxHeight = 20;
-constexpr double kLengthMaxPointSize = 12;
 
 void styleTrail(Points& trail, const QColor& colour)
 {
@@ -291,6 +287,11 @@ void Body::drawEverything()
     if (changed < 0) {
         shapes.clear();
         placeCrystalsInList();
+        graphLayers.sceneChanged();
+        crystalsLayers.sceneChanged();
+    } else {
+        graphLayers.crystalChanged(changed);
+        crystalsLayers.crystalChanged(changed);
     }
     traceCrossPoints(changed);
     fitViews();
@@ -392,24 +393,18 @@ void Body::draw(QPainter* p)
     const QRectF r = w->realC;
     cc->setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
     Box bb(cc->realX0, cc->realX1, cc->realY0, cc->realY1);
-    drawGrid(p, cc);
-    drawShapes(p, cc, bb, shapes, true);
-    crossPoints.draw(p, cc, &bb, false, false);
-    avgCrossTrail.draw(p, cc, &bb, false, true);
-    imagePointTrail.draw(p, cc, &bb, false, true);
-
-    const QPen measurePen(QBrush(QColor(192, 192, 0)), 1);
-    p->setPen(measurePen);
-    measureLine.draw(p, cc, &bb, false, true);
-    const Point end = measureLine.end();
-    QRectF box(cc->toPixelX(end.x), cc->toPixelY(end.y) - kLengthBoxHeight, kLengthBoxWidth, kLengthBoxHeight);
-    DrawText lengthText;
-    lengthText.drawInRect(p, box, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1, SceneText::drawnLength(measureLine),
-                          kLengthMaxPointSize);
-
-    p->setPen(QPen(QBrush(QColor(255, 0, 200)), 1));
-    Point meanCentre = centrePoints.centre();
-    meanCentre.draw(p, cc, &bb, false, true);
+    if (SceneLayers* layers = layersOf(w)) {
+        const SceneContent scene{&shapes,         hoverIndex,    &crossPoints, &centrePoints,
+                                 &avgCrossTrail, &imagePointTrail, &measureLine, &textDrawer};
+        layers->paint(p, cc, bb, scene, w->canvas.background);
+    } else {
+        drawGrid(p, cc);
+        drawShapes(p, cc, bb, shapes, true);
+        crossPoints.draw(p, cc, &bb, false, false);
+        const SceneContent scene{&shapes,         hoverIndex,    &crossPoints, &centrePoints,
+                                 &avgCrossTrail, &imagePointTrail, &measureLine, &textDrawer};
+        ScenePainter::drawOverlays(p, cc, bb, scene);
+    }
 
     const QPoint pos = w->canvas.mouse.pos;
     setTextIfChanged(MPos, SceneText::pointReadout(cc->toRealX(pos.x()), cc->toRealY(pos.y())));
@@ -420,13 +415,23 @@ void Body::draw(QPainter* p)
 
 void Body::drawShapes(QPainter* p, ChCoord* cc, Box bb, QList<Shape*>& list, bool drawExt)
 {
-    for (qsizetype i = 0; i < list.size(); ++i)
-        list[i]->draw(p, cc, &bb, i == hoverIndex, drawExt);
+    ScenePainter::drawShapes(p, cc, bb, list, hoverIndex, drawExt);
 }
 
 void Body::drawGrid(QPainter* p, ChCoord* cc)
 {
-    Grid::draw(p, cc, textDrawer);
+    ScenePainter::drawGrid(p, cc, textDrawer);
+}
+
+SceneLayers* Body::layersOf(DispABase* w)
+{
+    // The views that keep their view across edits: the graph window's
+    // and, while the edited crystal stays inside the others, the crystals'.
+    if (w == &graphWindow)
+        return &graphLayers;
+    if (w == &crystalsWindow)
+        return &crystalsLayers;
+    return nullptr;
 }
 
 void Body::mouseMoved()

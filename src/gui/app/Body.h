@@ -14,6 +14,7 @@
 #include "model/plot/DrawText.h"
 #include "model/scene/CrossPointTracer.h"
 #include "model/scene/CrossPoints.h"
+#include "model/scene/SceneLayers.h"
 
 class ACrystal;
 class CAlign;
@@ -122,6 +123,8 @@ private:
     void showCrystals(const QList<CrystalRow>& rows);
     void updateReflection();
     DispABase* senderWindow() const;
+    // The layers a window's picture is kept in, or none.
+    SceneLayers* layersOf(DispABase* w);
 
     CrossPointTracer tracer;
     int generation = 0;
@@ -130,4 +133,6 @@ private:
     // The crystals' optical models, in the same order, as the tracer takes them.
     QList<CrystalOptics*> optics;
     Reflections::Reflection reflectionInForce;
+    SceneLayers graphLayers;
+    SceneLayers crystalsLayers;
 };

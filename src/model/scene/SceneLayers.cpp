@@ -1,0 +1,242 @@
+#include "model/scene/SceneLayers.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <algorithm>
+
+#include "model/geometry/Points.h"
+#include "model/geometry/Polygon.h"
+#include "model/plot/ChCoord.h"
+#include "model/scene/CrossPoints.h"
+
+namespace {
+
+bool layersOn = true;
+
+// The pixel format of the image the painter draws into, when that is an
+// image of 32-bit pixels reached without scaling.
+QImage::Format targetFormat(const QPainter* p)
+{
+    QPaintEngine* engine = const_cast<QPainter*>(p)->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return QImage::Format_Invalid;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || !p->transform().isIdentity())
+        return QImage::Format_Invalid;
+    const QImage::Format f = static_cast<const QImage*>(engine->paintDevice())->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return QImage::Format_Invalid;
+    return f;
+}
+
+// The pen the shapes [0, end) leave on a painter that had start before them.
+QPen penAfter(const QList<Shape*>& shapes, qsizetype end, const QPen& start)
+{
+    for (qsizetype i = end - 1; i >= 0; --i) {
+        if (const auto* pen = dynamic_cast<const Pen*>(shapes[i]))
+            return pen->pen;
+    }
+    return start;
+}
+
+}
+
+void SceneLayers::setEnabled(bool on)
+{
+    layersOn = on;
+}
+
+bool SceneLayers::enabled()
+{
+    return layersOn;
+}
+
+bool SceneLayers::Key::operator==(const Key& o) const
+{
+    return view == o.view && size == o.size && format == o.format && hover == o.hover && shapes == o.shapes
+           && crossings == o.crossings && live == o.live && dpiX == o.dpiX && dpiY == o.dpiY
+           && background == o.background;
+}
+
+void SceneLayers::crystalChanged(int k)
+{
+    if (live.contains(k))
+        return;
+    if (live.size() == kLive)
+        live.removeFirst();
+    live.append(k);
+    valid = false;
+}
+
+void SceneLayers::sceneChanged()
+{
+    live.clear();
+    valid = false;
+}
+
+void SceneLayers::clear()
+{
+    sceneChanged();
+    base = QImage();
+    above.clear();
+    aboveBounds.clear();
+}
+
+QRect SceneLayers::opaqueBounds(const QImage& image)
+{
+    // Rows and columns that hold a pixel that is not fully transparent.
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int x0 = 0;
+        while (x0 < image.width() && line[x0] == 0)
+            ++x0;
+        if (x0 == image.width())
+            continue;
+        int x1 = image.width() - 1;
+        while (line[x1] == 0)
+            --x1;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QImage SceneLayers::layer(const Key& key, bool opaque) const
+{
+    QImage image(key.size, opaque ? key.format : QImage::Format_ARGB32_Premultiplied);
+    // Texts are laid out for the target's resolution.
+    image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
+    image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));
+    return image;
+}
+
+void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                        const QColor& background)
+{
+    const QList<Shape*>& shapes = *scene.shapes;
+    const qsizetype n = shapes.size() / ScenePainter::kShapesPerCrystal;
+    QList<int> order = key.live;
+    std::sort(order.begin(), order.end());
+
+    base = layer(key, true);
+    base.fill(background);
+    QPainter p(&base);
+    p.setClipRect(QRect(QPoint(0, 0), key.size));
+    ScenePainter::drawGrid(&p, cc, *scene.textDrawer);
+    const QPen gridPen = p.pen();
+    ScenePainter::drawShapes(&p, cc, bb, shapes, scene.hoverIndex, true, 0,
+                             qsizetype(order.first()) * ScenePainter::kShapesPerCrystal);
+    p.end();
+
+    above.clear();
+    for (qsizetype m = 0; m < order.size(); ++m) {
+        QImage image = layer(key, false);
+        image.fill(Qt::transparent);
+        const qsizetype from = (qsizetype(order[m]) + 1) * ScenePainter::kShapesPerCrystal;
+        const qsizetype to = m + 1 < order.size() ? qsizetype(order[m + 1]) * ScenePainter::kShapesPerCrystal
+                                                  : shapes.size();
+        if (from < to || m + 1 == order.size()) {
+            QPainter q(&image);
+            q.setClipRect(QRect(QPoint(0, 0), key.size));
+            ScenePainter::drawShapes(&q, cc, bb, shapes, scene.hoverIndex, true, from, to);
+        }
+        above.append(image);
+    }
+    lastPen = penAfter(shapes, shapes.size(), gridPen);
+
+    // The crossings of no live crystal, in the colour the crossings take,
+    // over the crystals above the last live one (nothing comes between).
+    {
+        QPainter q(&above.last());
+        q.setClipRect(QRect(QPoint(0, 0), key.size));
+        q.setPen(lastPen);
+        std::vector<char> isLive(static_cast<size_t>(n), 0);
+        for (int k : order)
+            isLive[static_cast<size_t>(k)] = 1;
+        std::vector<qsizetype> pairs;
+        pairs.reserve(static_cast<size_t>(scene.crossPoints->size()));
+        qsizetype index = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            for (qsizetype j = i + 1; j < n; ++j, ++index) {
+                if (!isLive[static_cast<size_t>(i)] && !isLive[static_cast<size_t>(j)])
+                    pairs.push_back(index);
+            }
+        }
+        const CrossPoints& cp = *scene.crossPoints;
+        Points::fillDots(&q, cc, false, static_cast<qsizetype>(pairs.size()), [&](qsizetype k, double& x, double& y) {
+            x = cp.x[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
+            y = cp.y[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
+        });
+    }
+    // Each transparent layer is put down only where it holds anything.
+    aboveBounds.clear();
+    for (const QImage& image : std::as_const(above))
+        aboveBounds.append(opaqueBounds(image));
+    built = key;
+    valid = true;
+}
+
+void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background)
+{
+    const QList<Shape*>& shapes = *scene.shapes;
+    const qsizetype n = shapes.size() / ScenePainter::kShapesPerCrystal;
+    const QImage::Format format = targetFormat(p);
+    const QPaintDevice* device = p->device();
+    bool usable = layersOn && !live.isEmpty() && format != QImage::Format_Invalid && device
+                  && n * ScenePainter::kShapesPerCrystal == shapes.size()
+                  && scene.crossPoints->size() == n * (n - 1) / 2;
+    for (int k : std::as_const(live))
+        usable = usable && k >= 0 && k < n;
+    if (!usable) {
+        ScenePainter::draw(p, cc, bb, scene);
+        return;
+    }
+
+    Key key;
+    key.view = QRectF(QPointF(cc->realX0, cc->realY0), QPointF(cc->realX1, cc->realY1));
+    key.size = QSize(device->width(), device->height());
+    key.format = format;
+    key.hover = scene.hoverIndex;
+    key.shapes = shapes.size();
+    key.crossings = scene.crossPoints->size();
+    key.live = live;
+    key.dpiX = device->logicalDpiX();
+    key.dpiY = device->logicalDpiY();
+    key.background = background.rgba();
+    if (!valid || !(key == built))
+        build(key, cc, bb, scene, background);
+
+    QList<int> order = live;
+    std::sort(order.begin(), order.end());
+    p->drawImage(QPointF(0, 0), base);
+    for (qsizetype m = 0; m < order.size(); ++m) {
+        const qsizetype first = qsizetype(order[m]) * ScenePainter::kShapesPerCrystal;
+        ScenePainter::drawShapes(p, cc, bb, shapes, scene.hoverIndex, true, first,
+                                 first + ScenePainter::kShapesPerCrystal);
+        const QRect r = aboveBounds[m];
+        if (!r.isEmpty())
+            p->drawImage(r.topLeft(), above[m], r);
+    }
+    p->setPen(lastPen);
+
+    // The crossings of the live crystals, each pair once.
+    std::vector<qsizetype> pairs;
+    for (const int k : std::as_const(order)) {
+        for (qsizetype i = 0; i < n; ++i) {
+            // A pair of two live crystals is listed with its lower one.
+            if (i == k || (i < k && std::binary_search(order.begin(), order.end(), int(i))))
+                continue;
+            pairs.push_back(CrossPoints::pairIndex(std::min<qsizetype>(i, k), std::max<qsizetype>(i, k), n));
+        }
+    }
+    const CrossPoints& cp = *scene.crossPoints;
+    Points::fillDots(p, cc, false, static_cast<qsizetype>(pairs.size()), [&](qsizetype k, double& x, double& y) {
+        x = cp.x[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
+        y = cp.y[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
+    });
+    ScenePainter::drawOverlays(p, cc, bb, scene);
+}

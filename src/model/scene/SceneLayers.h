@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPen>
+#include <QRectF>
+#include <QSize>
+
+#include "model/scene/ScenePainter.h"
+
+class Box;
+class ChCoord;
+class QPainter;
+
+// The picture of a plot view kept in layers around the crystals being
+// edited, so that an edit repaints only what it changed. Below the edited
+// ("live") crystals: the background, the grid and the crystals before the
+// first of them; between and above them: the other crystals; and on top the
+// crossings of no live crystal. A paint then puts the layers down and draws
+// only the live crystals, their crossings and what lies over everything
+// (trails, measure, centre). That is exact: every shape of the scene is
+// aliased and opaque, so a layer put over the picture changes exactly the
+// pixels its shapes would have drawn, and the crossings share one colour,
+// so their order does not matter.
+//
+// The layers are kept for the view, the canvas size and pixel format, the
+// highlighted shape and the scene as it stood when they were made; the
+// owner tells them which crystal changed (crystalChanged) or that anything
+// else did (sceneChanged). Up to kLive crystals are live at a time, so that
+// edits that alternate between two crystals stay cheap.
+class SceneLayers {
+public:
+    static constexpr int kLive = 2;
+
+    // Paints the scene exactly as ScenePainter::draw does on a canvas first
+    // filled with background.
+    void paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background);
+
+    // Crystal k's model changed, and nothing else.
+    void crystalChanged(int k);
+    // Anything else changed: the list of crystals, their colours, the
+    // crossings as a whole.
+    void sceneChanged();
+    // Frees the layers.
+    void clear();
+
+    // Whether any view keeps layers at all (off: every paint draws the whole
+    // picture, for comparison).
+    static void setEnabled(bool on);
+    static bool enabled();
+
+private:
+    struct Key {
+        QRectF view;
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        int hover = -1;
+        qsizetype shapes = 0;
+        qsizetype crossings = 0;
+        QList<int> live;
+        qreal dpiX = 0;
+        qreal dpiY = 0;
+        QRgb background = 0;
+        bool operator==(const Key& o) const;
+    };
+    void build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background);
+    QImage layer(const Key& key, bool opaque) const;
+    static QRect opaqueBounds(const QImage& image);
+
+    QList<int> live;   // in the order they became live, newest last
+    bool valid = false;
+    Key built;
+    QImage base;
+    // Above live crystal m: the crystals up to the next live one; above the
+    // last one also the crossings of no live crystal.
+    QList<QImage> above;
+    QList<QRect> aboveBounds;
+    QPen lastPen;         // the pen the last crystal's shapes leave on the painter
+};

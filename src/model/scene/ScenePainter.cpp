@@ -1,0 +1,80 @@
+#include "model/scene/ScenePainter.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include "model/geometry/Points.h"
+#include "model/geometry/Polygon.h"
+#include "model/geometry/Ray.h"
+#include "model/plot/ChCoord.h"
+#include "model/plot/DrawText.h"
+#include "model/plot/Grid.h"
+#include "model/scene/CrossPoints.h"
+#include "model/scene/SceneText.h"
+
+namespace ScenePainter {
+
+namespace {
+// The measured length is drawn in a box this size (pixels) above the
+// segment's end, fitted to at most this point size.
+constexpr double kLengthBoxWidth = 1000;
+constexpr double kLengthBoxHeight = 20;
+constexpr double kLengthMaxPointSize = 12;
+}
+
+QPen measurePen()
+{
+    return QPen(QBrush(QColor(192, 192, 0)), 1);
+}
+
+QPen centrePen()
+{
+    return QPen(QBrush(QColor(255, 0, 200)), 1);
+}
+
+void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
+{
+    Grid::draw(p, cc, textDrawer);
+}
+
+void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
+                qsizetype from, qsizetype to)
+{
+    Box box = bb;
+    if (to < 0 || to > shapes.size())
+        to = shapes.size();
+    for (qsizetype i = from; i < to; ++i)
+        shapes[i]->draw(p, cc, &box, i == hoverIndex, drawExt);
+}
+
+void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+{
+    Box box = bb;
+    scene.avgCrossTrail->draw(p, cc, &box, false, true);
+    scene.imagePointTrail->draw(p, cc, &box, false, true);
+
+    p->setPen(measurePen());
+    const Line& measure = *scene.measureLine;
+    measure.draw(p, cc, &box, false, true);
+    const Point end = measure.end();
+    QRectF lengthBox(cc->toPixelX(end.x), cc->toPixelY(end.y) - kLengthBoxHeight, kLengthBoxWidth,
+                     kLengthBoxHeight);
+    DrawText lengthText;
+    lengthText.drawInRect(p, lengthBox, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1, SceneText::drawnLength(measure),
+                          kLengthMaxPointSize);
+
+    p->setPen(centrePen());
+    Point meanCentre = scene.centrePoints->centre();
+    meanCentre.draw(p, cc, &box, false, true);
+}
+
+void draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+{
+    drawGrid(p, cc, *scene.textDrawer);
+    drawShapes(p, cc, bb, *scene.shapes, scene.hoverIndex, true);
+    Box box = bb;
+    scene.crossPoints->draw(p, cc, &box, false, false);
+    drawOverlays(p, cc, bb, scene);
+}
+
+}

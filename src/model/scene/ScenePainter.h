@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QPen>
+
+class Box;
+class ChCoord;
+class CrossPoints;
+class DrawText;
+class Line;
+class Points;
+class QPainter;
+class Shape;
+
+// The picture of the ray scene in one plot view, in its fixed order: the
+// grid, the shapes of every crystal (ten each), the crossings, the two
+// trails, the measuring segment with its length, and the mean crystal
+// centre. The painter's pen travels from one part to the next (the
+// crossings and the trails' dots take the colour the last crystal's pens
+// leave on it).
+struct SceneContent {
+    const QList<Shape*>* shapes = nullptr;
+    int hoverIndex = -1;
+    const CrossPoints* crossPoints = nullptr;
+    const Points* centrePoints = nullptr;
+    const Points* avgCrossTrail = nullptr;
+    const Points* imagePointTrail = nullptr;
+    const Line* measureLine = nullptr;
+    const DrawText* textDrawer = nullptr;
+};
+
+namespace ScenePainter {
+
+// Shapes per crystal in the scene list.
+constexpr int kShapesPerCrystal = 10;
+
+// The measuring segment's pen and the mean centre's.
+QPen measurePen();
+QPen centrePen();
+
+void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
+// Shapes [from, to) of the list; the one at hoverIndex highlighted.
+void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
+                qsizetype from = 0, qsizetype to = -1);
+// Everything after the crossings: trails, measure, length text, centre dot.
+void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene);
+
+// The whole picture, part after part.
+void draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene);
+
+}
