@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -197,11 +199,18 @@ bool read(const QString& path, QByteArray& bytes, QString& error)
     }
     bool tooLarge = false;
     const int err = readAll(fd.get(), bytes, kMaxBytes, tooLarge);
-    if (err == EAGAIN || err == EWOULDBLOCK) {
+    if (err && bytes.size() >= kMaxBytes) {
+        // A file that has given the whole allowance and fails only after it
+        // (some endless kernel files read in units of their own) is too large.
+        tooLarge = true;
+    } else if (err) {
+        bytes.clear();
+    }
+    if (!tooLarge && (err == EAGAIN || err == EWOULDBLOCK)) {
         error = tr("Can't load \"%1\": reading it would block.").arg(path);
         return false;
     }
-    if (err) {
+    if (!tooLarge && err) {
         error = tr("Can't load \"%1\": %2").arg(path, reason(err));
         return false;
     }
@@ -239,6 +248,26 @@ bool write(const QString& path, const QByteArray& bytes, QString& error)
         }
     } else if (errno != ENOENT) {
         return saveError(error, path, errno, false);
+    } else {
+        // A symbolic link to a file not yet there: the file is made where
+        // the link points, and the link stays.
+        struct stat link;
+        if (::lstat(target.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            for (int hops = 0; hops < 40; ++hops) {
+                std::vector<char> buffer(PATH_MAX + 1);
+                const ssize_t n = ::readlink(target.constData(), buffer.data(), PATH_MAX);
+                if (n <= 0)
+                    break;
+                QByteArray next(buffer.data(), n);
+                if (!next.startsWith('/')) {
+                    const qsizetype slash = target.lastIndexOf('/');
+                    next.prepend(slash >= 0 ? target.left(slash + 1) : QByteArray());
+                }
+                target = next;
+                if (::lstat(target.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+                    break;
+            }
+        }
     }
 
     Fd temp;

@@ -39,6 +39,9 @@ public:
     // Places the crystals of a rebuild that is still pending.
     void finish();
 
+    // The angle a crystal at angleDeg takes from a loaded Energy line.
+    static double loadedAngle(double angleDeg, double energy, double d);
+
     // Rebuilds that the lines asked for so far.
     int rebuilds() const { return rebuildCount; }
     // Crystals placed so far (a measure of the work done).

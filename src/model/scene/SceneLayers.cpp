@@ -2,7 +2,10 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
@@ -28,6 +31,62 @@ QImage::Format targetFormat(const QPainter* p)
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied)
         return QImage::Format_Invalid;
     return f;
+}
+
+// Whether the painter draws into an image of 32-bit pixels whose pixels it
+// reaches directly at an integer offset, with at most one clip rectangle;
+// then the area of the canvas it may change.
+bool directTarget(QPainter* p, QImage*& target, QPoint& offset, QRect& area)
+{
+    QPaintEngine* engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    target = static_cast<QImage*>(engine->paintDevice());
+    if (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    area = QRect(-offset, target->size());
+    if (p->hasClipping()) {
+        const QRegion clip = p->clipRegion();
+        if (clip.rectCount() != 1)
+            return false;
+        area &= clip.boundingRect();
+    }
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return false;
+        area &= system.boundingRect().translated(-offset);
+    }
+    return true;
+}
+
+// The layer's opaque pixels copied onto the picture (its other pixels are
+// fully transparent): what putting it down with the painter gives.
+void putDown(QPainter* p, const QImage& layer, const QRect& bounds, const std::vector<SceneLayers::Run>& runs)
+{
+    QImage* target = nullptr;
+    QPoint offset;
+    QRect area;
+    if (!directTarget(p, target, offset, area)) {
+        if (!bounds.isEmpty())
+            p->drawImage(bounds.topLeft(), layer, bounds);
+        return;
+    }
+    for (const SceneLayers::Run& r : runs) {
+        if (r.y < area.top() || r.y > area.bottom())
+            continue;
+        const int x0 = std::max(r.x0, area.left()), x1 = std::min(r.x1, area.right());
+        if (x0 > x1)
+            continue;
+        const auto* from = reinterpret_cast<const quint32*>(layer.constScanLine(r.y)) + x0;
+        auto* to = reinterpret_cast<quint32*>(target->scanLine(r.y + offset.y())) + x0 + offset.x();
+        std::memcpy(to, from, static_cast<size_t>(x1 - x0 + 1) * sizeof(quint32));
+    }
 }
 
 // The pen the shapes [0, end) leave on a painter that had start before them.
@@ -83,24 +142,33 @@ void SceneLayers::clear()
     aboveBounds.clear();
 }
 
-QRect SceneLayers::opaqueBounds(const QImage& image)
+QRect SceneLayers::opaqueBounds(const QImage& image, bool& binary, std::vector<Run>& runs)
 {
-    // Rows and columns that hold a pixel that is not fully transparent.
+    // The runs of pixels that are not fully transparent, their bounds, and
+    // whether every pixel is either fully opaque or fully transparent.
     int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    binary = true;
+    runs.clear();
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        int x0 = 0;
-        while (x0 < image.width() && line[x0] == 0)
-            ++x0;
-        if (x0 == image.width())
-            continue;
-        int x1 = image.width() - 1;
-        while (line[x1] == 0)
-            --x1;
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, x0);
-        right = std::max(right, x1);
+        int x = 0;
+        while (x < image.width()) {
+            while (x < image.width() && line[x] == 0)
+                ++x;
+            if (x == image.width())
+                break;
+            const int start = x;
+            while (x < image.width() && line[x] != 0) {
+                const quint32 alpha = line[x] >> 24;
+                binary = binary && alpha == 255;
+                ++x;
+            }
+            runs.push_back({y, start, x - 1});
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, start);
+            right = std::max(right, x - 1);
+        }
     }
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -174,8 +242,15 @@ void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneC
     }
     // Each transparent layer is put down only where it holds anything.
     aboveBounds.clear();
-    for (const QImage& image : std::as_const(above))
-        aboveBounds.append(opaqueBounds(image));
+    aboveBinary.clear();
+    aboveRuns.clear();
+    for (const QImage& image : std::as_const(above)) {
+        bool binary = true;
+        std::vector<Run> runs;
+        aboveBounds.append(opaqueBounds(image, binary, runs));
+        aboveBinary.append(binary);
+        aboveRuns.push_back(std::move(runs));
+    }
     built = key;
     valid = true;
 }
@@ -186,7 +261,8 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
     const qsizetype n = shapes.size() / ScenePainter::kShapesPerCrystal;
     const QImage::Format format = targetFormat(p);
     const QPaintDevice* device = p->device();
-    bool usable = layersOn && !live.isEmpty() && format != QImage::Format_Invalid && device
+    // A small scene draws faster than its layers are put down.
+    bool usable = layersOn && !live.isEmpty() && format != QImage::Format_Invalid && device && n >= kMinCrystals
                   && n * ScenePainter::kShapesPerCrystal == shapes.size()
                   && scene.crossPoints->size() == n * (n - 1) / 2;
     for (int k : std::as_const(live))
@@ -217,9 +293,10 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
         const qsizetype first = qsizetype(order[m]) * ScenePainter::kShapesPerCrystal;
         ScenePainter::drawShapes(p, cc, bb, shapes, scene.hoverIndex, true, first,
                                  first + ScenePainter::kShapesPerCrystal);
-        const QRect r = aboveBounds[m];
-        if (!r.isEmpty())
-            p->drawImage(r.topLeft(), above[m], r);
+        if (aboveBinary[m])
+            putDown(p, above[m], aboveBounds[m], aboveRuns[m]);
+        else if (!aboveBounds[m].isEmpty())
+            p->drawImage(aboveBounds[m].topLeft(), above[m], aboveBounds[m]);
     }
     p->setPen(lastPen);
 

@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QRectF>
 #include <QSize>
+#include <vector>
 
 #include "model/scene/ScenePainter.h"
 
@@ -32,6 +33,14 @@ class QPainter;
 class SceneLayers {
 public:
     static constexpr int kLive = 2;
+    // Scenes of fewer crystals are drawn whole: putting down three layers of
+    // a whole canvas costs more than drawing them.
+    static constexpr int kMinCrystals = 30;
+
+    // A run of pixels of one row of a layer, x0 to x1 inclusive.
+    struct Run {
+        int y, x0, x1;
+    };
 
     // Paints the scene exactly as ScenePainter::draw does on a canvas first
     // filled with background.
@@ -66,7 +75,7 @@ private:
     };
     void build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background);
     QImage layer(const Key& key, bool opaque) const;
-    static QRect opaqueBounds(const QImage& image);
+    static QRect opaqueBounds(const QImage& image, bool& binary, std::vector<Run>& runs);
 
     QList<int> live;   // in the order they became live, newest last
     bool valid = false;
@@ -76,5 +85,7 @@ private:
     // last one also the crossings of no live crystal.
     QList<QImage> above;
     QList<QRect> aboveBounds;
+    QList<bool> aboveBinary;
+    std::vector<std::vector<Run>> aboveRuns;
     QPen lastPen;         // the pen the last crystal's shapes leave on the painter
 };

@@ -2,7 +2,8 @@
 // kept or every paint draws the whole scene: after one edit, after repeated
 // edits of one crystal, after edits that alternate between crystals and
 // move on to others, with trails, a highlighted shape and a moved view, at
-// 10, 100 and 1,000 crystals, in both pixel formats the windows paint into.
+// 10 crystals (drawn whole), 30, 100 and 1,000, in both pixel formats the
+// windows paint into.
 
 #include <QImage>
 
@@ -46,7 +47,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("format");
-        for (int n : {10, 100, 1000}) {
+        for (int n : {10, 30, 100, 1000}) {
             for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
                 QTest::addRow("%d crystals, %s", n, f == QImage::Format_RGB32 ? "RGB32" : "ARGB32 premultiplied")
                     << n << int(f);

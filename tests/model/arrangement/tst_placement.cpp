@@ -246,6 +246,8 @@ void TstPlacement::chainEndsMeetExactly_data()
     QTest::newRow("type 1, unreachable energies") << 1 << 100.0 << 1000.0;
     QTest::newRow("type 2") << 2 << 100.0 << 8000.0;
     QTest::newRow("type 2, falling energies") << 2 << -250.0 << 8000.0;
+    // A step that no double holds: each energy from k dE + E0, not summed up.
+    QTest::newRow("type 2, a step of 0.1 eV") << 2 << 0.1 << 8000.3;
 }
 
 void TstPlacement::chainEndsMeetExactly()

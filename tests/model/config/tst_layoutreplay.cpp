@@ -3,6 +3,7 @@
 
 #include "model/config/LayoutReplay.h"
 #include "model/config/LayoutWriter.h"
+#include "model/config/LineReader.h"
 #include "model/optics/CrystalPresets.h"
 #include "model/optics/CrystalSurface.h"
 #include "model/optics/Units.h"
@@ -202,6 +203,33 @@ private Q_SLOTS:
             QVERIFY2(after.crystals[k] == rebuilt.crystals[k], qPrintable(QString::number(k)));
         }
         QCOMPARE(after.crystals[0].text(CrystalRow::X), firstMoved ? "   55.00000" : rebuilt.crystals[0].text(CrystalRow::X));
+    }
+
+    // No layout holds more than 1000 crystals: a rebuild of a larger count
+    // builds 1000 and the count field shows what was built. A count that is
+    // no 32-bit integer reads as 0 (and type 3 builds its one crystal).
+    void theCountIsBoundedByTheLargestLayout_data()
+    {
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<bool>("rebuild");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1000") << "1000" << true << 1000 << "1000";
+        QTest::newRow("1001") << "1001" << true << 1000 << "1000";
+        QTest::newRow("the largest int") << "2147483647" << true << 1000 << "1000";
+        QTest::newRow("beyond 32 bits") << "4294967296" << true << 1 << "4294967296";
+        QTest::newRow("1001, no rebuild") << "1001" << false << 10 << "1001";
+    }
+    void theCountIsBoundedByTheLargestLayout()
+    {
+        QFETCH(QString, num);
+        QFETCH(bool, rebuild);
+        QFETCH(int, count);
+        QFETCH(QString, shown);
+        const LayoutState s = LayoutSupport::replayed(startLayout(), "# Number of Crystals : " + num + "\n"
+                                                                         + (rebuild ? "# New Layout         : 0\n" : ""));
+        QCOMPARE(s.crystals.size(), count);
+        QCOMPARE(s.params.num, shown);
     }
 
     // A file of the one Start Energy line sets the field's text and builds
@@ -516,6 +544,53 @@ private Q_SLOTS:
         const QString value = QStringLiteral("0123456789").repeated(length / 10 + 1).left(length);
         const LayoutState s = LayoutSupport::replayed(startLayout(), key + value + QLatin1Char('\n'));
         QCOMPARE(LayoutLines::field(s, field), value.left(32767));
+    }
+
+    // A line ends at LF, at CR LF, or at a CR alone; the line end is no part
+    // of the line, and a last line without one is a line all the same.
+    void theLinesOfAText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("one line without end") << "a" << QStringList{"a"};
+        QTest::newRow("one line") << "a\n" << QStringList{"a"};
+        QTest::newRow("an empty line") << "\n" << QStringList{""};
+        QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("CR") << "a\rb\r" << QStringList{"a", "b"};
+        QTest::newRow("CR CR") << "\r\r" << QStringList{"", ""};
+        QTest::newRow("LF CR") << "a\n\rb" << QStringList{"a", "", "b"};
+        QTest::newRow("CR CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
+        QTest::newRow("blanks stay") << " a \n\t\n" << QStringList{" a ", "\t"};
+    }
+    void theLinesOfAText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        LineReader reader(text);
+        QStringList read;
+        for (QStringView line; reader.next(line);)
+            read << line.toString();
+        QCOMPARE(read, lines);
+    }
+
+    // Only the first MiB of a line is kept, and the rest of it is skipped:
+    // it never becomes a line of its own.
+    void theRestOfAnOverlongLineIsNoLine()
+    {
+        const QString key = QStringLiteral("# Comment            : ");
+        const QString injected = QStringLiteral("# Start Energy       : 666");
+        const QString text = key + QString(LineReader::kMaxLength - key.size(), QLatin1Char('x')) + injected
+                             + QStringLiteral("\n# Delta Energy       : 7\n");
+        LineReader reader(text);
+        QStringList read;
+        for (QStringView line; reader.next(line);)
+            read << line.left(30).toString() + QStringLiteral(" (%1)").arg(line.size());
+        QCOMPARE(read, (QStringList{key + "xxxxxxx (1048576)", "# Delta Energy       : 7 (24)"}));
+        const LayoutState s = LayoutSupport::replayed(startLayout(), text);
+        QCOMPARE(s.params.startE, QStringLiteral("8000"));
+        QCOMPARE(s.params.dE, QStringLiteral("7"));
+        QCOMPARE(s.comment, QString(32767, QLatin1Char('x')));
     }
 
     // The line ends of every system, and any mixture of them, give the

@@ -19,14 +19,6 @@ using LayoutSupport::startLayout;
 
 namespace {
 
-// The angles of type 5 and 7 crystals aimed at the focus, and of every
-// crystal of a row turned by Rotate All, are not angles of a printed
-// energy: their Deg and Energy texts are rounded images of one angle that
-// neither gives back exactly.
-const char kAngleFault[] =
-    "fault: a Deg text whose Energy text disagrees at %10.4f is replaced by the arc sine's angle "
-    "(last digit drifts; beyond 90 degrees the mirror angle)";
-
 // A window that the program starts with and that holds nothing of the file:
 // another preset and indices, another type, turned, more crystals, a comment.
 LayoutState foreignStart()
@@ -113,34 +105,27 @@ private Q_SLOTS:
     void everyLayoutComesBack_data()
     {
         QTest::addColumn<QString>("edits"); // lines replayed onto the start layout
-        QTest::addColumn<QString>("fault");
         for (int t = 1; t <= 7; ++t) {
-            const QString aimed = t == 5 || t == 7 ? QString::fromLatin1(kAngleFault) : QString();
-            QTest::addRow("type %d", t) << parameterLines(t, "10", "8000", "-15") + kRebuild << QString();
-            QTest::addRow("type %d, 1 crystal", t) << parameterLines(t, "1", "8000", "-15") + kRebuild << QString();
+            QTest::addRow("type %d", t) << parameterLines(t, "10", "8000", "-15") + kRebuild;
+            QTest::addRow("type %d, 1 crystal", t) << parameterLines(t, "1", "8000", "-15") + kRebuild;
             QTest::addRow("type %d, 300 crystals, dE -5", t)
-                << parameterLines(t, "300", "9000", "-5") + kRebuild << aimed;
+                << parameterLines(t, "300", "9000", "-5") + kRebuild;
             QTest::addRow("type %d, E0 7671, dE -33, dY 5", t)
-                << parameterLines(t, "10", "7671", "-33") + line("# Delta Y            : ", "5") + kRebuild
-                << (t == 7 ? QString::fromLatin1(kAngleFault) : QString());
+                << parameterLines(t, "10", "7671", "-33") + line("# Delta Y            : ", "5") + kRebuild;
             QTest::addRow("type %d, rotate all 80", t)
-                << parameterLines(t, "10", "8000", "-15") + rotateBy("80") + kRebuild << QString();
+                << parameterLines(t, "10", "8000", "-15") + rotateBy("80") + kRebuild;
             QTest::addRow("type %d, rotate all 33.3", t)
-                << parameterLines(t, "10", "8000", "-15") + rotateBy("33.3") + kRebuild
-                << QString::fromLatin1(kAngleFault);
+                << parameterLines(t, "10", "8000", "-15") + rotateBy("33.3") + kRebuild;
             QTest::addRow("type %d, rotate all 150", t)
-                << parameterLines(t, "10", "8000", "-15") + rotateBy("150") + kRebuild
-                << QString::fromLatin1(kAngleFault);
+                << parameterLines(t, "10", "8000", "-15") + rotateBy("150") + kRebuild;
         }
         QTest::newRow("Ge 333, energies of Ge")
             << line("# Selected Crystal   : ", "1") + line("# Lattice Index h    : ", "3")
                    + line("# Lattice Index k    : ", "3") + line("# Lattice Index l    : ", "3")
                    + line("# Lattice Spacing    : ", "1.08886") + line("# Start Energy       : ", "9500") + kRebuild
-                   + crystalLine("# Crystal Energy     : ", 2, "9400")
-            << QString();
+                   + crystalLine("# Crystal Energy     : ", 2, "9400");
         QTest::newRow("a typed lattice constant and spacing")
-            << line("# Lattice Constant   : ", "5.5") + line("# Lattice Spacing    : ", "3.17543") + kRebuild
-            << QString();
+            << line("# Lattice Constant   : ", "5.5") + line("# Lattice Spacing    : ", "3.17543") + kRebuild;
         QTest::newRow("crystals moved by hand")
             << kRebuild + crystalLine("# Crystal Pos X      : ", 0, "10") + crystalLine("# Crystal Pos Y      : ", 0, "-2.5")
                    + crystalLine("# Crystal Deg        : ", 1, "20") + crystalLine("# Crystal Energy     : ", 2, "7500")
@@ -150,8 +135,7 @@ private Q_SLOTS:
                    + crystalLine("# Crystal Length     : ", 6, "3") + crystalLine("# Crystal Deg        : ", 6, "16.5")
                    + crystalLine("# Crystal Beam Width : ", 7, "n/a")
                    + crystalLine("# Crystal In Beam C  : ", 8, "   typed   ")
-                   + line("# Comment            : ", QStringLiteral("手で動かした結晶 — moved by hand"))
-            << QString();
+                   + line("# Comment            : ", QStringLiteral("手で動かした結晶 — moved by hand"));
         const struct {
             const char* name;
             const char* deg;
@@ -162,35 +146,30 @@ private Q_SLOTS:
             {"Deg 1e-6", "0.000001"},
         };
         for (const auto& a : angles) {
-            QTest::newRow(a.name) << kRebuild + crystalLine("# Crystal Deg        : ", 3, QString::fromLatin1(a.deg))
-                                  << QString();
+            QTest::newRow(a.name) << kRebuild + crystalLine("# Crystal Deg        : ", 3, QString::fromLatin1(a.deg));
         }
-        QTest::newRow("an unreachable energy") << kRebuild + crystalLine("# Crystal Energy     : ", 1, "1000") << QString();
-        QTest::newRow("a negative energy") << kRebuild + crystalLine("# Crystal Energy     : ", 1, "-8000") << QString();
-        QTest::newRow("a negative length") << kRebuild + crystalLine("# Crystal Length     : ", 1, "-3") << QString();
-        QTest::newRow("a zero length") << kRebuild + crystalLine("# Crystal Length     : ", 1, "0") << QString();
+        QTest::newRow("an unreachable energy") << kRebuild + crystalLine("# Crystal Energy     : ", 1, "1000");
+        QTest::newRow("a negative energy") << kRebuild + crystalLine("# Crystal Energy     : ", 1, "-8000");
+        QTest::newRow("a negative length") << kRebuild + crystalLine("# Crystal Length     : ", 1, "-3");
+        QTest::newRow("a zero length") << kRebuild + crystalLine("# Crystal Length     : ", 1, "0");
         QTest::newRow("unreachable start energy, type 1")
-            << parameterLines(1, "4", "1000", "100") + kRebuild << QString();
+            << parameterLines(1, "4", "1000", "100") + kRebuild;
         QTest::newRow("no spacing: every angle -1, energies -inf")
-            << line("# Lattice Spacing    : ", "") + kRebuild << QString();
-        QTest::newRow("infinite energies") << parameterLines(3, "4", "inf", "100") + kRebuild << QString();
-        QTest::newRow("type 6 without crystals") << parameterLines(6, "0", "8000", "-15") + kRebuild << QString();
-        QTest::newRow("an unreadable count") << parameterLines(2, "many", "8000", "-15") + kRebuild << QString();
-        QTest::newRow("the largest layout") << parameterLines(6, "1000", "8000", "-1") + kRebuild << QString();
+            << line("# Lattice Spacing    : ", "") + kRebuild;
+        QTest::newRow("infinite energies") << parameterLines(3, "4", "inf", "100") + kRebuild;
+        QTest::newRow("type 6 without crystals") << parameterLines(6, "0", "8000", "-15") + kRebuild;
+        QTest::newRow("an unreadable count") << parameterLines(2, "many", "8000", "-15") + kRebuild;
+        QTest::newRow("the largest layout") << parameterLines(6, "1000", "8000", "-1") + kRebuild;
         QTest::newRow("fields kept as typed")
             << line("# Start Energy       : ", " 8000 ") + line("# Delta Energy       : ", "-15.0")
                    + line("# Delta X            : ", "") + line("# Length             : ", "4e0") + kRebuild
-                   + line("# Comment            : ", "  blanks at both ends  ")
-            << QString();
+                   + line("# Comment            : ", "  blanks at both ends  ");
         QTest::newRow("a comment that looks like a key")
-            << line("# Comment            : ", "# Number of Crystals : 3") << QString();
+            << line("# Comment            : ", "# Number of Crystals : 3");
     }
     void everyLayoutComesBack()
     {
         QFETCH(QString, edits);
-        QFETCH(QString, fault);
-        if (!fault.isEmpty())
-            QSKIP(qPrintable(fault));
         CHECKED(checkRoundTrip(LayoutSupport::replayed(startLayout(), edits)));
     }
 
@@ -226,7 +205,6 @@ private Q_SLOTS:
     void theAngleNeverDriftsInItsLastDigit()
     {
         QFETCH(QString, edits);
-        QSKIP(kAngleFault);
         LayoutState s = LayoutSupport::replayed(startLayout(), edits);
         const QString first = QString::fromUtf8(LayoutWriter::write(s));
         QString previous = first;
@@ -253,8 +231,6 @@ private Q_SLOTS:
     {
         QFETCH(bool, anyPrecision);
         QFETCH(QList<int>, types);
-        if (anyPrecision)
-            QSKIP(kAngleFault);
         QRandomGenerator random(anyPrecision ? 20240611u : 20240610u);
         const int presets = int(CrystalPresets::all().size());
         for (int n = 0; n < 250; ++n) {

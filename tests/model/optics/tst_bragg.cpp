@@ -37,6 +37,9 @@ private Q_SLOTS:
         QCOMPARE_EQ(fresh.d, kRefD);
     }
 
+    // A failed check must not leave another spacing to the next test.
+    void cleanup() { units.setD(kRefD); }
+
     void conversions_data();
     void conversions();
     void theCutOffIsAStrictBound_data();

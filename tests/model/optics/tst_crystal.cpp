@@ -66,14 +66,15 @@ const QList<RowChange>& rowChanges()
         {"valid off", [](CrystalRow& r) { r.surface.valid = !r.surface.valid; }, false},
         {"rayValid off", [](CrystalRow& r) { r.surface.rayValid = !r.surface.rayValid; }, false},
         {"textD one bit up", [](CrystalRow& r) { r.textD = nextUp(r.textD); }, false},
-        // -0 == 0 as numbers, but the row would print and save differently.
+        // -0 == 0 as numbers, but not bit for bit.
         {"z -0 for 0", [](CrystalRow& r) { r.surface.z = -0.0; }, false},
-        // The loaded read-out texts count as they are, set or not.
+        // The read-outs count by the texts they show, loaded or derived.
         {"In Beam C. set to its derived text",
-         [](CrystalRow& r) { r.inBeamC = r.text(CrystalRow::InBeamC); }, false},
+         [](CrystalRow& r) { r.inBeamC = r.text(CrystalRow::InBeamC); }, true},
+        {"In Beam C. set to another text", [](CrystalRow& r) { r.inBeamC = QStringLiteral(" 0.00000"); }, false},
         {"Beam W. another text", [](CrystalRow& r) { r.beamW = QStringLiteral("8"); }, false},
         {"Beam W. an empty text", [](CrystalRow& r) { r.beamW = QString(); }, false},
-        {"Beam W. not set", [](CrystalRow& r) { r.beamW.reset(); }, false},
+        {"Beam W. back to its derived text", [](CrystalRow& r) { r.beamW.reset(); }, false},
     };
     return changes;
 }
@@ -85,7 +86,9 @@ const QList<RowChange>& rowChanges()
 class TestCrystal : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { units.setD(1.0); } // rows carry their own spacing
+    // Rows carry their own spacing: the program-wide one is another.
+    void initTestCase() { units.setD(1.0); }
+    void cleanup() { units.setD(1.0); }
     void cleanupTestCase() { units.setD(kRefD); }
 
     void fixedFormatShowsNoMinusZero_data();
@@ -98,6 +101,7 @@ private Q_SLOTS:
     void raysFollowTheSurface_data();
     void raysFollowTheSurface();
     void loadedReadOutsShowUntilRefreshed();
+    void aShownTextThatIsTheDerivedOneIsNoneOfItsOwn();
     void energyTextKeepsItsSpacing();
     void equalityIsBitwise_data();
     void equalityIsBitwise();
@@ -373,6 +377,21 @@ void TestCrystal::loadedReadOutsShowUntilRefreshed()
     QCOMPARE(textsOf(row), derived);
 }
 
+void TestCrystal::aShownTextThatIsTheDerivedOneIsNoneOfItsOwn()
+{
+    CrystalRow row = referenceRow();
+    row.show(CrystalRow::BeamW, QStringLiteral("    2.47136"));
+    QVERIFY(!row.beamW);
+    row.show(CrystalRow::InBeamC, QStringLiteral("0"));
+    QCOMPARE(row.inBeamC, std::optional<QString>(QStringLiteral("0")));
+    QVERIFY(!row.beamW);
+    row.show(CrystalRow::BeamW, QStringLiteral("2.47136")); // not the text the field shows
+    QCOMPARE(row.text(CrystalRow::BeamW), QStringLiteral("2.47136"));
+    row.show(CrystalRow::InBeamC, QStringLiteral("    0.00000"));
+    QVERIFY(!row.inBeamC);
+    QCOMPARE(row.text(CrystalRow::InBeamC), QStringLiteral("    0.00000"));
+}
+
 void TestCrystal::energyTextKeepsItsSpacing()
 {
     // The Energy text is the one derived with the spacing in force when the
@@ -384,7 +403,6 @@ void TestCrystal::energyTextKeepsItsSpacing()
     QCOMPARE_EQ(row.textD, 1.04502);
     QCOMPARE(row.text(CrystalRow::Energy), FieldFormat::fixed("%10.4f", braggEnergy(14.308084, 1.04502)));
     QVERIFY(row.text(CrystalRow::Energy) != QStringLiteral(" 8000.0002"));
-    units.setD(1.0);
 }
 
 void TestCrystal::equalityIsBitwise_data()

@@ -260,7 +260,10 @@ void TestLattice::loadedSelection()
     QFETCH(QString, index);
     QFETCH(QString, preset);
     QFETCH(QString, spacing);
-    const LayoutState start = LayoutSupport::startLayout();
+    // A hand edit that a rebuild would undo.
+    const LayoutState start =
+        LayoutSupport::replayed(LayoutSupport::startLayout(), QStringLiteral("# Crystal Pos X      : 0 : 55"));
+    QCOMPARE(start.crystals[0].text(CrystalRow::X), QStringLiteral("   55.00000"));
     const LayoutState after = LayoutSupport::replayed(start, QStringLiteral("# Selected Crystal   : ") + index);
     if (preset == QLatin1String("<ignored>")) {
         // No preset of that index: neither the fields nor the spacing in
@@ -277,6 +280,7 @@ void TestLattice::loadedSelection()
     QVERIFY(!after.crystals.isEmpty());
     QCOMPARE_EQ(after.crystals[0].surface.angleDeg, braggAngle(8000, spacing.toDouble()));
     QCOMPARE(after.crystals[0].text(CrystalRow::Energy), QStringLiteral(" 8000.0000"));
+    QCOMPARE(after.crystals[0].text(CrystalRow::X), QStringLiteral("    0.00000"));
 }
 
 KIRONDEL_MODEL_TEST_MAIN(TestLattice)

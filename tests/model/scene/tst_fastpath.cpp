@@ -1,4 +1,5 @@
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -121,10 +122,20 @@ void verifyAgainstFullTrace(const QList<CrystalOptics*>& list, const CrossPoints
     CHECKED(verifySumWithinRounding(cross.sum.x, cross.x, "x: "));
     CHECKED(verifySumWithinRounding(cross.sum.y, cross.y, "y: "));
 
+    // The centres of the crystals' surfaces and their plain sum.
     QCOMPARE(centres.points.size(), n);
+    QCOMPARE(fullCentres.points.size(), n);
+    double sx = 0, sy = 0;
     for (qsizetype i = 0; i < n; ++i) {
         QVERIFY(identical(centres.points[i].x, list[i]->centreX()));
         QVERIFY(identical(centres.points[i].y, list[i]->centreY()));
+        QVERIFY(centres.points[i].valid);
+        sx += list[i]->centreX();
+        sy += list[i]->centreY();
+    }
+    for (const Points* p : {&centres, static_cast<const Points*>(&fullCentres)}) {
+        QVERIFY2(identical(p->sum.x, sx), pair(p->sum.x, sx));
+        QVERIFY2(identical(p->sum.y, sy), pair(p->sum.y, sy));
     }
 }
 
@@ -308,7 +319,7 @@ void TestFastPath::aStaleTraceIsRedone()
     if (why == QLatin1String("invalidate"))
         tracer.invalidate();
     else if (why == QLatin1String("list"))
-        list.removeLast();
+        std::reverse(list.begin(), list.end()); // as many crystals, in another order
     else if (why == QLatin1String("-1"))
         k = -1;
     else
@@ -332,8 +343,11 @@ void TestFastPath::fewerThanTwoCrystals()
     CrossPointTracer tracer;
     CrossPoints cross;
     Points centres;
+    // Whatever the lists held before is replaced.
     cross.x = {5};
     cross.y = {5};
+    for (int i = 0; i < count; ++i)
+        centres.add(Point(9, 9));
     tracer.traceAll(scene.list, cross, centres);
     QVERIFY(cross.isEmpty());
     QCOMPARE_EQ(cross.sum.x, 0.0);

@@ -91,11 +91,12 @@ void TestView::zoomed_data()
     QTest::newRow("on the top border: only x") << kView << QPoint(320, 16) << 1 << QRectF(-9, -5, 18, 10);
     QTest::newRow("just inside the top border") << kView << QPoint(320, 17) << 1 << QRectF(-9, -4.053125, 18, 9);
     QTest::newRow("in a corner: nothing") << kView << QPoint(10, 10) << 1 << kView;
-    QTest::newRow("outside the canvas: nothing") << kView << QPoint(-50, 160) << 1 << kView;
+    QTest::newRow("left of the canvas: only y") << kView << QPoint(-50, 160) << 1 << QRectF(-10, -4.5, 20, 9);
     // No limit of its own, but a view never stops being finite or resolvable.
     QTest::newRow("out beyond the largest double") << kView << QPoint(320, 160) << -10000 << kView;
-    QTest::newRow("in below the resolution")
-        << QRectF(1e6, 1e6, 1e-3, 1e-3) << QPoint(320, 160) << 1 << QRectF(1e6, 1e6, 1e-3, 1e-3);
+    // Seven notches in would leave less than a billionth of the coordinates.
+    const QRectF fine(1048576, 1048576, 0.001953125, 0.001953125);
+    QTest::newRow("in below the resolution") << fine << QPoint(320, 160) << 7 << fine;
 }
 
 void TestView::zoomed()
