@@ -1,11 +1,8 @@
 #include "gui/optics/ACrystal.h"
 
+#include "gui/optics/FieldColour.h"
 #include "model/optics/Units.h"
 #include "ui_ACrystal.h"
-
-namespace {
-const QString kHeaderStyle = QStringLiteral("background-color: rgb(240, 240, 224);");
-}
 
 ACrystal::ACrystal(double angleDeg, double centreX, double centreY, double length, QWidget* parent)
     : QFrame(parent), CrystalOptics(angleDeg, centreX, centreY, length)
@@ -33,6 +30,8 @@ void ACrystal::setUpForm()
     Length = form.Length;
     InBeamC = form.InBeamC;
     BeamW = form.BeamW;
+    FieldColour::setBackground(InBeamC, FieldColour::readOut());
+    FieldColour::setBackground(BeamW, FieldColour::readOut());
     connect(X, SIGNAL(editingFinished()), this, SLOT(newPos()));
     connect(Y, SIGNAL(editingFinished()), this, SLOT(newPos()));
     connect(Deg, SIGNAL(editingFinished()), this, SLOT(newAngle()));
@@ -105,7 +104,7 @@ ACrystal* ACrystal::createHeader()
     };
     for (const auto& t : titles) {
         t.field->setText(tr(t.title));
-        t.field->setStyleSheet(kHeaderStyle);
+        FieldColour::setBackground(t.field, FieldColour::header());
         // Column titles, not inputs: an edit here would recompute the hidden
         // crystal behind the header and replace the titles by its numbers.
         // A read-only line edit still reports Return as a finished edit, so

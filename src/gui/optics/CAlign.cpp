@@ -12,12 +12,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "gui/optics/FieldColour.h"
 #include "ui_CAlign.h"
-
-namespace {
-const QString usedStyle = QStringLiteral("background-color: rgb(255, 255, 255);");
-const QString unusedStyle = QStringLiteral("background-color: rgb(240, 240, 240);");
-}
 
 CAlign::CAlign(QWidget* parent)
     : QFrame(parent)
@@ -117,12 +113,13 @@ void CAlign::styleFields(int t)
     const bool usesDY = t != 2;
     const bool usesLength = t != 1;
 
-    StartE->setStyleSheet(usedStyle);
-    DE->setStyleSheet(usedStyle);
-    Num->setStyleSheet(usedStyle);
-    DX->setStyleSheet(usesDX ? usedStyle : unusedStyle);
-    DY->setStyleSheet(usesDY ? usedStyle : unusedStyle);
-    Length->setStyleSheet(usesLength ? usedStyle : unusedStyle);
+    const auto role = [](bool used) { return used ? FieldColour::used() : FieldColour::unused(); };
+    FieldColour::setBackground(StartE, role(true));
+    FieldColour::setBackground(DE, role(true));
+    FieldColour::setBackground(Num, role(true));
+    FieldColour::setBackground(DX, role(usesDX));
+    FieldColour::setBackground(DY, role(usesDY));
+    FieldColour::setBackground(Length, role(usesLength));
 }
 
 void CAlign::newType()

@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "gui/optics/FieldColour.h"
 #include "ui_MCrystal.h"
 
 MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
@@ -85,10 +86,8 @@ void MCrystal::showReflectionHint()
     const Reflections::Reflection r = fields().reflection();
     const QString why = r.known ? Reflections::reason(r.structure, r.indices) : QString();
     // A hint only: nothing is blocked and the spacing stays as computed.
-    const QString style = why.isEmpty() ? QString() : QStringLiteral("background-color: rgb(255, 214, 170);");
     for (QLineEdit* field : {IndexH, IndexK, IndexL}) {
-        if (field->styleSheet() != style)
-            field->setStyleSheet(style);
+        FieldColour::setBackground(field, why.isEmpty() ? QColor() : FieldColour::hint());
         field->setToolTip(why);
     }
 }

@@ -23,9 +23,11 @@ void LatticeFields::select(int index)
 void LatticeFields::calcSpacing()
 {
     // The spacing belongs to the lattice constant that the field shows, so a
-    // typed or loaded constant gives its own spacing; a preset selection has
-    // just written its constant into the field.
-    const double a = latticeC.toDouble();
+    // typed or loaded constant gives its own spacing. Where the field shows
+    // a preset's constant (to its six digits), that preset's whole constant
+    // is meant.
+    const CrystalPresets::Preset* preset = presetInForce();
+    const double a = preset ? preset->latticeConstant : latticeC.toDouble();
     const double hv = h.toDouble();
     const double kv = k.toDouble();
     const double lv = l.toDouble();

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "gui/optics/FieldColour.h"
 #include "model/config/LayoutReplay.h"
 #include "model/config/LayoutWriter.h"
 #include "model/optics/Units.h"
@@ -184,7 +185,7 @@ private Q_SLOTS:
         const Reflections::Reflection r = expected.lattice.reflection();
         const QString why = r.known ? Reflections::reason(r.structure, r.indices) : QString();
         QCOMPARE(body->MC->IndexH->toolTip(), why);
-        QCOMPARE(body->MC->IndexH->styleSheet().isEmpty(), why.isEmpty());
+        QCOMPARE(FieldColour::background(body->MC->IndexH) == FieldColour::hint(), !why.isEmpty());
         for (ACrystal* c : std::as_const(body->crystals)) {
             QCOMPARE(c->Energy->toolTip(),
                      Reflections::harmonicsText(r, braggEnergy(c->surface.angleDeg, expected.d)));

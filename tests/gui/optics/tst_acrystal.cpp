@@ -8,6 +8,7 @@
 #include "gui/optics/ACrystal.h"
 #include "model/optics/Units.h"
 #include "model/geometry/Angle.h"
+#include "gui/optics/FieldColour.h"
 #include "support/GuiSupport.h"
 
 namespace {
@@ -164,8 +165,8 @@ void TstACrystal::constructedFields()
     QCOMPARE(fieldTexts(c), fields);
     QCOMPARE(::frontEnd(c), frontEnd);
     QCOMPARE(c.No->text(), QStringLiteral("1."));
-    QCOMPARE(c.InBeamC->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 224);"));
-    QCOMPARE(c.BeamW->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 224);"));
+    QCOMPARE(FieldColour::background(c.InBeamC), QColor(255, 255, 224));
+    QCOMPARE(FieldColour::background(c.BeamW), QColor(255, 255, 224));
     verifyRaysFollowSurface(c);
 }
 
@@ -413,7 +414,7 @@ void TstACrystal::headerShowsTitles()
                                                "In Beam C.", "Beam W."}));
     for (const char* name : kFieldNames) {
         auto* edit = header->findChild<QLineEdit*>(QString::fromLatin1(name));
-        QCOMPARE(edit->styleSheet(), QStringLiteral("background-color: rgb(240, 240, 224);"));
+        QCOMPARE(FieldColour::background(edit), QColor(240, 240, 224));
         QVERIFY2(edit->isReadOnly(), name);
     }
     QVERIFY(header->parent() == nullptr);

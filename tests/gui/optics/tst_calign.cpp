@@ -13,12 +13,13 @@
 #include <QTextStream>
 
 #include "gui/optics/CAlign.h"
+#include "gui/optics/FieldColour.h"
 #include "support/GuiSupport.h"
 
 namespace {
 
-const QString used = QStringLiteral("background-color: rgb(255, 255, 255);");
-const QString ignored = QStringLiteral("background-color: rgb(240, 240, 240);");
+const QColor used(255, 255, 255);
+const QColor ignored(240, 240, 240);
 
 QRadioButton* typeButton(CAlign& panel, int type)
 {
@@ -111,10 +112,10 @@ void TstCAlign::startsAsType3WithItsStyles()
     QCOMPARE(panel.setupType(), 3);
     QVERIFY(panel.Type3->isChecked());
     QVERIFY(!panel.RotateAll->isChecked());
-    QCOMPARE(panel.StartE->styleSheet(), used);
-    QCOMPARE(panel.DX->styleSheet(), ignored);
-    QCOMPARE(panel.DY->styleSheet(), used);
-    QCOMPARE(panel.Length->styleSheet(), used);
+    QCOMPARE(FieldColour::background(panel.StartE), used);
+    QCOMPARE(FieldColour::background(panel.DX), ignored);
+    QCOMPARE(FieldColour::background(panel.DY), used);
+    QCOMPARE(FieldColour::background(panel.Length), used);
     QCOMPARE(panel.StartE->text(), QStringLiteral("8000"));
     QCOMPARE(panel.DE->text(), QStringLiteral("-15"));
     QCOMPARE(panel.Num->text(), QStringLiteral("10"));
@@ -148,12 +149,12 @@ void TstCAlign::typeStyles()
     QTest::mouseClick(typeButton(f.panel, type), Qt::LeftButton);
 
     QCOMPARE(f.panel.setupType(), type);
-    QCOMPARE(f.panel.StartE->styleSheet(), used);
-    QCOMPARE(f.panel.DE->styleSheet(), used);
-    QCOMPARE(f.panel.Num->styleSheet(), used);
-    QCOMPARE(f.panel.DX->styleSheet(), dx ? used : ignored);
-    QCOMPARE(f.panel.DY->styleSheet(), dy ? used : ignored);
-    QCOMPARE(f.panel.Length->styleSheet(), length ? used : ignored);
+    QCOMPARE(FieldColour::background(f.panel.StartE), used);
+    QCOMPARE(FieldColour::background(f.panel.DE), used);
+    QCOMPARE(FieldColour::background(f.panel.Num), used);
+    QCOMPARE(FieldColour::background(f.panel.DX), dx ? used : ignored);
+    QCOMPARE(FieldColour::background(f.panel.DY), dy ? used : ignored);
+    QCOMPARE(FieldColour::background(f.panel.Length), length ? used : ignored);
     // Ignored fields stay editable.
     QVERIFY(f.panel.DX->isEnabled() && !f.panel.DX->isReadOnly());
 }
@@ -395,8 +396,8 @@ void TstCAlign::showFieldsIsSilentAndStyles()
     ShownPanel clicked;
     QTest::mouseClick(typeButton(clicked.panel, type), Qt::LeftButton);
     for (const char* field : {"StartE", "DE", "Num", "DX", "DY", "Length"}) {
-        QCOMPARE(f.panel.findChild<QLineEdit*>(QString::fromLatin1(field))->styleSheet(),
-                 clicked.panel.findChild<QLineEdit*>(QString::fromLatin1(field))->styleSheet());
+        QCOMPARE(FieldColour::background(f.panel.findChild<QLineEdit*>(QString::fromLatin1(field))),
+                 FieldColour::background(clicked.panel.findChild<QLineEdit*>(QString::fromLatin1(field))));
     }
     // A later click still works through the group.
     const int other = type == 1 ? 2 : 1;
