@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QSet>
 #include <cmath>
 
@@ -226,6 +227,27 @@ void Body::showCrystals(const QList<CrystalRow>& rows)
     }
 }
 
+void Body::fitToContents()
+{
+    // The size hint follows the new list only once the layouts from the list
+    // up to the window have been redone (each one, redone, tells the next
+    // one up).
+    for (QWidget* w = CLBase; w; w = w->parentWidget()) {
+        if (QLayout* l = w->layout())
+            l->activate();
+    }
+    // The whole list where the screen has room for it; the list scrolls
+    // where it has not.
+    QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+    if (const QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        const QSize frame = isVisible() ? (frameGeometry().size() - size()).expandedTo(QSize(0, 0)) : QSize(0, 0);
+        wanted = wanted.boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
+    }
+    if (size() != wanted)
+        resize(wanted);
+}
+
 LayoutState Body::layoutState() const
 {
     LayoutState s;
@@ -296,14 +318,8 @@ void Body::drawEverything()
     traceCrossPoints(changed);
     fitViews();
     updates();
-    // The resize is clamped to the minimum size, which follows the new
-    // contents only once the layouts from the crystal list up to the window
-    // have been redone (each one, redone, tells the next one up).
-    for (QWidget* w = CLBase; w; w = w->parentWidget()) {
-        if (QLayout* l = w->layout())
-            l->activate();
-    }
-    resize(0, 0);
+    if (changed < 0)
+        fitToContents();
 }
 
 void Body::traceCrossPoints(int changed)

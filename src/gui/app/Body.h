@@ -122,6 +122,9 @@ private:
     // reused, and only the difference in count is made or deleted.
     void showCrystals(const QList<CrystalRow>& rows);
     void updateReflection();
+    // The window as large as its contents ask for (the whole crystal list),
+    // within the screen it is on.
+    void fitToContents();
     DispABase* senderWindow() const;
     // The layers a window's picture is kept in, or none.
     SceneLayers* layersOf(DispABase* w);

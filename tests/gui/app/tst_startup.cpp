@@ -1,5 +1,6 @@
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTranslator>
 
 #include "gui/app/LanguageChoice.h"
@@ -197,7 +198,11 @@ private Q_SLOTS:
         const auto grid = [&](const char* name) { return body.findChild<QGridLayout*>(QString::fromLatin1(name)); };
         QCOMPARE(grid("gridLayout_2")->itemAtPosition(1, 0)->widget(), static_cast<QWidget*>(body.MC));
         QCOMPARE(grid("gridLayout_2")->itemAtPosition(3, 0)->widget(), static_cast<QWidget*>(body.CA));
-        QCOMPARE(grid("gridLayout_2")->itemAtPosition(5, 0)->widget(), static_cast<QWidget*>(body.CLBase));
+        // The crystal list scrolls inside its area.
+        auto* area = qobject_cast<QScrollArea*>(grid("gridLayout_2")->itemAtPosition(5, 0)->widget());
+        QVERIFY(area);
+        QCOMPARE(area->widget(), static_cast<QWidget*>(body.CLBase));
+        QVERIFY(area->widgetResizable());
         QCOMPARE(grid("gridLayout_4")->itemAtPosition(1, 8)->widget(), static_cast<QWidget*>(body.Load));
         QVERIFY(!grid("gridLayout_4")->itemAtPosition(1, 5));
         QCOMPARE(grid("gridLayout_5")->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));

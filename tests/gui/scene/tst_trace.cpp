@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPushButton>
 
+#include <QScreen>
 #include <cmath>
 
 #include "model/optics/Units.h"
@@ -468,23 +469,27 @@ private Q_SLOTS:
     // After every recomputation the main window takes the smallest size its
     // contents allow, also when the user had enlarged it and when the
     // crystal list has just become shorter.
-    void mainWindowShrinksAfterRecomputation_data()
+    // After a rebuild the window fits its contents, the whole crystal list
+    // where the screen has room for it; an edit of a crystal leaves its size.
+    void theWindowFitsItsContentsAfterARebuild_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
-        QTest::newRow("crystal edit") << "" << "7990";
-        QTest::newRow("fewer crystals") << "Num" << "3";
-        QTest::newRow("more crystals") << "Num" << "8";
-        QTest::newRow("parameter") << "DY" << "2";
+        QTest::addColumn<bool>("resized");
+        QTest::newRow("crystal edit") << "" << "7990" << false;
+        QTest::newRow("fewer crystals") << "Num" << "3" << true;
+        QTest::newRow("more crystals") << "Num" << "8" << true;
+        QTest::newRow("parameter") << "DY" << "2" << true;
+        QTest::newRow("more crystals than the screen holds") << "Num" << "300" << true;
     }
-    void mainWindowShrinksAfterRecomputation()
+    void theWindowFitsItsContentsAfterARebuild()
     {
         QFETCH(QString, field);
         QFETCH(QString, value);
+        QFETCH(bool, resized);
         auto body = makeBody(layout(3, QStringLiteral("6")));
         body->show();
         QVERIFY(QTest::qWaitForWindowExposed(body.get()));
-        QTest::qWait(50);
         const QSize large = body->size() + QSize(400, 300);
         body->resize(large);
         QTRY_COMPARE(body->size(), large);
@@ -492,12 +497,15 @@ private Q_SLOTS:
             editCrystal(*body, 1, "Energy", value);
         else
             GuiSupport::typeInto(body->CA, field.toLatin1().constData(), value);
-        // Once the replaced panels are gone and the read-outs rewritten, the
-        // window is as low as its contents allow (the read-outs, whose
-        // widths follow their numbers, may still widen or narrow it).
-        QTest::qWait(100);
-        QCOMPARE(body->size().height(), body->minimumSize().height());
-        QVERIFY(body->size().width() < large.width() && body->size().height() < large.height());
+        if (!resized) {
+            QCOMPARE(body->size(), large);
+            return;
+        }
+        const QRect room = body->screen()->availableGeometry();
+        const QSize wanted = body->sizeHint().boundedTo(room.size());
+        QTRY_COMPARE(body->size().height(), std::max(wanted.height(), body->minimumSizeHint().height()));
+        QVERIFY(body->size().height() <= room.height());
+        QVERIFY(body->size().width() < large.width());
     }
 
     void fittedRectangles()
