@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -178,6 +180,84 @@ void BM_PairKernel(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PairKernel)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What a user sees: the main window on screen (the xcb platform, under
+// Xvfb when scripts/bench runs it), its events run until the screen is
+// up to date after each step.
+bool onScreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+std::unique_ptr<Body> shownBody(int n)
+{
+    auto body = std::make_unique<Body>();
+    body->CA->Num->setText(QString::number(n));
+    QMetaObject::invokeMethod(body.get(), "newLayout");
+    body->show();
+    (void)QTest::qWaitForWindowExposed(body.get());
+    settle();
+    return body;
+}
+
+// A change of setup type at n crystals, shown.
+void BM_RebuildShown(benchmark::State& state)
+{
+    if (!onScreen()) {
+        state.SkipWithError("needs the xcb platform (scripts/bench runs it under Xvfb)");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    auto body = shownBody(n);
+    int i = 0;
+    for (auto _ : state) {
+        (i++ % 2 ? body->CA->Type3 : body->CA->Type4)->click();
+        settle();
+    }
+    state.counters["crystals"] = static_cast<double>(body->crystals.size());
+}
+BENCHMARK(BM_RebuildShown)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Loading an n-crystal layout into a window that shows ten crystals, shown:
+// the panels of the file are made on the way.
+void BM_LoadShown(benchmark::State& state)
+{
+    if (!onScreen()) {
+        state.SkipWithError("needs the xcb platform (scripts/bench runs it under Xvfb)");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.cfg"));
+    const QString small = dir.filePath(QStringLiteral("small.cfg"));
+    {
+        auto source = makeBody(n);
+        QMetaObject::invokeMethod(source.get(), "save", Q_ARG(QString, big));
+        source->CA->Num->setText(QStringLiteral("10"));
+        QMetaObject::invokeMethod(source.get(), "newLayout");
+        QMetaObject::invokeMethod(source.get(), "save", Q_ARG(QString, small));
+    }
+    flushDeferredDeletes();
+    auto body = shownBody(10);
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(body.get(), "load", Q_ARG(QString, big));
+        settle();
+        state.PauseTiming();
+        QMetaObject::invokeMethod(body.get(), "load", Q_ARG(QString, small));
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["crystals"] = static_cast<double>(n);
+}
+BENCHMARK(BM_LoadShown)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Peak memory of a process that shows 1000 crystals and has painted them.
 void BM_PeakMemory(benchmark::State& state)

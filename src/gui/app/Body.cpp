@@ -278,6 +278,14 @@ void Body::placeCrystalsInList()
 {
     const qsizetype n = crystals.size();
     const double s = 255.0 / static_cast<double>(n);
+    // New panels join the list all at once: while they are added the list is
+    // hidden, so that its layout and its scroll area work it out once for
+    // all of them and not once per panel (which made a thousand new rows
+    // quadratic, seconds on screen).
+    const bool many = n - listed.size() > 1;
+    const bool wasShown = CLBase->isVisible();
+    if (many && wasShown)
+        CLBase->hide();
     for (qsizetype i = 0; i < n; ++i) {
         ACrystal* c = crystals[i];
         const double red = s * static_cast<double>(i);
@@ -294,6 +302,8 @@ void Body::placeCrystalsInList()
             CL->addWidget(c, static_cast<int>(i) + 1, 0);
         shapes.append(c->drawingList());
     }
+    if (many && wasShown)
+        CLBase->show();
     listed = crystals;
     optics.clear();
     for (ACrystal* c : std::as_const(crystals))
