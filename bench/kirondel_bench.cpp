@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "gui/app/Body.h"
+#include "model/arrangement/Arrangement.h"
+#include "model/scene/CrossPointTracer.h"
+#include "model/scene/CrossPoints.h"
 #include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 
@@ -108,30 +111,55 @@ void BM_EditAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_EditAndPaint)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_Paint(benchmark::State& state)
+// A main window of n crystals whose trails hold t points each, as edits
+// leave them: points near the focus sharing a few labels.
+std::unique_ptr<Body> bodyWithTrails(int n, int t)
 {
-    const int n = static_cast<int>(state.range(0));
-    const int trail = static_cast<int>(state.range(1));
     auto body = makeBody(n);
-    // Trails as edits leave them: points near the focus sharing a few labels.
     const Point focus = body->avgCrossTrail.points.last();
     const Point image = body->imagePointTrail.points.last();
     body->avgCrossTrail.clear();
     body->imagePointTrail.clear();
-    for (int k = 0; k < trail; ++k) {
-        const double t = 0.001 * k;
-        Point a(focus.x + std::cos(t), focus.y + std::sin(t));
-        Point b(image.x + std::cos(t), image.y + std::sin(t));
-        a.label = b.label = QStringLiteral("%1-%2[eV]").arg(8000.0 + (k % 4)).arg(7865.0);
-        body->avgCrossTrail.add(a);
-        body->imagePointTrail.add(b);
+    QString labels[4];
+    for (int l = 0; l < 4; ++l)
+        labels[l] = QStringLiteral("%1-%2[eV]").arg(8000.0 + l).arg(7865.0);
+    for (int k = 0; k < t; ++k) {
+        const double a = 0.001 * k;
+        Point f(focus.x + std::cos(a), focus.y + std::sin(a));
+        Point i(image.x + std::cos(a), image.y + std::sin(a));
+        f.label = i.label = labels[k % 4];
+        body->avgCrossTrail.add(f);
+        body->imagePointTrail.add(i);
     }
-    body->graphWindow.realC = body->graphWindow.realC0;
+    for (DispABase* w : body->plotWindows())
+        w->realC = w->realC0;
+    return body;
+}
+
+// A full repaint of the graph window (as a pan gives), with trails of t points.
+void BM_Paint(benchmark::State& state)
+{
+    auto body = bodyWithTrails(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     QImage canvas(900, 600, QImage::Format_RGB32);
     for (auto _ : state)
         paintWindow(body->graphWindow, canvas);
 }
 BENCHMARK(BM_Paint)->ArgsProduct({{10, 100, 1000}, {0, 1000, 10000}})->Unit(benchmark::kMillisecond);
+
+// A full repaint of all four windows with trails of t points.
+void BM_PaintWindows(benchmark::State& state)
+{
+    auto body = bodyWithTrails(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<QImage> images;
+    for (DispABase* w : body->plotWindows())
+        images.emplace_back(w->canvas.size(), QImage::Format_RGB32);
+    const QList<DispABase*> windows = body->plotWindows();
+    for (auto _ : state) {
+        for (qsizetype w = 0; w < windows.size(); ++w)
+            paintWindow(*windows[w], images[static_cast<size_t>(w)]);
+    }
+}
+BENCHMARK(BM_PaintWindows)->Args({100, 0})->Args({100, 100000})->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state)
 {
@@ -258,6 +286,33 @@ void BM_LoadShown(benchmark::State& state)
     state.counters["crystals"] = static_cast<double>(n);
 }
 BENCHMARK(BM_LoadShown)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A full retrace alone: every crossing and centre of n crystals (type 3).
+void BM_Retrace(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ArrangementParams p;
+    p.startEnergy = 8000;
+    p.deltaEnergy = -15;
+    p.deltaX = 4;
+    p.deltaY = 1;
+    p.count = n;
+    p.length = 4;
+    p.type = 3;
+    p.d = 3.1356;
+    std::vector<CrystalOptics> crystals = Arrangement::place(p);
+    QList<CrystalOptics*> list;
+    for (CrystalOptics& c : crystals)
+        list.append(&c);
+    CrossPoints crossings;
+    Points centres;
+    CrossPointTracer tracer;
+    for (auto _ : state) {
+        tracer.traceAll(list, crossings, centres);
+        benchmark::DoNotOptimize(crossings.sum.x);
+    }
+}
+BENCHMARK(BM_Retrace)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Peak memory of a process that shows 1000 crystals and has painted them.
 void BM_PeakMemory(benchmark::State& state)

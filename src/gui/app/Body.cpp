@@ -350,9 +350,12 @@ void Body::traceCrossPoints(int changed)
     const Point avgCentre = centrePoints.centre();
     Point imagePoint(2 * avgCross.x - avgCentre.x, 2 * avgCross.y - avgCentre.y);
     avgCross = Point(avgCross.x, avgCross.y);
-    const QString label = QStringLiteral("%1-%2[eV]")
-                              .arg(crystals.first()->Energy->text().toDouble())
-                              .arg(crystals.last()->Energy->text().toDouble());
+    QString label = QStringLiteral("%1-%2[eV]")
+                        .arg(crystals.first()->Energy->text().toDouble())
+                        .arg(crystals.last()->Energy->text().toDouble());
+    // Points in a row share one label string while it stays the same.
+    if (!avgCrossTrail.points.isEmpty() && avgCrossTrail.points.last().label == label)
+        label = avgCrossTrail.points.last().label;
     avgCross.label = label;
     imagePoint.label = label;
     avgCrossTrail.add(avgCross);

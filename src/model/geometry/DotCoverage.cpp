@@ -49,15 +49,20 @@ bool forPixelsWithin(const QRectF& dot, double grow, int width, int height, Visi
     if (!(rx > 0) || !(ry > 0))
         return true;
     const double cx = dot.x() + dot.width() / 2, cy = dot.y() + dot.height() / 2;
-    const int i0 = std::max(0, static_cast<int>(std::floor(cx - rx - 0.5)));
-    const int i1 = std::min(width - 1, static_cast<int>(std::ceil(cx + rx - 0.5)));
     const int j0 = std::max(0, static_cast<int>(std::floor(cy - ry - 0.5)));
     const int j1 = std::min(height - 1, static_cast<int>(std::ceil(cy + ry - 0.5)));
+    // Row by row, the pixels whose centres lie within the ellipse: centres
+    // i + 0.5 within cx -+ rx sqrt(1 - (dy / ry)^2).
     for (int j = j0; j <= j1; ++j) {
         const double dy = (j + 0.5 - cy) / ry;
+        const double t = 1 - dy * dy;
+        if (t < 0)
+            continue;
+        const double half = rx * std::sqrt(t);
+        const int i0 = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
+        const int i1 = std::min(width - 1, static_cast<int>(std::floor(cx + half - 0.5)));
         for (int i = i0; i <= i1; ++i) {
-            const double dx = (i + 0.5 - cx) / rx;
-            if (dx * dx + dy * dy <= 1 && !visit(i, j))
+            if (!visit(i, j))
                 return false;
         }
     }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/geometry/Distance.h"
 #include "model/geometry/DotCoverage.h"
 #include "model/geometry/Ray.h"
 #include "model/plot/ChCoord.h"
@@ -21,6 +22,10 @@ constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr double kLabelWidth = 200;
 constexpr double kLabelHeight = 20;
 constexpr double kLabelMaxPointSize = 10;
+// How far glyphs may reach beyond their label's box.
+constexpr double kLabelMargin = 20;
+// How far a join's end dots and a widened pen reach beyond its ends.
+constexpr double kJoinMargin = 5;
 
 // Draws point labels exactly as DrawText::drawInRect does with fitting, but
 // measures every distinct text only once per paint: a trail repeats the same
@@ -40,7 +45,7 @@ public:
         const QRectF box(px, py, kLabelWidth, kLabelHeight);
         // A label wholly outside the device cannot be seen (a fitted text
         // stays within its box; the margin covers glyph overhang).
-        if (!Point::onDevice(p, box.adjusted(-20, -20, 20, 20)))
+        if (!Point::onDevice(p, box.adjusted(-kLabelMargin, -kLabelMargin, kLabelMargin, kLabelMargin)))
             return;
         const Layout& layout = layoutOf(box, text);
         // Install a font only when the size changes; measuring a new text
@@ -114,6 +119,17 @@ private:
 
 Points::Points() : Shape(3), sum(0, 0) {}
 
+Points::DeviceArea::DeviceArea(const QPainter* p)
+{
+    // Nothing drawn wholly outside the paint device can reach a pixel.
+    const QPaintDevice* device = p->device();
+    known = device && p->transform().isIdentity();
+    if (known) {
+        width = device->width();
+        height = device->height();
+    }
+}
+
 namespace {
 // Whether the segment between two pixel positions, with its end dots, lies
 // wholly beyond one edge of the device, so that nothing of it can be seen.
@@ -122,7 +138,7 @@ bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
     const QPaintDevice* device = p->device();
     if (!device || !p->transform().isIdentity())
         return false;
-    constexpr double margin = 5; // the end dots and a widened pen
+    constexpr double margin = kJoinMargin;
     const double w = device->width(), h = device->height();
     return (ax < -margin && bx < -margin) || (ay < -margin && by < -margin)
            || (ax > w + margin && bx > w + margin) || (ay > h + margin && by > h + margin);
@@ -148,9 +164,10 @@ void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype 
     std::optional<DotCoverage> coverage;
     if (count > kBatch)
         coverage.emplace(p, brush.color());
+    const DeviceArea device(p);
     for (qsizetype k = 0; k < count; ++k) {
         at(k, x, y);
-        if (!Point::dotRect(cc, x, y, highlight, rect) || !Point::onDevice(p, rect))
+        if (!Point::dotRect(cc, x, y, highlight, rect) || !device.reaches(rect))
             continue;
         if (coverage) {
             if (coverage->covers(rect))
@@ -220,16 +237,17 @@ size_t pointHash(const PointKey& k)
 
 }
 
-void Points::drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<char>& drawn) const
+void Points::drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<qint32>& path,
+                       const std::vector<char>& drawn) const
 {
     if (useOwnPen)
         p->setPen(pen.pen);
     if (connectExt) {
         // Each join with its carrier line: drawn one by one, as they overlap
         // in other pens.
-        for (qsizetype i = 0; i + 1 < points.size(); ++i) {
-            if (drawn[static_cast<size_t>(i)])
-                Line(points[i], points[i + 1]).draw(p, cc, bb, highlight, true);
+        for (size_t k = 0; k + 1 < path.size(); ++k) {
+            if (drawn[k])
+                Line(points[path[k]], points[path[k + 1]]).draw(p, cc, bb, highlight, true);
         }
         return;
     }
@@ -243,22 +261,32 @@ void Points::drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const 
     p->setPen(work);
     RecentlyDrawn<LineKey, size_t (*)(const LineKey&)> segments(lineHash);
     RecentlyDrawn<PointKey, size_t (*)(const PointKey&)> dotsSeen(pointHash);
-    std::vector<Point> dots;
+    std::vector<PointKey> dots;
+    dots.reserve(path.size() * 2);
     const auto addDot = [&](double x, double y) {
         if (!dotsSeen.seen({x, y}))
-            dots.emplace_back(x, y);
+            dots.push_back({x, y});
     };
-    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
-        if (!drawn[static_cast<size_t>(i)])
+    for (size_t k = 0; k + 1 < path.size(); ++k) {
+        if (!drawn[k])
             continue;
-        const Line join(points[i], points[i + 1]);
-        const Point e = join.end();
-        const auto line = PixelClamp::line(cc->toPixelX(join.x), cc->toPixelY(join.y), cc->toPixelX(e.x),
-                                           cc->toPixelY(e.y));
+        // The segment Line(a, b) and its end, computed as that segment does:
+        // origin a, unit vector along b - a (+x for none), length |b - a|.
+        const Point& a = points[path[k]];
+        const Point& b = points[path[k + 1]];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = Geom::length(dx, dy);
+        double ux = 1, uy = 0;
+        if (!(dx == 0 && dy == 0)) {
+            ux = dx / length;
+            uy = dy / length;
+        }
+        const double ex = a.x + length * ux, ey = a.y + length * uy;
+        const auto line = PixelClamp::line(cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(ex), cc->toPixelY(ey));
         if (line && !segments.seen({line->x1(), line->y1(), line->x2(), line->y2()}))
             p->drawLines(&*line, 1);
-        addDot(e.x, e.y);
-        addDot(join.x, join.y);
+        addDot(ex, ey);
+        addDot(a.x, a.y);
     }
     // The end dots are small: never highlighted.
     fillDots(p, cc, false, static_cast<qsizetype>(dots.size()), [&dots](qsizetype k, double& x, double& y) {
@@ -268,69 +296,22 @@ void Points::drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const 
     p->setPen(saved);
 }
 
-void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
-{
-    const QPen saved = p->pen();
-    const qsizetype n = points.size();
-    // The joins that can reach the device.
-    std::vector<char> joined;
-    if (connect) {
-        joined.assign(static_cast<size_t>(std::max<qsizetype>(n - 1, 0)), 0);
-        for (qsizetype i = 0; i + 1 < n; ++i) {
-            const Point& a = points[i];
-            const Point& b = points[i + 1];
-            joined[static_cast<size_t>(i)] =
-                connectExt || !offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y));
-        }
-    }
-    if (showLabels) {
-        // A point whose pixel and label a later point shares adds next to
-        // nothing: the later one is drawn in its place. Points of a trail pile
-        // up on a few pixels when edits move the focus by little, and each
-        // label drawn over itself again only darkens its glyphs' edges.
-        std::vector<char> keep(static_cast<size_t>(n), 1);
-        labelCells(p, cc, keep);
-        LabelPainter labels(p);
-        for (qsizetype i = 0; i < n; ++i) {
-            if (!keep[static_cast<size_t>(i)])
-                continue;
-            const Point& q = points[i];
-            // The join that starts at a point fills the same dot over it,
-            // in the join's pen: this one would not be seen.
-            if (!(connect && i + 1 < n && joined[static_cast<size_t>(i)] && !highlight))
-                q.draw(p, cc, bb, highlight, true);
-            labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
-        }
-        labels.finish();
-    } else {
-        fillDots(p, cc, highlight, n, [this](qsizetype k, double& x, double& y) {
-            x = points[k].x;
-            y = points[k].y;
-        });
-    }
-    if (connect)
-        drawJoins(p, cc, bb, highlight, joined);
-    p->setPen(saved);
-}
+namespace {
 
-void Points::labelCells(const QPainter* p, const ChCoord* cc, std::vector<char>& keep) const
-{
-    const QPaintDevice* device = p->device();
-    if (!device || !p->transform().isIdentity())
-        return;
-    const int w = device->width(), h = device->height();
-    if (w <= 0 || h <= 0)
-        return;
-    // Labels as small numbers: a trail holds few distinct ones, usually the
-    // same text from point to point.
-    QList<QString> distinct;
-    QHash<QString, qint64> ids;
-    qint64 previousId = -1;
-    const QString* previous = nullptr;
-    const auto idOf = [&](const QString& label) -> qint64 {
-        if (previous && *previous == label)
+// Labels as small numbers: a trail holds few distinct ones, and points in a
+// row share one string while the label stays the same.
+class LabelIds {
+public:
+    qint64 idOf(const QString& label)
+    {
+        if (previous && previous->constData() == label.constData())
             return previousId;
         previous = &label;
+        // Labels of one text share their string as a rule: by address first.
+        for (qsizetype k = 0; k < distinct.size() && k < 16; ++k) {
+            if (distinct[k].constData() == label.constData())
+                return previousId = k;
+        }
         for (qsizetype k = 0; k < distinct.size() && k < 16; ++k) {
             if (distinct[k] == label)
                 return previousId = k;
@@ -341,30 +322,211 @@ void Points::labelCells(const QPainter* p, const ChCoord* cc, std::vector<char>&
         distinct.append(label);
         ids.insert(label, distinct.size() - 1);
         return previousId = distinct.size() - 1;
-    };
-    // The last point seen for each device pixel and label (an open-address
-    // table); points off the device keep their own place.
-    size_t capacity = 1024;
-    while (capacity < static_cast<size_t>(points.size()) * 2)
-        capacity *= 2;
-    std::vector<quint64> keys(capacity, ~quint64(0));
-    std::vector<qint32> last(capacity, -1);
-    for (qsizetype i = 0; i < points.size() && i < std::numeric_limits<qint32>::max(); ++i) {
-        const Point& q = points[i];
-        const double px = cc->toPixelX(q.x), py = cc->toPixelY(q.y);
-        if (!(px >= 0 && py >= 0 && px < w && py < h))
-            continue;
-        const quint64 cellIndex = static_cast<quint64>(static_cast<int>(py)) * static_cast<quint64>(w)
-                                  + static_cast<quint64>(static_cast<int>(px));
-        const quint64 key = (cellIndex << 24) ^ static_cast<quint64>(idOf(q.label));
-        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (capacity - 1);
-        while (keys[slot] != ~quint64(0) && keys[slot] != key)
-            slot = (slot + 1) & (capacity - 1);
-        if (keys[slot] == key)
-            keep[static_cast<size_t>(last[slot])] = 0;
-        keys[slot] = key;
-        last[slot] = static_cast<qint32>(i);
     }
+
+private:
+    QList<QString> distinct;
+    QHash<QString, qint64> ids;
+    qint64 previousId = -1;
+    const QString* previous = nullptr;
+};
+
+// The last point seen for each device pixel and label: an open-address
+// table with one entry per distinct pixel and label (far fewer than points,
+// so that the table stays in the cache), kept from one paint to the next;
+// entries of an older paint do not count.
+class LastInCell {
+public:
+    LastInCell()
+    {
+        Table& t = table();
+        if (t.entries.empty() || ++t.current == 0) {
+            t.entries.assign(1024, Entry());
+            t.current = 1;
+        }
+        t.used = 0;
+    }
+
+    // The point seen before with this key, or -1; i takes its place.
+    qint32 replace(quint64 key, qint32 i)
+    {
+        Table& t = table();
+        // Points in a row repeat a few keys (a label that alternates, a
+        // pixel that the trail stays on): those are found without a lookup.
+        for (Recent& r : recent) {
+            if (r.entry && r.key == key) {
+                const qint32 before = r.entry->last;
+                r.entry->last = i;
+                return before;
+            }
+        }
+        if (2 * (t.used + 1) > t.entries.size()) {
+            grow(t);
+            for (Recent& r : recent)
+                r.entry = nullptr;
+        }
+        Entry& e = find(t, key);
+        const qint32 before = e.stamp == t.current ? e.last : -1;
+        if (before < 0)
+            ++t.used;
+        e = {key, i, t.current};
+        recent[next] = {key, &e};
+        next = (next + 1) % kRecent;
+        return before;
+    }
+
+private:
+    struct Entry {
+        quint64 key = 0;
+        qint32 last = -1;
+        quint32 stamp = 0;
+    };
+    struct Table {
+        std::vector<Entry> entries;
+        quint32 current = 0;
+        size_t used = 0;
+    };
+    struct Recent {
+        quint64 key = 0;
+        Entry* entry = nullptr;
+    };
+    static constexpr int kRecent = 4;
+    Recent recent[kRecent];
+    int next = 0;
+    static Table& table()
+    {
+        static Table t;
+        return t;
+    }
+    static Entry& find(Table& t, quint64 key)
+    {
+        const size_t mask = t.entries.size() - 1;
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (t.entries[slot].stamp == t.current && t.entries[slot].key != key)
+            slot = (slot + 1) & mask;
+        return t.entries[slot];
+    }
+    static void grow(Table& t)
+    {
+        std::vector<Entry> old;
+        old.swap(t.entries);
+        t.entries.assign(old.size() * 2, Entry());
+        for (const Entry& e : old) {
+            if (e.stamp == t.current)
+                find(t, e.key) = e;
+        }
+    }
+};
+
+}
+
+void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
+{
+    const QPen saved = p->pen();
+    const qsizetype n = std::min<qsizetype>(points.size(), std::numeric_limits<qint32>::max());
+    const DeviceArea area(p);
+    const bool trail = showLabels && area.known && area.width > 0 && area.height > 0;
+
+    // One pass over the points, for trails: the device pixel of each point
+    // (from the canvas mapping, for choosing only), and which labels a later
+    // point in the same pixel with the same label draws over: that later
+    // one is drawn in their place (each label drawn over itself again only
+    // darkens its glyphs' edges).
+    std::vector<qint64> cells;
+    std::vector<char> keep(showLabels ? static_cast<size_t>(n) : 0, 1);
+    if (trail) {
+        cells.resize(static_cast<size_t>(n));
+        const qint64 w = static_cast<qint64>(area.width), h = static_cast<qint64>(area.height);
+        const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
+        const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
+        LabelIds labels;
+        LastInCell last;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Point& q = points[i];
+            const double px = sx * (q.x - cc->realX0) + cc->pixX0;
+            const double py = sy * (q.y - cc->realY0) + cc->pixY0;
+            if (!(px >= 0 && py >= 0 && px < double(w) && py < double(h))) {
+                // Points well beyond one edge of the device share that
+                // edge as their place: joins between them cannot reach the
+                // device. Others keep a place of their own.
+                constexpr double m = kJoinMargin;
+                cells[static_cast<size_t>(i)] = px < -m               ? -1
+                                                : px > double(w) + m ? -2
+                                                : py < -m            ? -3
+                                                : py > double(h) + m ? -4
+                                                                     : -5 - static_cast<qint64>(i);
+                // Off the device, a point's label may still reach into it
+                // (it lies to the right of and around the point); else
+                // nothing of the point is seen.
+                if (!(px >= -kLabelWidth - kLabelMargin && px <= double(w) + kLabelMargin
+                      && py >= -kLabelHeight - kLabelMargin && py <= double(h) + kLabelMargin))
+                    keep[static_cast<size_t>(i)] = 0;
+                continue;
+            }
+            const qint64 cell = static_cast<qint64>(py) * w + static_cast<qint64>(px);
+            cells[static_cast<size_t>(i)] = cell;
+            const quint64 key = (static_cast<quint64>(cell) << 24) ^ static_cast<quint64>(labels.idOf(q.label));
+            const qint32 before = last.replace(key, static_cast<qint32>(i));
+            if (before >= 0)
+                keep[static_cast<size_t>(before)] = 0;
+        }
+    }
+
+    // The path of the joins. A trail runs through the last of each stretch
+    // of points that fall on one device pixel: edits that move the focus by
+    // little pile thousands of points onto a few pixels, and a stretch within
+    // one pixel draws next to nothing beyond what its last point's dot and
+    // joins do (a difference only where those points' labels overlap one
+    // another anyway). Any other list joins every point.
+    std::vector<qint32> path;
+    path.reserve(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (cells.empty() || i + 1 == n || cells[static_cast<size_t>(i)] != cells[static_cast<size_t>(i) + 1])
+            path.push_back(static_cast<qint32>(i));
+    }
+    // The joins that can reach the device.
+    std::vector<char> joined;
+    if (connect) {
+        joined.assign(path.size() > 0 ? path.size() - 1 : 0, 0);
+        for (size_t k = 0; k + 1 < path.size(); ++k) {
+            const Point& a = points[path[k]];
+            const Point& b = points[path[k + 1]];
+            joined[k] =
+                connectExt || !offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y));
+        }
+    }
+    if (showLabels) {
+        // The join that starts at a point of the path fills the same dot over
+        // it in the join's pen, and a point off the path lies within its
+        // stretch's last point's joins: only the other dots are seen.
+        std::vector<char> ownDot(static_cast<size_t>(n), connect ? 0 : 1);
+        if (connect) {
+            for (size_t k = 0; k < path.size(); ++k) {
+                if (k + 1 == path.size() || !joined[k] || highlight)
+                    ownDot[static_cast<size_t>(path[k])] = 1;
+            }
+        }
+        LabelPainter labels(p);
+        for (qsizetype i = 0; i < n; ++i) {
+            const size_t u = static_cast<size_t>(i);
+            if (!keep[u] && !ownDot[u])
+                continue;
+            const Point& q = points[i];
+            if (ownDot[u])
+                q.draw(p, cc, bb, highlight, true);
+            if (keep[u])
+                labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
+        }
+        labels.finish();
+    } else {
+        fillDots(p, cc, highlight, n, [this](qsizetype k, double& x, double& y) {
+            x = points[k].x;
+            y = points[k].y;
+        });
+    }
+    if (connect)
+        drawJoins(p, cc, bb, highlight, path, joined);
+    p->setPen(saved);
 }
 
 Point Points::centre() const

@@ -32,12 +32,23 @@ public:
     static void fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
                          const std::function<void(qsizetype, double&, double&)>& at);
 
+    // The area of a painter's device that drawing can reach.
+    struct DeviceArea {
+        explicit DeviceArea(const QPainter* p);
+        bool reaches(const QRectF& r) const
+        {
+            return !known || (r.right() >= 0 && r.bottom() >= 0 && r.left() <= width && r.top() <= height);
+        }
+        bool known = false;
+        double width = 0;
+        double height = 0;
+    };
+
 private:
     // The joins (of those marked drawn) with their end dots.
-    void drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<char>& drawn) const;
-    // Clears keep[i] for every point whose device pixel and label a later
-    // point shares.
-    void labelCells(const QPainter* p, const ChCoord* cc, std::vector<char>& keep) const;
+    // The joins between consecutive points of path (those marked drawn).
+    void drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<qint32>& path,
+                   const std::vector<char>& drawn) const;
 public:
 
     QList<Point> points;
