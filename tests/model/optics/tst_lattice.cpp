@@ -159,10 +159,15 @@ void TestLattice::aPresetsSpacingComesFromItsWholeConstant()
     QFETCH(QString, l);
     QFETCH(QString, spacing);
     // The preset's own constant, not its six-digit text, gives the spacing
-    // while the field still shows that text.
-    const LatticeFields f = withIndices(preset, h, k, l);
+    // while the field shows that text,
+    LatticeFields f = withIndices(preset, h, k, l);
     QCOMPARE(f.latticeC, FieldFormat::general6(CrystalPresets::all()[preset].latticeConstant));
-    QSKIP("fault: a preset's spacing is computed from its 6-digit constant text (Si 4 8 0: 0.607206, not 0.607207)");
+    QCOMPARE(f.spacing, spacing);
+    // also when the text is typed (or loaded) with another preset selected.
+    const QString text = f.latticeC;
+    f.select(1);
+    f.latticeC = text;
+    f.calcSpacing();
     QCOMPARE(f.spacing, spacing);
 }
 

@@ -226,43 +226,52 @@ void TestFastPath::parallelBeamsCrossAtTheOrigin()
 
 void TestFastPath::nonFiniteEdits_data()
 {
+    QTest::addColumn<int>("crystal");
     QTest::addColumn<Edit>("field");
     QTest::addColumn<double>("value");
-    QTest::newRow("X inf") << X << qInf();
-    QTest::newRow("Y -inf") << Y << -qInf();
-    QTest::newRow("X nan") << X << qQNaN();
-    QTest::newRow("angle nan") << Deg << qQNaN();
-    QTest::newRow("huge length") << Length << 1e308;
-    QTest::newRow("nearly parallel") << Deg << 14.308084449070329 + 1e-13;
+    QTest::newRow("X inf") << 2 << X << qInf();
+    QTest::newRow("Y -inf") << 2 << Y << -qInf();
+    QTest::newRow("X nan") << 2 << X << qQNaN();
+    QTest::newRow("angle nan") << 2 << Deg << qQNaN();
+    QTest::newRow("huge length") << 2 << Length << 1e308;
+    QTest::newRow("nearly parallel") << 2 << Deg << 14.308084449070329 + 1e-13;
+    // The last crystal's crossings, all computed along the other beams,
+    // overflow to infinity of one sign: the sum is infinite, not undefined.
+    QTest::newRow("X 1e308, the last crystal") << 6 << X << 1e308;
+    // Crossings so far out that the rest are lost in their rounding; when they
+    // go, that rounding must go too.
+    QTest::newRow("X 1e200") << 2 << X << 1e200;
 }
 
 void TestFastPath::nonFiniteEdits()
 {
+    QFETCH(int, crystal);
     QFETCH(Edit, field);
     QFETCH(double, value);
-    Scene scene(6);
+    Scene scene(6); // seven crystals
     CrossPointTracer tracer;
     CrossPoints cross;
     Points centres;
     tracer.traceAll(scene.list, cross, centres);
     // One ordinary edit first, so that the running sums are in use.
-    edit(scene.crystals[4], Deg, 13.5);
-    tracer.traceOne(4, scene.list, cross, centres);
+    edit(scene.crystals[1], Y, 0.75);
+    tracer.traceOne(1, scene.list, cross, centres);
     CHECKED(verifyAgainstFullTrace(scene.list, cross, centres));
 
-    edit(scene.crystals[2], field, value);
-    tracer.traceOne(2, scene.list, cross, centres);
+    const size_t k = static_cast<size_t>(crystal);
+    edit(scene.crystals[k], field, value);
+    tracer.traceOne(crystal, scene.list, cross, centres);
     CHECKED(verifyAgainstFullTrace(scene.list, cross, centres));
-    // Further edits of other crystals while it stays so.
-    edit(scene.crystals[5], Y, 3.25);
-    tracer.traceOne(5, scene.list, cross, centres);
+    // Further edits of another crystal while it stays so.
+    const int other = crystal == 6 ? 3 : 5;
+    edit(scene.crystals[static_cast<size_t>(other)], Y, 3.25);
+    tracer.traceOne(other, scene.list, cross, centres);
     CHECKED(verifyAgainstFullTrace(scene.list, cross, centres));
 
     // Edited back to finite numbers, the sums are finite and exact again:
     // a term that was infinite has not stayed in them.
-    CrystalOptics back(13.9, 2, 1, 4);
-    scene.crystals[2] = back;
-    tracer.traceOne(2, scene.list, cross, centres);
+    scene.crystals[k] = CrystalOptics(13.9, 2, 1, 4);
+    tracer.traceOne(crystal, scene.list, cross, centres);
     CHECKED(verifyAgainstFullTrace(scene.list, cross, centres));
     QVERIFY(std::isfinite(cross.sum.x));
     QVERIFY(std::isfinite(cross.sum.y));
