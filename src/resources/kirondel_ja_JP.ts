@@ -122,6 +122,36 @@
         <source>Square Grid</source>
         <translation>グリッド正方化</translation>
     </message>
+    <message>
+        <source>Edit Comment</source>
+        <translation>コメントの編集</translation>
+    </message>
+    <message numerus="yes">
+        <source>Building %n crystal(s)…</source>
+        <translation>
+            <numerusform>%n 個の結晶を配置しています…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restoring %n crystal(s)…</source>
+        <translation>
+            <numerusform>%n 個の結晶を元に戻しています…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Loading %1…</source>
+        <translation>%1 を読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Load %1</source>
+        <translation>%1 の読み込み</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends without its Comment line, so it may be cut short. What it holds up to its last line was loaded.
+Last line read: %2</source>
+        <translation>「%1」はコメント行で終わっていないため、途中で切れている可能性があります。最後の行までの内容を読み込みました。
+最後に読んだ行: %2</translation>
+    </message>
 </context>
 <context>
     <name>CAlign</name>
@@ -225,6 +255,136 @@
         <source>dY</source>
         <translation>間隔(Y)</translation>
     </message>
+    <message>
+        <source>Setup Types</source>
+        <translation>配置タイプ</translation>
+    </message>
+    <message>
+        <source>:typeHelp_en.txt</source>
+        <translation>:typeHelp.txt</translation>
+    </message>
+</context>
+<context>
+    <name>CrystalPresets</name>
+    <message>
+        <source>α-Quartz</source>
+        <translation>α-石英</translation>
+    </message>
+    <message>
+        <source>Graphite</source>
+        <translation>グラファイト</translation>
+    </message>
+    <message>
+        <source>Muscovite</source>
+        <translation>白雲母</translation>
+    </message>
+    <message>
+        <source>Beryl</source>
+        <translation>緑柱石</translation>
+    </message>
+    <message>
+        <source>Sapphire</source>
+        <translation>サファイア</translation>
+    </message>
+</context>
+<context>
+    <name>CrystalTableCsv</name>
+    <message>
+        <source>Can&apos;t write &quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot; を書き込めません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FieldColour</name>
+    <message>
+        <source>“%1” is not a number: it was read as 0.</source>
+        <translation>「%1」は数値ではないため、0 として読みました。</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutDocument</name>
+    <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>The layout has changes that are not saved.</source>
+        <translation>配置に保存されていない変更があります。</translation>
+    </message>
+    <message>
+        <source>Save them before closing?</source>
+        <translation>閉じる前に保存しますか?</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutFileIO</name>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: %2. The previous file is unchanged.</source>
+        <translation>「%1」を保存できません: %2。以前のファイルは変更されていません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: %2.</source>
+        <translation>「%1」を保存できません: %2。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open &quot;%1&quot; to load: %2</source>
+        <translation>「%1」を開いて読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load &quot;%1&quot;: reading it would block.</source>
+        <translation>「%1」を読み込めません: 読み込みが止まったまま進みません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load &quot;%1&quot;: %2</source>
+        <translation>「%1」を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load &quot;%1&quot;: it is larger than %2 MiB, or never ends; a layout is far smaller.</source>
+        <translation>「%1」を読み込めません: %2 MiB より大きいか、終わりがありません。配置ファイルはもっと小さいはずです。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: it is not a regular file.</source>
+        <translation>「%1」を保存できません: 通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: the file is read-only.</source>
+        <translation>「%1」を保存できません: 読み取り専用のファイルです。</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutHistory</name>
+    <message>
+        <source>Edit Crystal %1</source>
+        <translation>結晶 %1 の編集</translation>
+    </message>
+    <message>
+        <source>Retrace</source>
+        <translation>再計算</translation>
+    </message>
+    <message>
+        <source>Change Crystal</source>
+        <translation>分光結晶の変更</translation>
+    </message>
+    <message>
+        <source>Setup Type %1</source>
+        <translation>配置タイプ %1</translation>
+    </message>
+    <message>
+        <source>Rotate All</source>
+        <translation>全体回転</translation>
+    </message>
+    <message>
+        <source>Change Parameters</source>
+        <translation>パラメータの変更</translation>
+    </message>
+    <message>
+        <source>Reset Trails</source>
+        <translation>軌跡のリセット</translation>
+    </message>
 </context>
 <context>
     <name>MCrystal</name>
@@ -262,54 +422,7 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
-    <message>
-        <source>Start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stopping</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>MainMenu</name>
-    <message>
-        <source>File</source>
-        <translation>ファイル</translation>
-    </message>
-    <message>
-        <source>Save…</source>
-        <translation>セーブ…</translation>
-    </message>
-    <message>
-        <source>Load…</source>
-        <translation>ロード…</translation>
-    </message>
-    <message>
-        <source>Export Plots…</source>
-        <translation>グラフを書き出す…</translation>
-    </message>
-    <message>
-        <source>Export Crystal Table…</source>
-        <translation>結晶表を書き出す…</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>終了</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>ヘルプ</translation>
-    </message>
-    <message>
-        <source>Setup Types</source>
-        <translation>配置タイプとは</translation>
-    </message>
     <message>
         <source>About Kirondel</source>
         <translation>Kirondel について</translation>
@@ -340,24 +453,155 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <source>hc = %1 eV Angstrom</source>
         <translation>hc = %1 eV Å</translation>
     </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Load…</source>
+        <translation>ロード(&amp;L)…</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>最近使ったファイル(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>セーブ(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;As…</source>
+        <translation>名前を付けてセーブ(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Export &amp;Plots…</source>
+        <translation>グラフを書き出す(&amp;P)…</translation>
+    </message>
+    <message>
+        <source>Export Crystal &amp;Table…</source>
+        <translation>結晶の表を書き出す(&amp;T)…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Setup Types</source>
+        <translation>配置タイプ(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;About Kirondel</source>
+        <translation>Kirondel について(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Export Plots</source>
+        <translation>グラフの書き出し</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) of this export already exist in &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>この書き出しのファイルのうち %n 個が「%1」に既にあります。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replace them?</source>
+        <translation>置き換えますか?</translation>
+    </message>
+</context>
+<context>
+    <name>PhysicsText</name>
+    <message>
+        <source>No reflection: (0 0 0) or no reflection chosen.</source>
+        <translation>反射なし: (0 0 0) か、反射が選ばれていません。</translation>
+    </message>
+    <message>
+        <source>xraylib&apos;s crystal list lacks this crystal.</source>
+        <translation>xraylib の結晶リストにこの結晶がありません。</translation>
+    </message>
+    <message>
+        <source>The lattice constant gives no cell of positive size.</source>
+        <translation>この格子定数では正の大きさの単位胞になりません。</translation>
+    </message>
+    <message>
+        <source>The energy is not a positive number.</source>
+        <translation>エネルギーが正の数ではありません。</translation>
+    </message>
+    <message>
+        <source>The wavelength exceeds 2 d: no Bragg reflection.</source>
+        <translation>波長が 2d を超えています: ブラッグ反射はありません。</translation>
+    </message>
+    <message>
+        <source>xraylib has no scattering factors at this energy.</source>
+        <translation>このエネルギーでは xraylib に散乱因子がありません。</translation>
+    </message>
+    <message>
+        <source>Too near backscattering (90°) for the Darwin width formula.</source>
+        <translation>背面反射 (90°) に近すぎて、ダーウィン幅の式が成り立ちません。</translation>
+    </message>
+    <message>
+        <source>Not available: %1</source>
+        <translation>値なし: %1</translation>
+    </message>
+    <message>
+        <source>Darwin width %1 µrad (%2 arcsec)
+|F_H| / |F_0| = %3
+Refraction shift %4 eV</source>
+        <translation>ダーウィン幅 %1 µrad (%2 秒角)
+|F_H| / |F_0| = %3
+屈折によるシフト %4 eV</translation>
+    </message>
+    <message>
+        <source>Coverage: %1</source>
+        <translation>カバー率: %1</translation>
+    </message>
+    <message>
+        <source>Coverage: %1 %, widest gap %2 eV</source>
+        <translation>カバー率: %1 %、最大の隙間 %2 eV</translation>
+    </message>
+    <message>
+        <source>Coverage: %1 %, no gap</source>
+        <translation>カバー率: %1 %、隙間なし</translation>
+    </message>
+</context>
+<context>
+    <name>PlotExport</name>
+    <message>
+        <source>Can&apos;t write &quot;%1&quot;.</source>
+        <translation>&quot;%1&quot; を書き込めません。</translation>
+    </message>
+</context>
+<context>
+    <name>RecentFiles</name>
+    <message>
+        <source>No Recent Files</source>
+        <translation>最近使ったファイルはありません</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>一覧を消去(&amp;C)</translation>
+    </message>
 </context>
 <context>
     <name>Reflections</name>
     <message>
         <source>(0 0 0) is no reflection: there are no reflecting planes.</source>
         <translation>(0 0 0) は反射ではありません: 反射面がありません。</translation>
-    </message>
-    <message>
-        <source>Forbidden reflection: mixed odd and even indices; the structure factor of the face-centred lattice is zero.</source>
-        <translation>禁制反射: 奇数と偶数の指数が混在しています。面心格子の構造因子は 0 です。</translation>
-    </message>
-    <message>
-        <source>Forbidden reflection: all indices even with h + k + l = 4n + 2; the structure factor of the diamond structure is zero.</source>
-        <translation>禁制反射: 指数がすべて偶数で h + k + l = 4n + 2 です。ダイヤモンド構造の構造因子は 0 です。</translation>
-    </message>
-    <message>
-        <source>Weak reflection: all indices even with h + k + l = 4n + 2; the two atoms of zinc blende scatter in opposite phase.</source>
-        <translation>弱い反射: 指数がすべて偶数で h + k + l = 4n + 2 です。閃亜鉛鉱構造の2種の原子が逆位相で散乱します。</translation>
     </message>
     <message>
         <source>(weak)</source>
@@ -371,38 +615,17 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <source>No harmonics pass (n = 2 to 5).</source>
         <translation>高次光 (n = 2〜5) は反射しません。</translation>
     </message>
-</context>
-<context>
-    <name>LayoutFile</name>
     <message>
-        <source>Can't open "%1" to save: %2</source>
-        <translation>"%1" をセーブ用に開けません: %2</translation>
+        <source>Weak reflection: |F_H| / |F_0| = %1 (below 0.1): the waves scattered by the atoms of the cell largely cancel.</source>
+        <translation>弱い反射: |F_H| / |F_0| = %1 (0.1 未満)。単位胞の原子が散乱する波がほぼ打ち消し合います。</translation>
     </message>
     <message>
-        <source>Can't save "%1": %2. The previous file is unchanged.</source>
-        <translation>"%1" をセーブできません: %2。以前のファイルはそのままです。</translation>
+        <source>Forbidden reflection: |F_H| / |F_0| = %1 (below 1e-6): the waves scattered by the atoms of the cell cancel.</source>
+        <translation>禁制反射: |F_H| / |F_0| = %1 (1e-6 未満)。単位胞の原子が散乱する波が打ち消し合います。</translation>
     </message>
     <message>
-        <source>Can't open "%1" to load: %2</source>
-        <translation>"%1" をロード用に開けません: %2</translation>
-    </message>
-    <message>
-        <source>not a regular file</source>
-        <translation>通常のファイルではありません</translation>
-    </message>
-</context>
-<context>
-    <name>PlotExport</name>
-    <message>
-        <source>Can't write "%1".</source>
-        <translation>"%1" を書き込めません。</translation>
-    </message>
-</context>
-<context>
-    <name>CrystalTableCsv</name>
-    <message>
-        <source>Can't write "%1": %2</source>
-        <translation>"%1" を書き込めません: %2</translation>
+        <source>Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.</source>
+        <translation>構造因子は sin θ / λ = 1 / 2d での原子形状因子 f0 から求め、異常散乱項は含みません。</translation>
     </message>
 </context>
 </TS>

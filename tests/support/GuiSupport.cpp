@@ -1,5 +1,7 @@
 #include "support/GuiSupport.h"
 
+#include <QTimer>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -56,6 +58,37 @@ QStringList snapshot(const Body& body)
     return s;
 }
 
+void chooseInDialog(QFileDialog& dialog, const QString& name)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameEdit);
+    nameEdit->setFocus();
+    nameEdit->clear();
+    QTest::keyClicks(nameEdit, name);
+    QTest::keyClick(nameEdit, Qt::Key_Return);
+}
+
+void answerNextMessageBox(QMessageBox::StandardButton button, QString* text)
+{
+    // Polls from the box's own event loop until it shows.
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, text] {
+        for (QMessageBox* box : messageBoxes()) {
+            if (!box->isVisible() || !box->button(button))
+                continue;
+            if (text)
+                *text = box->text() + QLatin1Char('\n') + box->informativeText();
+            poll->stop();
+            poll->deleteLater();
+            box->button(button)->click();
+            return;
+        }
+    });
+    poll->start();
+}
+
 QList<QMessageBox*> messageBoxes()
 {
     QList<QMessageBox*> boxes;
@@ -101,7 +134,12 @@ std::unique_ptr<Body> makeBody(const Layout& l)
     }
     if (l.d > 0)
         units.setD(l.d);
+    const int generation = body->layoutGeneration();
     typeInto(ca, "Num", l.num);
+    // A count typed as it stood rebuilds nothing; the layout is built
+    // from the values above all the same.
+    if (body->layoutGeneration() == generation)
+        QMetaObject::invokeMethod(body.get(), "newLayout");
     return body;
 }
 
@@ -112,7 +150,10 @@ void editCrystal(Body& body, int i, const char* field, const QString& text)
 
 void rebuild(Body& body)
 {
-    typeInto(body.CA, "Num", body.CA->Num->text());
+    // A field left as it was rebuilds nothing; a blank more or less is a
+    // change of the text that reads as the same count.
+    const QString now = body.CA->Num->text();
+    typeInto(body.CA, "Num", now.endsWith(QLatin1Char(' ')) ? now.chopped(1) : now + QLatin1Char(' '));
 }
 
 bool near(double a, double b, double tol)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,12 @@ QRadioButton* typeButton(CAlign* panel, int type);
 // fields and checks, the comment, every crystal's fields and the read-outs.
 QStringList snapshot(const Body& body);
 
+// Types the name into a file dialog's own file name field and presses Return.
+void chooseInDialog(QFileDialog& dialog, const QString& name);
+// Answers the next modal message box (one that runs its own event loop)
+// with this button, once it is on screen; the text it showed goes to *text.
+void answerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr);
+
 // The message boxes that are open, and closing them all.
 QList<QMessageBox*> messageBoxes();
 void closeMessageBoxes();
@@ -73,8 +80,9 @@ Layout layout(int type, const QString& num, const QString& startE = QStringLiter
 std::unique_ptr<Body> makeBody(const Layout& l);
 // Types into a field of crystal i and presses Return.
 void editCrystal(Body& body, int i, const char* field, const QString& text);
-// Re-enters the number of crystals unchanged (but for a trailing blank, so
-// that the field sees an edit): one rebuild of the same layout.
+// Re-enters the number of crystals with a trailing blank more or less, so
+// that the field sees a changed text of the same count: one rebuild of the
+// same layout.
 void rebuild(Body& body);
 // |a - b| <= tol.
 bool near(double a, double b, double tol);

@@ -1,7 +1,14 @@
 #include "support/TestSupport.h"
 
+#include <QSettings>
+
 #include <QFile>
 #include <QRegularExpression>
+
+void KirondelTest::clearSettings()
+{
+    QSettings().clear();
+}
 
 void KirondelTest::failOnConnectWarnings()
 {

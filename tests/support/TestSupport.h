@@ -6,14 +6,20 @@
 #include <QStringList>
 #include <QtTest/QtTest>
 
-// Base of every test object. Its init() runs before each test function and
-// turns any failed or ambiguous string-signature connection into a test failure.
+// Base of every test object. Its init() runs before each test function,
+// turns any failed or ambiguous string-signature connection into a test
+// failure, and starts from empty settings (recent files, window places).
 class KirondelTest : public QObject {
     Q_OBJECT
 protected:
     static void failOnConnectWarnings();
+    static void clearSettings();
 private Q_SLOTS:
-    void init() { failOnConnectWarnings(); }
+    void init()
+    {
+        failOnConnectWarnings();
+        clearSettings();
+    }
 };
 
 namespace TestSupport {

@@ -1,7 +1,13 @@
 #include "gui/app/Body.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QWindow>
+#include <QMimeData>
 #include <QDir>
+#include <QFileInfo>
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,14 +18,19 @@
 #include <QSet>
 #include <cmath>
 
+#include "gui/app/LayoutDocument.h"
+#include "gui/app/LongWork.h"
 #include "gui/app/MainMenu.h"
+#include "gui/app/WindowPlaces.h"
 #include "gui/app/MessageBox.h"
 #include "model/arrangement/Arrangement.h"
 #include "model/config/LayoutFileIO.h"
 #include "model/config/LayoutReplay.h"
 #include "model/config/LayoutWriter.h"
 #include "model/geometry/Shape.h"
+#include "model/history/LayoutHistory.h"
 #include "gui/optics/ACrystal.h"
+#include "gui/optics/CommittedField.h"
 #include "gui/optics/CAlign.h"
 #include "gui/optics/MCrystal.h"
 #include "model/optics/Units.h"
@@ -33,6 +44,19 @@
 #include "ui_Body.h"
 
 namespace {
+// Points the window at the long work going on for as long as it lasts.
+class LongWorkInProgress {
+public:
+    LongWorkInProgress(LongWork*& slot, LongWork* work) : slot(slot), previous(slot) { slot = work; }
+    ~LongWorkInProgress() { slot = previous; }
+    LongWorkInProgress(const LongWorkInProgress&) = delete;
+    LongWorkInProgress& operator=(const LongWorkInProgress&) = delete;
+
+private:
+    LongWork*& slot;
+    LongWork* previous;
+};
+
 void setTextIfChanged(QLabel* label, const QString& text)
 {
     if (label->text() != text)
@@ -73,9 +97,13 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     Load = form.Load;
     Comment = form.Comment;
     CL->addWidget(ACrystal::createHeader(), 0, 0);
+    // The list scrolls to the field that Tab reaches; the area itself is
+    // no stop.
+    form.CLScroll->setFocusPolicy(Qt::NoFocus);
+    chainPanelsTabOrder();
 
     graphWindow.show();
-    connect(ShowGraph, SIGNAL(clicked()), &graphWindow, SLOT(show()));
+    connect(ShowGraph, SIGNAL(clicked()), this, SLOT(showPlotWindows()));
     const struct {
         DispABase* window;
         const char* title;
@@ -89,7 +117,6 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
         w.window->setWindowTitle(tr(w.title));
         w.window->resize(w.width, w.height);
         w.window->show();
-        connect(ShowGraph, SIGNAL(clicked()), w.window, SLOT(show()));
     }
 
     styleTrail(avgCrossTrail, QColor(200, 0, 200));
@@ -100,6 +127,8 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     units.setD(MC->spacing());
     updateReflection();
     newLayout();
+    history = new LayoutHistory(*this, this);
+    history->startFrom(CA->fields().built(units.d));
 
     for (DispABase* w : plotWindows())
         w->realC = w->realC0;
@@ -123,13 +152,53 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
         dialog->setNameFilters(filters);
     }
     saveDialog.setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog.setDefaultSuffix(QStringLiteral("cfg"));
     loadDialog.setAcceptMode(QFileDialog::AcceptOpen);
-    connect(Save, SIGNAL(clicked()), &saveDialog, SLOT(show()));
-    connect(&saveDialog, SIGNAL(fileSelected(QString)), this, SLOT(save(QString)));
     connect(Load, SIGNAL(clicked()), &loadDialog, SLOT(show()));
     connect(&loadDialog, SIGNAL(fileSelected(QString)), this, SLOT(load(QString)));
+    connect(Comment, SIGNAL(editingFinished()), this, SLOT(commentEdited()));
 
     menu = new MainMenu(this);
+    document = new LayoutDocument(this, &history->stack, menu->recent);
+    connect(Save, SIGNAL(clicked()), document, SLOT(save()));
+    connect(menu->saveAction, SIGNAL(triggered()), document, SLOT(save()));
+    connect(menu->saveAsAction, SIGNAL(triggered()), document, SLOT(saveAs()));
+    setAcceptDrops(true);
+
+    // The menus have joined the window: it fits them too.
+    fitToContents();
+    // Every window where it was left, or tiled on the first start.
+    QList<QWidget*> plots;
+    for (DispABase* w : plotWindows())
+        plots.append(w);
+    placesRestored = WindowPlaces::restore(this, plots);
+    if (!placesRestored)
+        WindowPlaces::tile(this, plots);
+    framesWait.setInterval(50);
+    connect(&framesWait, SIGNAL(timeout()), this, SLOT(tileWhenFramed()));
+}
+
+void Body::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The first start tiles the windows once more when the window manager
+    // has framed them, now that their frames are known.
+    if (!placesRestored && !shownBefore)
+        framesWait.start();
+    shownBefore = true;
+}
+
+void Body::tileWhenFramed()
+{
+    const QWindow* w = windowHandle();
+    const bool framed = w && !w->frameMargins().isNull();
+    if (!framed && ++framesWaited < 40)
+        return;
+    framesWait.stop();
+    QList<QWidget*> plots;
+    for (DispABase* p : plotWindows())
+        plots.append(p);
+    WindowPlaces::tile(this, plots);
 }
 
 Body::~Body()
@@ -146,8 +215,56 @@ QList<DispABase*> Body::plotWindows()
 
 void Body::closeEvent(QCloseEvent* event)
 {
-    Q_UNUSED(event);
+    if (!document->mayClose()) {
+        event->ignore();
+        return;
+    }
+    QList<QWidget*> plots;
+    for (DispABase* w : plotWindows())
+        plots.append(w);
+    WindowPlaces::save(this, plots);
     Q_EMIT finishing();
+}
+
+void Body::showPlotWindows()
+{
+    for (DispABase* w : plotWindows()) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+    }
+}
+
+namespace {
+// The one local file of a drag, or none.
+QString droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return QString();
+    const QUrl url = data->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+}
+
+void Body::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Body::dropEvent(QDropEvent* event)
+{
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    load(file);
+}
+
+void Body::commentEdited()
+{
+    history->fieldsEdited(tr("Edit Comment"));
+    CommittedField::settle(Comment);
 }
 
 void Body::newCrystal()
@@ -168,12 +285,6 @@ void Body::updates()
         w->update();
 }
 
-void Body::crystalsUpdated()
-{
-    traceCrossPoints();
-    updates();
-}
-
 DispABase* Body::senderWindow() const
 {
     return qobject_cast<DispABase*>(sender());
@@ -186,19 +297,18 @@ void Body::newLayout()
     shapes.clear();
     ++generation;
 
-    ArrangementParams p = CA->fields().params(units.d);
-    if (p.count > Arrangement::kMaxCrystals) {
-        // Show the count that is actually built.
-        p.count = Arrangement::kMaxCrystals;
+    ParamFields fields = CA->fields();
+    const ArrangementParams p = fields.built(units.d);
+    // The count field shows the number that is actually built.
+    if (fields.num != CA->Num->text())
         CA->showCrystalCount(p.count);
-    }
-    const std::vector<CrystalOptics> placed = Arrangement::place(p);
-    QList<CrystalRow> rows;
-    rows.reserve(static_cast<qsizetype>(placed.size()));
-    for (const CrystalOptics& optics : placed)
-        rows.append(CrystalRow::of(optics, units.d));
+    const QList<CrystalRow> rows = Arrangement::rows(p);
+    LongWork work(this, tr("Building %n crystal(s)…", nullptr, static_cast<int>(rows.size())), 2 * rows.size());
+    const LongWorkInProgress inProgress(longWork, &work);
     showCrystals(rows);
-    drawEverything();
+    redraw(-1, true);
+    if (history)
+        history->layoutRebuilt(p);
 }
 
 void Body::showCrystals(const QList<CrystalRow>& rows)
@@ -217,12 +327,14 @@ void Body::showCrystals(const QList<CrystalRow>& rows)
     if (listed.size() > crystals.size())
         listed.resize(crystals.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (longWork)
+            longWork->step(i);
         if (i < crystals.size()) {
             crystals[i]->showRow(rows[i]);
             continue;
         }
         auto* c = new ACrystal(rows[i], &reflectionInForce);
-        connect(c, SIGNAL(updated()), this, SLOT(drawEverything()));
+        connect(c, SIGNAL(updated()), this, SLOT(crystalEdited()));
         crystals.append(c);
     }
 }
@@ -272,6 +384,46 @@ void Body::showLayoutState(const LayoutState& s)
         Comment->setText(s.comment);
 }
 
+LayoutState Body::currentLayout(bool fieldsOnly) const
+{
+    if (!fieldsOnly)
+        return layoutState();
+    LayoutState s;
+    s.lattice = MC->fields();
+    s.params = CA->fields();
+    s.comment = Comment->text();
+    s.d = units.d;
+    return s;
+}
+
+CrystalRow Body::currentRow(qsizetype i) const
+{
+    return crystals.at(i)->row();
+}
+
+void Body::restoreLayout(const LayoutState& state)
+{
+    LongWork work(this, tr("Restoring %n crystal(s)…", nullptr, static_cast<int>(state.crystals.size())),
+                  2 * state.crystals.size());
+    const LongWorkInProgress inProgress(longWork, &work);
+    showLayoutState(state);
+    ++generation;
+    redraw(-1, false);
+}
+
+void Body::restoreRow(qsizetype i, const CrystalRow& row)
+{
+    if (i < 0 || i >= crystals.size())
+        return;
+    crystals[i]->showRow(row);
+    redraw(static_cast<int>(i), false);
+}
+
+void Body::restoreTrails()
+{
+    updates();
+}
+
 // ---- The scene ------------------------------------------------------------
 
 void Body::placeCrystalsInList()
@@ -287,6 +439,8 @@ void Body::placeCrystalsInList()
     if (many && wasShown)
         CLBase->hide();
     for (qsizetype i = 0; i < n; ++i) {
+        if (longWork)
+            longWork->step(n + i);
         ACrystal* c = crystals[i];
         const double red = s * static_cast<double>(i);
         const QColor colour(static_cast<int>(red), static_cast<int>(255 - red), 0);
@@ -304,18 +458,64 @@ void Body::placeCrystalsInList()
     }
     if (many && wasShown)
         CLBase->show();
+    const qsizetype firstNew = std::min(listed.size(), n);
     listed = crystals;
+    chainTabOrder(firstNew);
     optics.clear();
     for (ACrystal* c : std::as_const(crystals))
         optics.append(c);
 }
 
+void Body::chainTabOrder(qsizetype from)
+{
+    // Tab follows the screen: the parameters, the crystal table row by row,
+    // then the buttons and the comment. Rows already in place stay chained.
+    QWidget* prev = from > 0 && from <= crystals.size() ? static_cast<QWidget*>(crystals[from - 1]->Length)
+                                                         : CA->Length;
+    for (qsizetype i = from; i < crystals.size(); ++i) {
+        const ACrystal* c = crystals[i];
+        for (QWidget* f : {static_cast<QWidget*>(c->X), static_cast<QWidget*>(c->Y), static_cast<QWidget*>(c->Deg),
+                           static_cast<QWidget*>(c->Energy), static_cast<QWidget*>(c->Length)}) {
+            setTabOrder(prev, f);
+            prev = f;
+        }
+    }
+    if (from < crystals.size() || from == 0)
+        setTabOrder(prev, ShowGraph);
+}
+
+void Body::chainPanelsTabOrder()
+{
+    QWidget* const order[] = {MC->IndexH, MC->IndexK, MC->IndexL, MC->LatticeC, MC->SelCrystal,
+                              CA->Type1,  CA->Type2,  CA->Type3,  CA->Type4,    CA->Type5,
+                              CA->Type6,  CA->Type7,  CA->Help,   CA->RotateAll, CA->RotateAllDeg,
+                              CA->StartE, CA->DE,     CA->Num,    CA->DX,       CA->DY,
+                              CA->Length};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    QWidget* const tail[] = {ShowGraph, ResetCPs, SquareG, ScaleReset, Save, Load, Comment};
+    for (size_t i = 1; i < std::size(tail); ++i)
+        setTabOrder(tail[i - 1], tail[i]);
+}
+
 void Body::drawEverything()
+{
+    redraw(-1, true);
+}
+
+void Body::crystalEdited()
+{
+    auto* edited = qobject_cast<ACrystal*>(sender());
+    const int changed = edited ? static_cast<int>(crystals.indexOf(edited)) : -1;
+    redraw(changed, true);
+    if (changed >= 0)
+        history->crystalEdited(changed);
+}
+
+void Body::redraw(int changed, bool addTrailPoint)
 {
     // An edit of one crystal changes only that crystal's crossings; its
     // number, colours and row, and the scene list, stay as they are.
-    auto* edited = qobject_cast<ACrystal*>(sender());
-    const int changed = edited ? static_cast<int>(crystals.indexOf(edited)) : -1;
     if (changed < 0) {
         shapes.clear();
         placeCrystalsInList();
@@ -325,14 +525,14 @@ void Body::drawEverything()
         graphLayers.crystalChanged(changed);
         crystalsLayers.crystalChanged(changed);
     }
-    traceCrossPoints(changed);
+    traceCrossPoints(changed, addTrailPoint);
     fitViews();
     updates();
     if (changed < 0)
         fitToContents();
 }
 
-void Body::traceCrossPoints(int changed)
+void Body::traceCrossPoints(int changed, bool addTrailPoint)
 {
     if (optics.size() != crystals.size()) {
         optics.clear();
@@ -344,7 +544,7 @@ void Body::traceCrossPoints(int changed)
     else
         tracer.traceAll(optics, crossPoints, centrePoints);
 
-    if (crossPoints.isEmpty())
+    if (crossPoints.isEmpty() || !addTrailPoint)
         return;
     Point avgCross = crossPoints.centre();
     const Point avgCentre = centrePoints.centre();
@@ -398,6 +598,8 @@ void Body::fitViews()
 
 void Body::clearAvrCps()
 {
+    const QList<Point> oldFocus = avgCrossTrail.points;
+    const QList<Point> oldImage = imagePointTrail.points;
     avgCrossTrail.clear();
     imagePointTrail.clear();
     if (!crossPoints.isEmpty()) {
@@ -409,6 +611,7 @@ void Body::clearAvrCps()
         imagePointTrail.add(Point(2 * m.x - avgCentre.x, 2 * m.y - avgCentre.y));
     }
     updates();
+    history->trailsCleared(oldFocus, oldImage);
 }
 
 // ---- Painting and the pointer --------------------------------------------
@@ -516,37 +719,45 @@ void Body::squareG()
 
 // ---- Files ----------------------------------------------------------------
 
-void Body::save(QString fname)
+bool Body::save(QString fname)
 {
     QString error;
     if (!LayoutFileIO::write(fname, LayoutWriter::write(layoutState()), error)) {
         qDebug() << "Can't open" << fname << "to save.";
         MessageBox::warning(this, error);
+        return false;
     }
+    document->fileSaved(fname);
+    return true;
 }
 
-void Body::load(QString fname)
+bool Body::load(QString fname)
 {
     QByteArray bytes;
     QString error;
     if (!LayoutFileIO::read(fname, bytes, error)) {
         qDebug() << "Can't open" << fname << "to load.";
         MessageBox::warning(this, error);
-        return;
+        return false;
     }
     // The whole file is applied to a copy of the layout first, then shown
     // at once and traced once.
     LayoutState state = layoutState();
     LayoutReplay replay(state);
     replay.applyText(LayoutReplay::decode(bytes));
+    LongWork work(this, tr("Loading %1…").arg(QFileInfo(fname).fileName()), 2 * state.crystals.size());
+    const LongWorkInProgress inProgress(longWork, &work);
     showLayoutState(state);
     if (replay.rebuilds() > 0)
         ++generation;
-    drawEverything();
+    redraw(-1, true);
+    history->layoutLoaded(tr("Load %1").arg(QFileInfo(fname).fileName()));
+    document->fileLoaded(fname);
     if (!replay.endedWithComment()) {
         // A saved layout always ends with its comment: this one was cut short.
         MessageBox::warning(this, tr("\"%1\" ends without its Comment line, so it may be cut short. "
                                      "What it holds up to its last line was loaded.\nLast line read: %2")
                                       .arg(fname, replay.lastLine().left(200)));
     }
+    return true;
 }

@@ -4,9 +4,11 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 
 #include "gui/plot/DispABase.h"
 #include "model/config/LayoutState.h"
+#include "model/history/HistoryTarget.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/geometry/Ray.h"
@@ -18,9 +20,14 @@
 
 class ACrystal;
 class CAlign;
+class LayoutDocument;
+class LayoutHistory;
 class ChCoord;
 class MCrystal;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QShowEvent;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -31,7 +38,7 @@ class Shape;
 
 // The main window: holds the lattice and parameter panels, the crystal list,
 // the four plot windows and the ray scene, and wires them together.
-class Body : public QMainWindow {
+class Body : public QMainWindow, private HistoryTarget {
     Q_OBJECT
 public:
     explicit Body(QWidget* parent = nullptr);
@@ -70,8 +77,12 @@ public:
     QPushButton* Load = nullptr;
     QLineEdit* Comment = nullptr;
 
-    // The File and Help menus.
+    // The File, Edit and Help menus.
     class MainMenu* menu = nullptr;
+    // The undo history of the design.
+    LayoutHistory* history = nullptr;
+    // The current file, the title and the question before closing.
+    LayoutDocument* document = nullptr;
 
     // The four plot windows in their fixed order.
     QList<DispABase*> plotWindows();
@@ -92,36 +103,56 @@ public:
 Q_SIGNALS:
     void finishing();
 
+public Q_SLOTS:
+    // Writes the layout to a file, which becomes the current file.
+    bool save(QString fname);
+    // Reads a layout file and shows it, as one step that undo takes back.
+    bool load(QString fname);
+    // Shows every plot window where it was: raised, and no longer minimised.
+    void showPlotWindows();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // A layout file dropped on the window is loaded.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private Q_SLOTS:
     void clearAvrCps();
     void newCrystal();
     void newLayout();
     void drawEverything();
+    // A crystal panel's fields were edited.
+    void crystalEdited();
     void resetScale();
     void squareG();
     void updates();
-    void crystalsUpdated();
     void draw(QPainter* p);
     void drawShapes(QPainter* p, ChCoord* cc, Box bb, QList<Shape*>& shapes, bool drawExt = true);
     void drawGrid(QPainter* p, ChCoord* cc);
     void mouseMoved();
     void wheelMoved(int step);
-    void save(QString fname);
-    void load(QString fname);
+    void commentEdited();
+    void tileWhenFramed();
 
 private:
-    // Cross points, centres, averages and trails; changed is the index of
-    // the one crystal edited since the last trace, or -1 to trace everything.
-    void traceCrossPoints(int changed = -1);
+    // The scene anew after a change: changed is the index of the one crystal
+    // edited since the last trace, or -1 for everything. A change of the
+    // design adds a point to each trail; an undo or redo shows the trails
+    // as they were and adds none.
+    void redraw(int changed, bool addTrailPoint);
+    // Cross points, centres, averages and, when asked, a trail point each.
+    void traceCrossPoints(int changed, bool addTrailPoint);
     void fitViews();
     void placeCrystalsInList();
     // The crystal panels of a new arrangement: the existing panels are
     // reused, and only the difference in count is made or deleted.
     void showCrystals(const QList<CrystalRow>& rows);
     void updateReflection();
+    // The Tab order of the panels, and of the crystal rows from row `from`.
+    void chainPanelsTabOrder();
+    void chainTabOrder(qsizetype from);
     // The window as large as its contents ask for (the whole crystal list),
     // within the screen it is on.
     void fitToContents();
@@ -129,8 +160,25 @@ private:
     // The layers a window's picture is kept in, or none.
     SceneLayers* layersOf(DispABase* w);
 
+    // What the history reads and restores.
+    LayoutState currentLayout(bool fieldsOnly) const override;
+    CrystalRow currentRow(qsizetype i) const override;
+    Points& focusTrail() override { return avgCrossTrail; }
+    Points& imageTrail() override { return imagePointTrail; }
+    void restoreLayout(const LayoutState& state) override;
+    void restoreRow(qsizetype i, const CrystalRow& row) override;
+    void restoreTrails() override;
+
     CrossPointTracer tracer;
     int generation = 0;
+    // The windows came back where they were left; else they are tiled
+    // again once the window manager has framed them.
+    bool placesRestored = false;
+    bool shownBefore = false;
+    QTimer framesWait;
+    int framesWaited = 0;
+    // The load or rebuild going on, which shows its progress when it is long.
+    class LongWork* longWork = nullptr;
     // The panels as they stand in the rows of the crystal list.
     QList<ACrystal*> listed;
     // The crystals' optical models, in the same order, as the tracer takes them.

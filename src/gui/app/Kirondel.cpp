@@ -13,6 +13,9 @@ int run(int& argc, char** argv, const std::function<void(Body&)>& shown)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
+    // Where the settings (recent files, window places) are kept.
+    QCoreApplication::setOrganizationName(QStringLiteral("Kirondel"));
+    QCoreApplication::setApplicationName(QStringLiteral("kirondel"));
     const bool japanese = LanguageChoice::japanese(QApplication::arguments());
     QTranslator translator;
     LanguageChoice::install(app, translator, japanese);
@@ -21,6 +24,10 @@ int run(int& argc, char** argv, const std::function<void(Body&)>& shown)
         Body body;
         QObject::connect(&body, SIGNAL(finishing()), &app, SLOT(closeAllWindows()));
         body.show();
+        // A file named on the command line opens once the window is up.
+        const QString file = LanguageChoice::layoutFile(QApplication::arguments());
+        if (!file.isEmpty())
+            QMetaObject::invokeMethod(&body, "load", Qt::QueuedConnection, Q_ARG(QString, file));
         if (shown)
             shown(body);
         result = QApplication::exec();

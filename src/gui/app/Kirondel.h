@@ -9,7 +9,8 @@ namespace Kirondel {
 
 // Sets the Fusion style, builds the application from the command line,
 // installs the Japanese catalogue unless "-e" chose English, shows the main
-// window (closing it closes every window) and runs the event loop, whose
+// window (closing it closes every window), loads the layout file that the
+// command line names once the event loop runs, and runs the loop, whose
 // result it returns. The main window, the translator and the application
 // are destroyed in that order before it returns.
 // shown, when given, runs once the main window is on screen (before the

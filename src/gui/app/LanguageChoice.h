@@ -13,7 +13,12 @@ namespace LanguageChoice {
 bool japanese(const QStringList& arguments);
 
 // Loads the built-in Japanese catalogue into translator and installs it,
-// when Japanese is chosen.
+// when Japanese is chosen, with the toolkit's own Japanese catalogue (file
+// dialogs, message-box buttons) from the toolkit's translations folder.
 void install(QApplication& app, QTranslator& translator, bool japanese);
+
+// The layout file named on the command line: the first argument after the
+// program name that is no option ("--" ends the options), or none.
+QString layoutFile(const QStringList& arguments);
 
 }

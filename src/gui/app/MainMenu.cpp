@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QUndoStack>
 #include <QPushButton>
 
 #include "gui/app/Body.h"
 #include "gui/app/MessageBox.h"
+#include "gui/app/RecentFiles.h"
+#include "model/history/LayoutHistory.h"
 #include "gui/optics/ACrystal.h"
 #include "model/config/CrystalTableCsv.h"
 #include "gui/optics/CAlign.h"
@@ -15,23 +19,63 @@
 #include "model/optics/Units.h"
 #include "gui/scene/PlotExport.h"
 
+namespace {
+struct ExportedWindow {
+    DispABase* window;
+    QString name;
+};
+
+// The plot windows and the names their pictures are exported under.
+QList<ExportedWindow> exportedWindows(Body* body)
+{
+    return {
+        {&body->graphWindow, QStringLiteral("Graph")},
+        {&body->crystalsWindow, body->crystalsWindow.windowTitle()},
+        {&body->focusWindow, body->focusWindow.windowTitle()},
+        {&body->imagingWindow, body->imagingWindow.windowTitle()},
+    };
+}
+}
+
 MainMenu::MainMenu(Body* body) : QObject(body), body(body)
 {
     QMenuBar* bar = body->menuBar();
-    fileMenu = bar->addMenu(tr("File"));
-    saveAction = fileMenu->addAction(tr("Save…"));
-    saveAction->setShortcut(QKeySequence::Save);
-    loadAction = fileMenu->addAction(tr("Load…"));
+    fileMenu = bar->addMenu(tr("&File"));
+    loadAction = fileMenu->addAction(tr("&Load…"));
     loadAction->setShortcut(QKeySequence::Open);
+    recentMenu = fileMenu->addMenu(tr("Open &Recent"));
     fileMenu->addSeparator();
-    exportPlotsAction = fileMenu->addAction(tr("Export Plots…"));
-    exportTableAction = fileMenu->addAction(tr("Export Crystal Table…"));
+    saveAction = fileMenu->addAction(tr("&Save"));
+    saveAction->setShortcut(QKeySequence::Save);
+    saveAsAction = fileMenu->addAction(tr("Save &As…"));
+    saveAsAction->setShortcut(QKeySequence::SaveAs);
     fileMenu->addSeparator();
-    quitAction = fileMenu->addAction(tr("Quit"));
+    exportPlotsAction = fileMenu->addAction(tr("Export &Plots…"));
+    exportTableAction = fileMenu->addAction(tr("Export Crystal &Table…"));
+    fileMenu->addSeparator();
+    quitAction = fileMenu->addAction(tr("&Quit"));
     quitAction->setShortcut(QKeySequence::Quit);
-    helpMenu = bar->addMenu(tr("Help"));
-    setupTypesAction = helpMenu->addAction(tr("Setup Types"));
-    aboutAction = helpMenu->addAction(tr("About Kirondel"));
+
+    editMenu = bar->addMenu(tr("&Edit"));
+    undoAction = body->history->stack.createUndoAction(this, tr("&Undo"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    redoAction = body->history->stack.createRedoAction(this, tr("&Redo"));
+    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    editMenu->addAction(undoAction);
+    editMenu->addAction(redoAction);
+
+    helpMenu = bar->addMenu(tr("&Help"));
+    setupTypesAction = helpMenu->addAction(tr("&Setup Types"));
+    setupTypesAction->setShortcut(QKeySequence::HelpContents);
+    aboutAction = helpMenu->addAction(tr("&About Kirondel"));
+
+    recent = new RecentFiles(recentMenu, this);
+
+    // The shortcuts work in the plot windows as well.
+    for (DispABase* w : body->plotWindows()) {
+        for (QAction* a : {loadAction, saveAction, saveAsAction, quitAction, undoAction, redoAction, setupTypesAction})
+            w->addAction(a);
+    }
 
     plotsDialog.setFileMode(QFileDialog::Directory);
     plotsDialog.setOption(QFileDialog::ShowDirsOnly);
@@ -41,30 +85,44 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
     tableDialog.setDefaultSuffix(QStringLiteral("csv"));
     tableDialog.setDirectory(QDir::currentPath());
 
-    // The same dialogs and windows as the buttons open.
-    connect(saveAction, SIGNAL(triggered()), &body->saveDialog, SLOT(show()));
     connect(loadAction, SIGNAL(triggered()), &body->loadDialog, SLOT(show()));
+    connect(recent, SIGNAL(chosen(QString)), body, SLOT(load(QString)));
     connect(exportPlotsAction, SIGNAL(triggered()), &plotsDialog, SLOT(show()));
     connect(exportTableAction, SIGNAL(triggered()), &tableDialog, SLOT(show()));
-    connect(&plotsDialog, SIGNAL(fileSelected(QString)), this, SLOT(exportPlots(QString)));
+    connect(&plotsDialog, SIGNAL(fileSelected(QString)), this, SLOT(plotsFolderChosen(QString)));
     connect(&tableDialog, SIGNAL(fileSelected(QString)), this, SLOT(exportTable(QString)));
     connect(quitAction, SIGNAL(triggered()), body, SLOT(close()));
     connect(setupTypesAction, SIGNAL(triggered()), body->CA->Help, SLOT(click()));
     connect(aboutAction, SIGNAL(triggered()), this, SLOT(showAbout()));
 }
 
+void MainMenu::plotsFolderChosen(const QString& dir)
+{
+    QStringList existing;
+    const QDir folder(dir);
+    for (const auto& w : exportedWindows(body)) {
+        for (const QString& name : PlotExport::fileNames(w.name)) {
+            if (folder.exists(name))
+                existing.append(name);
+        }
+    }
+    if (!existing.isEmpty()) {
+        QMessageBox box(QMessageBox::Question, tr("Export Plots"),
+                        tr("%n file(s) of this export already exist in \"%1\".", nullptr, static_cast<int>(existing.size()))
+                            .arg(QDir::toNativeSeparators(dir)),
+                        QMessageBox::Yes | QMessageBox::Cancel, body);
+        box.setInformativeText(tr("Replace them?"));
+        box.setDetailedText(existing.join(QLatin1Char('\n')));
+        box.setDefaultButton(QMessageBox::Cancel);
+        if (box.exec() != QMessageBox::Yes)
+            return;
+    }
+    exportPlots(dir);
+}
+
 bool MainMenu::exportPlots(const QString& dir)
 {
-    const struct {
-        DispABase* window;
-        QString name;
-    } windows[] = {
-        {&body->graphWindow, QStringLiteral("Graph")},
-        {&body->crystalsWindow, body->crystalsWindow.windowTitle()},
-        {&body->focusWindow, body->focusWindow.windowTitle()},
-        {&body->imagingWindow, body->imagingWindow.windowTitle()},
-    };
-    for (const auto& w : windows) {
+    for (const auto& w : exportedWindows(body)) {
         QString error;
         if (!PlotExport::exportWindow(*w.window, w.name, dir, error)) {
             MessageBox::warning(body, error);
@@ -80,7 +138,7 @@ bool MainMenu::exportTable(const QString& fname)
     QList<const CrystalOptics*> optics;
     for (const ACrystal* c : std::as_const(body->crystals))
         optics.append(c);
-    if (!CrystalTableCsv::write(fname, CrystalTableCsv::text(optics, body->avgCrossTrail, body->imagePointTrail),
+    if (!CrystalTableCsv::write(fname, CrystalTableCsv::text(optics, body->avgCrossTrail, body->imagePointTrail, &body->reflection()),
                                 error)) {
         MessageBox::warning(body, error);
         return false;

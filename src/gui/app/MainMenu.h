@@ -6,23 +6,31 @@
 class Body;
 class QAction;
 class QMenu;
+class RecentFiles;
 
-// The File and Help menus of the main window: the same dialogs as the Save
-// and Load buttons, the exports, and the help and about windows.
+// The File, Edit and Help menus of the main window: loading and saving the
+// layout, recent files, the exports, undo and redo, and the help and about
+// windows. Their shortcuts work from the plot windows too.
 class MainMenu : public QObject {
     Q_OBJECT
 public:
     explicit MainMenu(Body* body);
 
     QMenu* fileMenu = nullptr;
+    QMenu* recentMenu = nullptr;
+    QMenu* editMenu = nullptr;
     QMenu* helpMenu = nullptr;
-    QAction* saveAction = nullptr;
     QAction* loadAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
     QAction* exportPlotsAction = nullptr;
     QAction* exportTableAction = nullptr;
     QAction* quitAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
     QAction* setupTypesAction = nullptr;
     QAction* aboutAction = nullptr;
+    RecentFiles* recent = nullptr;
 
     // Chooses the folder of the plot export, and the crystal table's file.
     QFileDialog plotsDialog;
@@ -37,6 +45,10 @@ public Q_SLOTS:
     // Writes the crystal table as CSV.
     bool exportTable(const QString& fname);
     void showAbout();
+
+private Q_SLOTS:
+    // The plots folder chosen: asks before files there are replaced.
+    void plotsFolderChosen(const QString& dir);
 
 private:
     Body* body;

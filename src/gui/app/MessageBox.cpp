@@ -17,7 +17,10 @@ QMessageBox* open(QMessageBox::Icon icon, QWidget* parent, const QString& title,
 
 QMessageBox* warning(QWidget* parent, const QString& text)
 {
-    return open(QMessageBox::Warning, parent, parent ? parent->window()->windowTitle() : QString(), text);
+    // The window's title as it shows, without the modified mark's placeholder.
+    QString title = parent ? parent->window()->windowTitle() : QString();
+    title.remove(QStringLiteral("[*]"));
+    return open(QMessageBox::Warning, parent, title, text);
 }
 
 QMessageBox* information(QWidget* parent, const QString& title, const QString& text)

@@ -1,5 +1,6 @@
 #include "gui/optics/ACrystal.h"
 
+#include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
 #include "model/optics/Units.h"
 #include "ui_ACrystal.h"
@@ -30,8 +31,13 @@ void ACrystal::setUpForm()
     Length = form.Length;
     InBeamC = form.InBeamC;
     BeamW = form.BeamW;
-    FieldColour::setBackground(InBeamC, FieldColour::readOut());
-    FieldColour::setBackground(BeamW, FieldColour::readOut());
+    // The two read-outs follow from the crystal: not inputs, and no stop
+    // on the way through the list with Tab.
+    for (QLineEdit* readOut : {InBeamC, BeamW}) {
+        FieldColour::setBackground(readOut, FieldColour::readOut());
+        readOut->setReadOnly(true);
+        readOut->setFocusPolicy(Qt::ClickFocus);
+    }
     connect(X, SIGNAL(editingFinished()), this, SLOT(newPos()));
     connect(Y, SIGNAL(editingFinished()), this, SLOT(newPos()));
     connect(Deg, SIGNAL(editingFinished()), this, SLOT(newAngle()));
@@ -59,8 +65,7 @@ void ACrystal::showTexts(const CrystalRow& row)
     // The higher orders that the same angle lets through.
     const QString harmonics =
         reflection ? Reflections::harmonicsText(*reflection, braggEnergy(surface.angleDeg, row.textD)) : QString();
-    if (Energy->toolTip() != harmonics)
-        Energy->setToolTip(harmonics);
+    FieldColour::setToolTip(Energy, harmonics);
 }
 
 void ACrystal::refreshFields()
@@ -79,6 +84,9 @@ CrystalRow ACrystal::row() const
 
 void ACrystal::showRow(const CrystalRow& r)
 {
+    // Every field shows a number the panel wrote.
+    for (QLineEdit* f : {X, Y, Deg, Energy, Length})
+        FieldColour::setUnreadable(f, false);
     surface = r.surface;
     updateRays();
     showTexts(r);
@@ -120,30 +128,56 @@ void ACrystal::modelChanged()
 {
     updateRays();
     refreshFields();
+    for (QLineEdit* f : {X, Y, Deg, Energy, Length})
+        CommittedField::settle(f);
     Q_EMIT updated();
+}
+
+bool ACrystal::unchanged(QLineEdit* field, CrystalRow::Field f) const
+{
+    // The text the panel wrote itself: visiting the field changes nothing.
+    return field->text() == CrystalRow::derivedText(f, surface, textD);
+}
+
+double ACrystal::read(QLineEdit* field)
+{
+    bool ok = false;
+    const double v = field->text().toDouble(&ok);
+    FieldColour::markReading(field, ok);
+    return v;
 }
 
 void ACrystal::newPos()
 {
-    setCentre(X->text().toDouble(), Y->text().toDouble());
+    if (unchanged(X, CrystalRow::X) && unchanged(Y, CrystalRow::Y))
+        return;
+    const double x = read(X);
+    const double y = read(Y);
+    setCentre(x, y);
     modelChanged();
 }
 
 void ACrystal::newAngle()
 {
-    setAngle(Deg->text().toDouble());
+    if (unchanged(Deg, CrystalRow::Deg))
+        return;
+    setAngle(read(Deg));
     modelChanged();
 }
 
 void ACrystal::newEnergy()
 {
+    if (unchanged(Energy, CrystalRow::Energy))
+        return;
     // An energy that cannot be reflected gives the angle -1 degree.
-    setAngle(braggAngle(Energy->text().toDouble()));
+    setAngle(braggAngle(read(Energy)));
     modelChanged();
 }
 
 void ACrystal::newLength()
 {
-    setLength(Length->text().toDouble());
+    if (unchanged(Length, CrystalRow::Length))
+        return;
+    setLength(read(Length));
     modelChanged();
 }

@@ -61,6 +61,10 @@ private Q_SLOTS:
 private:
     void setUpForm();
     void modelChanged();
+    // Whether a field still shows the text the panel wrote for it.
+    bool unchanged(QLineEdit* field, CrystalRow::Field f) const;
+    // A field's number, the field marked when its text is none (0).
+    static double read(QLineEdit* field);
     QLineEdit* field(CrystalRow::Field f) const;
     void showTexts(const CrystalRow& row);
 

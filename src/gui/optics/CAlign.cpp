@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QGridLayout>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTextStream>
 
@@ -12,7 +13,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
+#include "model/optics/FieldFormat.h"
 #include "ui_CAlign.h"
 
 CAlign::CAlign(QWidget* parent)
@@ -50,14 +53,36 @@ CAlign::CAlign(QWidget* parent)
     // Styles the fields for type 3; nobody listens to newValue() yet.
     Type3->setChecked(true);
 
-    connect(StartE, SIGNAL(editingFinished()), this, SIGNAL(newValue()));
-    connect(DE, SIGNAL(editingFinished()), this, SIGNAL(newValue()));
-    connect(DX, SIGNAL(editingFinished()), this, SIGNAL(newValue()));
-    connect(DY, SIGNAL(editingFinished()), this, SIGNAL(newValue()));
-    connect(Num, SIGNAL(editingFinished()), this, SIGNAL(newValue()));
-    connect(Length, SIGNAL(editingFinished()), this, SIGNAL(newValue()));
-    connect(RotateAllDeg, SIGNAL(editingFinished()), this, SIGNAL(newValue()));
-    connect(RotateAll, SIGNAL(toggled(bool)), this, SIGNAL(newValue()));
+    applied = fields();
+    for (QLineEdit* field : {StartE, DE, DX, DY, Num, Length, RotateAllDeg})
+        connect(field, SIGNAL(editingFinished()), this, SLOT(fieldEdited()));
+    connect(RotateAll, SIGNAL(toggled(bool)), this, SLOT(announce()));
+}
+
+void CAlign::fieldEdited()
+{
+    // A field left as the layout was built from it changes nothing: a visit
+    // with the mouse or Tab rebuilds nothing and keeps the crystals edited
+    // by hand.
+    if (fields() == applied)
+        return;
+    announce();
+}
+
+void CAlign::announce()
+{
+    applied = fields();
+    markUnreadable();
+    for (QLineEdit* field : {StartE, DE, DX, DY, Num, Length, RotateAllDeg})
+        CommittedField::settle(field);
+    Q_EMIT newValue();
+}
+
+void CAlign::markUnreadable()
+{
+    for (QLineEdit* field : {StartE, DE, DX, DY, Length, RotateAllDeg})
+        FieldColour::markReading(field, FieldFormat::readsAsNumber(field->text()));
+    FieldColour::markReading(Num, ParamFields::readsAsCount(Num->text()));
 }
 
 CAlign::~CAlign()
@@ -71,22 +96,37 @@ void CAlign::buildHelpWindow()
     helpText = new QTextEdit;
     helpText->setReadOnly(true);
     helpWindow = new QDialog;
+    helpWindow->setWindowTitle(tr("Setup Types"));
     helpWindow->resize(600, 600);
     auto* layout = new QGridLayout(helpWindow);
     layout->addWidget(helpText, 0, 0);
 
-    QFile file(QStringLiteral(":typeHelp.txt"));
+    // The help in the interface's language: the Japanese catalogue names
+    // the Japanese text.
+    QFile file(tr(":typeHelp_en.txt"));
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QStringList lines;
         while (!file.atEnd()) {
             QString line = QString::fromUtf8(file.readLine());
             while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
                 line.chop(1);
-            helpText->append(line);
+            lines.append(line);
         }
         file.close();
+        helpText->setPlainText(lines.join(QLatin1Char('\n')));
     }
+    connect(Help, SIGNAL(clicked()), this, SLOT(showHelp()));
+}
 
-    connect(Help, SIGNAL(clicked()), helpWindow, SLOT(show()));
+void CAlign::showHelp()
+{
+    // The help opens at its beginning, in front.
+    helpText->moveCursor(QTextCursor::Start);
+    helpWindow->show();
+    helpText->verticalScrollBar()->setValue(0);
+    helpText->horizontalScrollBar()->setValue(0);
+    helpWindow->raise();
+    helpWindow->activateWindow();
 }
 
 int CAlign::setupType() const
@@ -125,7 +165,7 @@ void CAlign::styleFields(int t)
 void CAlign::newType()
 {
     styleFields(setupType());
-    Q_EMIT newValue();
+    announce();
 }
 
 ParamFields CAlign::fields() const
@@ -161,9 +201,13 @@ void CAlign::showFields(const ParamFields& f)
     DX->setText(f.dX);
     DY->setText(f.dY);
     Length->setText(f.length);
+    applied = fields();
+    markUnreadable();
 }
 
 void CAlign::showCrystalCount(int n)
 {
     Num->setText(QString::number(n));
+    applied.num = Num->text();
+    markUnreadable();
 }

@@ -59,12 +59,21 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void newType();
+    void showHelp();
+    // A field's edit finished: announced when the fields changed.
+    void fieldEdited();
+    void announce();
 
 private:
     void buildHelpWindow();
     void styleFields(int type);
     QRadioButton* typeButton(int type) const;
 
+    // Marks the fields whose text is no number (read as 0).
+    void markUnreadable();
+
+    // The fields as the last announced layout was built from them.
+    ParamFields applied;
     QButtonGroup* typeGroup = nullptr;
     QTextEdit* helpText = nullptr;
     QDialog* helpWindow = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 class QLineEdit;
 
@@ -21,10 +22,21 @@ inline QColor hint() { return QColor(255, 214, 170); }
 // A field whose text is no number (and counts as 0).
 inline QColor unreadable() { return QColor(255, 190, 190); }
 
-// Sets the field's background (its palette's base) when it differs; an
-// invalid colour gives the style's own.
+// Sets the field's background (its palette's base) for its role when it
+// differs; an invalid colour gives the style's own. A field marked
+// unreadable shows red over its role until the mark goes.
 void setBackground(QLineEdit* field, const QColor& colour);
 // The background the field shows.
 QColor background(const QLineEdit* field);
+
+// The field's own tooltip; a field marked unreadable shows why instead.
+void setToolTip(QLineEdit* field, const QString& tip);
+
+// Marks a field whose text is no number, so that it counts as 0: red, with
+// a tooltip that says so. Unmarked, the field shows its role again.
+void setUnreadable(QLineEdit* field, bool unreadable);
+bool isUnreadable(const QLineEdit* field);
+// Marks the field by whether its text reads as a number.
+void markReading(QLineEdit* field, bool readable);
 
 }

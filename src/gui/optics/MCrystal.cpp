@@ -2,7 +2,9 @@
 
 #include <QSignalBlocker>
 
+#include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
+#include "model/optics/FieldFormat.h"
 #include "ui_MCrystal.h"
 
 MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
@@ -20,6 +22,11 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
         SelCrystal->addItem(preset.name, preset.latticeConstant);
     SelCrystal->setCurrentIndex(0);
     crystalSelected();
+    // The spacing follows from the fields above it: shown, not typed.
+    Spacing->setReadOnly(true);
+    Spacing->setFocusPolicy(Qt::ClickFocus);
+    FieldColour::setBackground(Spacing, FieldColour::readOut());
+    applied = fields();
     connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
     connect(LatticeC, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
     connect(IndexH, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
@@ -55,6 +62,14 @@ void MCrystal::showFields(const LatticeFields& f)
     IndexK->setText(f.k);
     IndexL->setText(f.l);
     showSpacing(f);
+    applied = fields();
+    markUnreadable();
+}
+
+void MCrystal::markUnreadable()
+{
+    for (QLineEdit* field : {LatticeC, IndexH, IndexK, IndexL})
+        FieldColour::markReading(field, FieldFormat::readsAsNumber(field->text()));
 }
 
 void MCrystal::showSpacing(const LatticeFields& f)
@@ -70,14 +85,23 @@ void MCrystal::crystalSelected()
     f.select(SelCrystal->currentIndex());
     LatticeC->setText(f.latticeC);
     showSpacing(f);
+    applied = fields();
+    markUnreadable();
     Q_EMIT newValue();
 }
 
 void MCrystal::calcSpacing()
 {
+    // Fields left as the spacing was computed from them change nothing.
+    if (fields() == applied)
+        return;
     LatticeFields f = fields();
     f.calcSpacing();
     showSpacing(f);
+    applied = fields();
+    markUnreadable();
+    for (QLineEdit* field : {LatticeC, IndexH, IndexK, IndexL})
+        CommittedField::settle(field);
     Q_EMIT newValue();
 }
 
@@ -88,6 +112,6 @@ void MCrystal::showReflectionHint()
     // A hint only: nothing is blocked and the spacing stays as computed.
     for (QLineEdit* field : {IndexH, IndexK, IndexL}) {
         FieldColour::setBackground(field, why.isEmpty() ? QColor() : FieldColour::hint());
-        field->setToolTip(why);
+        FieldColour::setToolTip(field, why);
     }
 }

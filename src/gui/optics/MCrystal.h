@@ -45,4 +45,9 @@ private:
     // the reflection.
     void showReflectionHint();
     void showSpacing(const LatticeFields& f);
+    // Marks the fields whose text is no number (read as 0).
+    void markUnreadable();
+
+    // The fields as the spacing in force was computed from them.
+    LatticeFields applied;
 };

@@ -22,6 +22,16 @@ QString fileNameOf(const QString& title)
     return name.isEmpty() ? QStringLiteral("Plot") : name;
 }
 
+QStringList fileNames(const QString& name)
+{
+    const QString base = fileNameOf(name);
+    QStringList names{base + QStringLiteral(".png")};
+#ifdef KIRONDEL_HAVE_SVG
+    names.append(base + QStringLiteral(".svg"));
+#endif
+    return names;
+}
+
 bool exportWindow(DispABase& window, const QString& name, const QString& dir, QString& error)
 {
     const QSize size = window.canvas.size().expandedTo(QSize(1, 1));

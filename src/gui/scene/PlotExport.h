@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class DispABase;
 
@@ -10,6 +11,9 @@ namespace PlotExport {
 
 // "<dir>/<name>.png" and "<dir>/<name>.svg"; false with a message on failure.
 bool exportWindow(DispABase& window, const QString& name, const QString& dir, QString& error);
+
+// The names of the files that exporting under this name writes.
+QStringList fileNames(const QString& name);
 
 // A file name made of a window title: characters that no file system takes
 // are replaced.

@@ -73,6 +73,16 @@ double Arrangement::aimAngle(const Point& focus, const Point& q)
     return std::fabs(phi) * 0.5;
 }
 
+QList<CrystalRow> Arrangement::rows(const ArrangementParams& params)
+{
+    const std::vector<CrystalOptics> placed = place(params);
+    QList<CrystalRow> out;
+    out.reserve(static_cast<qsizetype>(placed.size()));
+    for (const CrystalOptics& c : placed)
+        out.append(CrystalRow::of(c, params.d));
+    return out;
+}
+
 std::vector<CrystalOptics> Arrangement::place(const ArrangementParams& params)
 {
     std::vector<CrystalOptics> crystals;

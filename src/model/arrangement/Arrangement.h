@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <vector>
 
 #include "model/arrangement/ArrangementParams.h"
 #include "model/optics/CrystalOptics.h"
+#include "model/optics/CrystalRow.h"
 
 // Places the crystals of a layout by the rules of the seven setup types.
 // Every crystal k reflects the energy E0 + k dE by Bragg's law unless its type
@@ -20,6 +22,9 @@ public:
     // The crystals of the layout, in arrangement order, with the rotation of
     // the whole row applied when it is asked for.
     static std::vector<CrystalOptics> place(const ArrangementParams& params);
+    // The rows of the placed crystals, each one's fields derived with the
+    // layout's spacing.
+    static QList<CrystalRow> rows(const ArrangementParams& params);
 
     // Turns the whole row rigidly about the model origin by alphaDeg; the
     // incident beam stays along +x, so every crystal's energy changes.

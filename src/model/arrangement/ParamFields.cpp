@@ -1,10 +1,19 @@
 #include "model/arrangement/ParamFields.h"
 
+#include "model/arrangement/Arrangement.h"
+
 int ParamFields::count(const QString& text)
 {
     bool ok = false;
     const int n = text.toInt(&ok, 10);
     return ok ? n : 0;
+}
+
+bool ParamFields::readsAsCount(const QString& text)
+{
+    bool ok = false;
+    (void)text.toInt(&ok, 10);
+    return ok;
 }
 
 ArrangementParams ParamFields::params(double d) const
@@ -20,6 +29,16 @@ ArrangementParams ParamFields::params(double d) const
     p.rotate = rotateAll;
     p.rotateDeg = rotateAll ? rotateAllDeg.toDouble() : 0;
     p.d = d;
+    return p;
+}
+
+ArrangementParams ParamFields::built(double d)
+{
+    ArrangementParams p = params(d);
+    if (p.count > Arrangement::kMaxCrystals) {
+        p.count = Arrangement::kMaxCrystals;
+        num = QString::number(p.count);
+    }
     return p;
 }
 

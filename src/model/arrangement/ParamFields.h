@@ -20,9 +20,14 @@ struct ParamFields {
     // The numbers a layout is built from, read as the panel reads them:
     // unreadable text is 0, the count a base-10 integer that fits in 32 bits.
     ArrangementParams params(double d) const;
+    // The numbers a rebuild uses: the count capped at the largest layout,
+    // and the count field then showing the number actually built.
+    ArrangementParams built(double d);
 
     // The count as its text gives it (0 when it is not a base-10 integer).
     static int count(const QString& text);
+    // Whether the count's text reads as one (else it counts as 0).
+    static bool readsAsCount(const QString& text);
 
     bool operator==(const ParamFields& o) const;
     bool operator!=(const ParamFields& o) const { return !(*this == o); }

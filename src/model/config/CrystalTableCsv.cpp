@@ -7,6 +7,7 @@
 
 #include "model/geometry/Points.h"
 #include "model/optics/CrystalOptics.h"
+#include "model/optics/Reflections.h"
 #include "model/optics/Units.h"
 
 namespace CrystalTableCsv {
@@ -27,6 +28,8 @@ QString number(double value)
 }
 
 namespace {
+constexpr int kColumns = 14;
+
 QString row(const QStringList& fields)
 {
     QStringList out;
@@ -39,25 +42,29 @@ QStringList pointRow(const QString& kind, const Points& trail)
 {
     const Point p = trail.points.isEmpty() ? Point(0, 0) : trail.points.last();
     QStringList fields{kind, QString(), number(p.x), number(p.y)};
-    while (fields.size() < 13)
+    while (fields.size() < kColumns)
         fields.append(QString());
     return fields;
 }
 }
 
-QString text(const QList<const CrystalOptics*>& crystals, const Points& focusTrail, const Points& imageTrail)
+QString text(const QList<const CrystalOptics*>& crystals, const Points& focusTrail, const Points& imageTrail,
+             const Reflections::Reflection* reflection)
 {
     QString csv = row({QStringLiteral("kind"), QStringLiteral("number"), QStringLiteral("x"), QStringLiteral("y"),
                        QStringLiteral("angle_deg"), QStringLiteral("energy_eV"), QStringLiteral("length"),
                        QStringLiteral("beam_height"), QStringLiteral("beam_width"), QStringLiteral("front_x"),
-                       QStringLiteral("front_y"), QStringLiteral("rear_x"), QStringLiteral("rear_y")});
+                       QStringLiteral("front_y"), QStringLiteral("rear_x"), QStringLiteral("rear_y"),
+                       QStringLiteral("bandwidth_eV")});
     for (qsizetype i = 0; i < crystals.size(); ++i) {
         const CrystalOptics& c = *crystals[i];
         const Point rear = c.rearEnd();
+        const double energy = braggEnergy(c.surface.angleDeg);
+        const Physics::Figures figures = reflection ? reflection->figures(energy) : Physics::Figures();
         csv += row({QStringLiteral("crystal"), QString::number(i + 1), number(c.centreX()), number(c.centreY()),
-                    number(c.surface.angleDeg), number(braggEnergy(c.surface.angleDeg)), number(c.surface.length),
+                    number(c.surface.angleDeg), number(energy), number(c.surface.length),
                     number(c.centreY()), number(c.beamWidth()), number(c.surface.x), number(c.surface.y),
-                    number(rear.x), number(rear.y)});
+                    number(rear.x), number(rear.y), figures.available() ? number(figures.bandwidth) : QString()});
     }
     csv += row(pointRow(QStringLiteral("focus"), focusTrail));
     csv += row(pointRow(QStringLiteral("imaging"), imageTrail));

@@ -5,6 +5,9 @@
 
 class CrystalOptics;
 class Points;
+namespace Reflections {
+struct Reflection;
+}
 
 // The crystal table as CSV (RFC 4180, UTF-8, one header row): one "crystal"
 // row per crystal, then the focus and the imaging point. Numbers carry full
@@ -12,7 +15,12 @@ class Points;
 namespace CrystalTableCsv {
 
 // The energies are those of the crystals' angles with the spacing in force.
-QString text(const QList<const CrystalOptics*>& crystals, const Points& focusTrail, const Points& imageTrail);
+// The last column, bandwidth_eV, holds each crystal's intrinsic bandwidth
+// Delta E at its energy through the reflection given; its cell is empty
+// where the figure is not available or no reflection is given, as a CSV
+// reader expects of a missing number.
+QString text(const QList<const CrystalOptics*>& crystals, const Points& focusTrail, const Points& imageTrail,
+             const Reflections::Reflection* reflection = nullptr);
 bool write(const QString& fname, const QString& csv, QString& error);
 
 // A field quoted where RFC 4180 asks for it.

@@ -133,13 +133,7 @@ void LayoutReplay::apply(QStringView line)
 
 void LayoutReplay::rebuild()
 {
-    ArrangementParams p = state.params.params(state.d);
-    if (p.count > Arrangement::kMaxCrystals) {
-        // The count field shows the number that is actually built.
-        p.count = Arrangement::kMaxCrystals;
-        state.params.num = QString::number(p.count);
-    }
-    pending = p;
+    pending = state.params.built(state.d);
     ++rebuildCount;
 }
 
@@ -154,12 +148,8 @@ QList<CrystalRow> LayoutReplay::placement(const ArrangementParams& params)
         if (c.params == params)
             return c.rows;
     }
-    const std::vector<CrystalOptics> placed = Arrangement::place(params);
-    QList<CrystalRow> rows;
-    rows.reserve(static_cast<qsizetype>(placed.size()));
-    for (const CrystalOptics& c : placed)
-        rows.append(CrystalRow::of(c, params.d));
-    placedCount += static_cast<qint64>(placed.size());
+    const QList<CrystalRow> rows = Arrangement::rows(params);
+    placedCount += rows.size();
     if (cache.size() == kCachedPlacements)
         cache.removeFirst();
     cache.append({params, rows});

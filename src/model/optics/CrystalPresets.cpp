@@ -1,18 +1,94 @@
 #include "model/optics/CrystalPresets.h"
 
+#include <QCoreApplication>
+
 namespace CrystalPresets {
+
+namespace {
+
+Preset cubicPreset(const char* name, Structure structure, const char* xraylibName, double a, const char* source,
+                   double b = 0, const char* bSource = "")
+{
+    return {QString::fromUtf8(name), a, structure, QString::fromUtf8(source), xraylibName,
+            Physics::Cell{a, a, a, 90, 90, 90}, b, QString::fromUtf8(bSource)};
+}
+
+Preset cellPreset(const char* name, Structure structure, const char* xraylibName, const Physics::Cell& cell,
+                  const char* source)
+{
+    return {QString::fromUtf8(name), cell.a, structure, QString::fromUtf8(source), xraylibName, cell, 0, QString()};
+}
+
+Physics::Cell hexagonal(double a, double c)
+{
+    return {a, a, c, 90, 90, 120};
+}
+
+// The names that translate; the others are formulas or abbreviations.
+const char* const kTranslatedNames[] = {
+    QT_TRANSLATE_NOOP("CrystalPresets", "α-Quartz"), QT_TRANSLATE_NOOP("CrystalPresets", "Graphite"),
+    QT_TRANSLATE_NOOP("CrystalPresets", "Muscovite"), QT_TRANSLATE_NOOP("CrystalPresets", "Beryl"),
+    QT_TRANSLATE_NOOP("CrystalPresets", "Sapphire"),
+};
+
+}
 
 const QList<Preset>& all()
 {
+    // The order is the list's and the layout file's: append, never insert.
     static const QList<Preset> presets{
-        {QStringLiteral("Si"), 5.431020511, Structure::Diamond, QStringLiteral("CODATA 2018, 22.5 °C")},
-        {QStringLiteral("Ge"), 5.6579, Structure::Diamond, QStringLiteral("25 °C")},
-        {QStringLiteral("C"), 3.56712, Structure::Diamond, QStringLiteral("diamond, room temperature")},
-        {QStringLiteral("GaAs"), 5.65325, Structure::ZincBlende, QStringLiteral("room temperature")},
-        {QStringLiteral("InP"), 5.8687, Structure::ZincBlende, QStringLiteral("room temperature")},
-        {QStringLiteral("InSb"), 6.4794, Structure::ZincBlende, QStringLiteral("room temperature")},
+        cubicPreset("Si", Structure::Si, "Si", 5.431020511, "CODATA 2018, 22.5 °C", 0.4632,
+                    "Deutsch & Hart 1985"),
+        cubicPreset("Ge", Structure::Ge, "Ge", 5.6579, "25 °C", 0.565,
+                    "Sears & Shelley 1991, Acta Cryst. A47, 441 (295 K)"),
+        cubicPreset("C", Structure::Diamond, "Diamond", 3.56712, "diamond, room temperature", 0.15,
+                    "Sears & Shelley 1991, Acta Cryst. A47, 441 (295 K)"),
+        cubicPreset("GaAs", Structure::GaAs, "GaAs", 5.65325, "room temperature"),
+        cubicPreset("InP", Structure::InP, "InP", 5.8687, "room temperature"),
+        cubicPreset("InSb", Structure::InSb, "InSb", 6.4794, "room temperature"),
+        cubicPreset("LiF", Structure::LiF, "LiF", 4.0270, "Swanson & Tatge, NBS Circular 539 vol. I (1953)"),
+        cubicPreset("NaCl", Structure::NaCl, "NaCl", 5.6402, "Swanson & Fuyat, NBS Circular 539 vol. II (1953)"),
+        cubicPreset("KCl", Structure::KCl, "KCl", 6.2931, "Swanson & Tatge, NBS Circular 539 vol. I (1953)"),
+        cubicPreset("InAs", Structure::InAs, "InAs", 6.0583, "Madelung, Semiconductors: Data Handbook (2004), 298 K"),
+        cubicPreset("GaP", Structure::GaP, "GaP", 5.4505, "Madelung, Semiconductors: Data Handbook (2004), 300 K"),
+        cubicPreset("GaSb", Structure::GaSb, "GaSb", 6.0959, "Madelung, Semiconductors: Data Handbook (2004), 298 K"),
+        cellPreset("α-Quartz", Structure::AlphaQuartz, "AlphaQuartz", hexagonal(4.9160, 5.4054),
+                   "Levien, Prewitt & Weidner 1980, Am. Mineral. 65, 920 (1 atm)"),
+        cellPreset("Graphite", Structure::Graphite, "Graphite", hexagonal(2.464, 6.711),
+                   "Trucano & Chen 1975, Nature 258, 136"),
+        cellPreset("PET", Structure::PET, "PET", Physics::Cell{6.10, 6.10, 8.73, 90, 90, 90},
+                   "xraylib 4.0 crystal table"),
+        cellPreset("KAP", Structure::KAP, "KAP", Physics::Cell{6.46, 9.60, 13.85, 90, 90, 90},
+                   "xraylib 4.0 crystal table"),
+        cellPreset("RbAP", Structure::RbAP, "RbAP", Physics::Cell{6.561, 10.064, 13.068, 90, 90, 90},
+                   "xraylib 4.0 crystal table"),
+        cellPreset("Muscovite", Structure::Muscovite, "Muscovite", Physics::Cell{5.189, 8.995, 20.097, 90, 95.18, 90},
+                   "xraylib 4.0 crystal table"),
+        cellPreset("Beryl", Structure::Beryl, "Beryl", hexagonal(9.2088, 9.1896),
+                   "Morosin 1972, Acta Cryst. B28, 1899"),
+        cellPreset("Sapphire", Structure::Sapphire, "Sapphire", hexagonal(4.758, 12.991),
+                   "Swanson & Fuyat, NBS Circular 539 vol. II (1953), corundum"),
     };
     return presets;
+}
+
+const Preset& of(Structure structure)
+{
+    for (const Preset& p : all()) {
+        if (p.structure == structure)
+            return p;
+    }
+    return all().front();
+}
+
+QString displayName(const Preset& preset)
+{
+    const QByteArray utf8 = preset.name.toUtf8();
+    for (const char* name : kTranslatedNames) {
+        if (utf8 == name)
+            return QCoreApplication::translate("CrystalPresets", name);
+    }
+    return preset.name;
 }
 
 }

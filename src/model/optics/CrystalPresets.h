@@ -3,25 +3,60 @@
 #include <QList>
 #include <QString>
 
-// The analyser crystal materials offered by the lattice panel: cubic
-// crystals at room temperature, with the structure that decides which
-// reflections they allow.
+#include "model/physics/CrystalCell.h"
+
+// The analyser crystal materials offered by the lattice panel, at room
+// temperature: the cell of each from a named source, its atoms from
+// xraylib's crystal list, and the Debye-Waller B where a source gives one.
 namespace CrystalPresets {
 
+// The crystal structure of each preset: which atoms sit where in its cell,
+// the entry of xraylib's crystal list. One per preset, in the list's order.
 enum class Structure {
-    Diamond,     // Si, Ge, C: face-centred cubic with a two-atom basis of one element
-    ZincBlende,  // GaAs, InP, InSb: the same lattice with two different atoms
+    Si,
+    Ge,
+    Diamond,
+    GaAs,
+    InP,
+    InSb,
+    LiF,
+    NaCl,
+    KCl,
+    InAs,
+    GaP,
+    GaSb,
+    AlphaQuartz,
+    Graphite,
+    PET,
+    KAP,
+    RbAP,
+    Muscovite,
+    Beryl,
+    Sapphire,
 };
 
 struct Preset {
-    QString name;
-    double latticeConstant; // Angstrom
+    QString name;           // as the selection list shows it (see displayName)
+    double latticeConstant; // a, Angstrom: the lattice constant field shows it
     Structure structure;
-    QString source;
+    QString source;         // of the cell
+    const char* xraylibName;
+    Physics::Cell cell;     // the whole cell; cell.a == latticeConstant
+    double debyeWallerB;    // Angstrom^2 at room temperature; 0 when none is known (e^-M = 1)
+    QString debyeWallerSource; // empty when none is known
+
+    bool cubic() const { return cell.cubic(); }
 };
 
-// In the order of the selection list; Si and Ge keep indices 0 and 1, which
-// saved layouts refer to.
+// In the order of the selection list. Saved layouts refer to the indices:
+// Si, Ge, C, GaAs, InP and InSb keep 0 to 5; new crystals join at the end.
 const QList<Preset>& all();
+
+// The preset of a structure.
+const Preset& of(Structure structure);
+
+// The name in the language of the program (mineral names translate,
+// formulas and abbreviations stay as they are).
+QString displayName(const Preset& preset);
 
 }

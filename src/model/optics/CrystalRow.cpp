@@ -85,5 +85,8 @@ bool CrystalRow::operator==(const CrystalRow& o) const
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.angleDeg, b.angleDeg)
            && sameBits(a.angleRad, b.angleRad) && sameBits(a.ux, b.ux) && sameBits(a.uy, b.uy)
            && sameBits(a.vx, b.vx) && sameBits(a.vy, b.vy) && sameBits(a.length, b.length) && a.valid == b.valid
-           && a.rayValid == b.rayValid && sameBits(textD, o.textD) && text(InBeamC) == o.text(InBeamC) && text(BeamW) == o.text(BeamW);
+           && a.rayValid == b.rayValid && sameBits(textD, o.textD)
+           // Equal surfaces derive equal texts: only a text of its own needs a look.
+           && (inBeamC == o.inBeamC || text(InBeamC) == o.text(InBeamC))
+           && (beamW == o.beamW || text(BeamW) == o.text(BeamW));
 }

@@ -21,4 +21,11 @@ QString general6(double value)
     return QString::number(value, 'g', 6);
 }
 
+bool readsAsNumber(const QString& text)
+{
+    bool ok = false;
+    (void)text.toDouble(&ok);
+    return ok;
+}
+
 }

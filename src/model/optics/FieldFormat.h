@@ -10,6 +10,9 @@ namespace FieldFormat {
 // without it, so a saved layout would not come back byte for byte.
 QString fixed(const char* format, double value);
 
+// Whether a field's text reads as a number; one that does not counts as 0.
+bool readsAsNumber(const QString& text);
+
 // The shortest general notation with 6 significant digits ("3.13507").
 QString general6(double value);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/optics/FieldFormat.h"
+#include "model/physics/CrystalCell.h"
 
 LatticeFields LatticeFields::initial()
 {
@@ -26,13 +27,31 @@ void LatticeFields::calcSpacing()
     // typed or loaded constant gives its own spacing. Where the field shows
     // a preset's constant (to its six digits), that preset's whole constant
     // is meant.
-    const CrystalPresets::Preset* preset = presetInForce();
-    const double a = preset ? preset->latticeConstant : latticeC.toDouble();
+    const CrystalPresets::Preset* crystal = material();
+    const double a = latticeConstant();
     const double hv = h.toDouble();
     const double kv = k.toDouble();
     const double lv = l.toDouble();
+    if (crystal && !crystal->cubic()) {
+        spacing = FieldFormat::general6(Physics::spacing(crystal->xraylibName, crystal->cell, a, hv, kv, lv));
+        return;
+    }
     const double s = hv * hv + kv * kv + lv * lv;
     spacing = FieldFormat::general6(a / std::sqrt(s));
+}
+
+const CrystalPresets::Preset* LatticeFields::material() const
+{
+    if (const CrystalPresets::Preset* preset = presetInForce())
+        return preset;
+    const QList<CrystalPresets::Preset>& presets = CrystalPresets::all();
+    return selected >= 0 && selected < presets.size() ? &presets[selected] : nullptr;
+}
+
+double LatticeFields::latticeConstant() const
+{
+    const CrystalPresets::Preset* preset = presetInForce();
+    return preset ? preset->latticeConstant : latticeC.toDouble();
 }
 
 const CrystalPresets::Preset* LatticeFields::presetInForce() const
@@ -51,15 +70,11 @@ const CrystalPresets::Preset* LatticeFields::presetInForce() const
 
 Reflections::Reflection LatticeFields::reflection() const
 {
-    Reflections::Reflection r;
-    const CrystalPresets::Preset* preset = presetInForce();
+    const CrystalPresets::Preset* crystal = material();
     Reflections::Indices hkl;
-    r.known = preset && Reflections::readIndices(h, k, l, hkl);
-    if (r.known) {
-        r.structure = preset->structure;
-        r.indices = hkl;
-    }
-    return r;
+    if (!crystal || !Reflections::readIndices(h, k, l, hkl))
+        return Reflections::Reflection();
+    return Reflections::Reflection::of(crystal->structure, hkl, latticeConstant(), spacingValue());
 }
 
 bool LatticeFields::operator==(const LatticeFields& o) const

@@ -21,7 +21,9 @@ struct LatticeFields {
     // A preset chosen: its constant in the field, then the spacing anew.
     void select(int index);
     // The spacing of the lattice constant that the field shows and the
-    // indices: d = a / sqrt(h^2 + k^2 + l^2), written with 6 digits.
+    // indices, written with 6 digits: d = a / sqrt(h^2 + k^2 + l^2) for a
+    // cubic crystal; for another, the spacing of its whole cell scaled by
+    // the constant / its a.
     void calcSpacing();
     // The number in the spacing field, as every conversion reads it.
     double spacingValue() const { return spacing.toDouble(); }
@@ -29,8 +31,16 @@ struct LatticeFields {
     // The preset whose constant the field shows (the selected one first),
     // or none for a typed constant of no preset.
     const CrystalPresets::Preset* presetInForce() const;
-    // The reflection that the panel has chosen, known when a preset is in
-    // force and the indices are whole numbers.
+    // The crystal whose cell the fields describe: the preset in force, or
+    // for a typed constant the selected one (its cell scaled to the
+    // constant); none when the selection is beyond the list.
+    const CrystalPresets::Preset* material() const;
+    // The lattice constant in force: the preset's whole constant, or the
+    // typed one.
+    double latticeConstant() const;
+    // The reflection that the panel has chosen, known when there is a
+    // material and the indices are whole numbers, with its physics prepared
+    // for the spacing that the spacing field shows.
     Reflections::Reflection reflection() const;
 
     bool operator==(const LatticeFields& o) const;

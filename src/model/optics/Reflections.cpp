@@ -3,31 +3,82 @@
 #include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "model/physics/PhysicsText.h"
 
 namespace Reflections {
 
 namespace {
-bool even(int v)
+
+QString tr(const char* text)
 {
-    return v % 2 == 0;
+    return QCoreApplication::translate("Reflections", text);
 }
+
+// (n h n k n l), false when it leaves the range of int.
+bool multiple(const Indices& hkl, int n, Indices& out)
+{
+    const long long limit = std::numeric_limits<int>::max();
+    const long long h = static_cast<long long>(n) * hkl.h;
+    const long long k = static_cast<long long>(n) * hkl.k;
+    const long long l = static_cast<long long>(n) * hkl.l;
+    if (std::llabs(h) > limit || std::llabs(k) > limit || std::llabs(l) > limit)
+        return false;
+    out = {static_cast<int>(h), static_cast<int>(k), static_cast<int>(l)};
+    return true;
+}
+
+Physics::ReflectionPhysics prepare(CrystalPresets::Structure structure, const Indices& hkl, int n,
+                                   double latticeConstant, double spacing)
+{
+    Indices nhkl;
+    if (n < 1 || !multiple(hkl, n, nhkl))
+        return Physics::ReflectionPhysics();
+    const CrystalPresets::Preset& preset = CrystalPresets::of(structure);
+    Physics::Setup s;
+    s.crystal = preset.xraylibName;
+    s.cell = preset.cell;
+    s.latticeConstant = latticeConstant;
+    s.h = nhkl.h;
+    s.k = nhkl.k;
+    s.l = nhkl.l;
+    s.spacing = spacing / n;
+    s.debyeWallerB = preset.debyeWallerB;
+    return Physics::ReflectionPhysics(s);
+}
+
+bool zero(const Indices& hkl)
+{
+    return hkl.h == 0 && hkl.k == 0 && hkl.l == 0;
+}
+
+}
+
+Strength strengthOf(double ratio)
+{
+    if (std::isnan(ratio))
+        return Strength::NotClassified;
+    if (ratio < kForbiddenRatio)
+        return Strength::Forbidden;
+    if (ratio < kWeakRatio)
+        return Strength::Weak;
+    return Strength::Allowed;
+}
+
+Hint hint(CrystalPresets::Structure structure, const Indices& hkl)
+{
+    if (zero(hkl))
+        return {Strength::Forbidden, 0};
+    // The crystal's own cell: the hint does not depend on a typed constant.
+    const CrystalPresets::Preset& preset = CrystalPresets::of(structure);
+    const double ratio = prepare(structure, hkl, 1, preset.latticeConstant, 1).formFactorRatio();
+    return {strengthOf(ratio), ratio};
 }
 
 Strength strength(CrystalPresets::Structure structure, const Indices& hkl)
 {
-    if (hkl.h == 0 && hkl.k == 0 && hkl.l == 0)
-        return Strength::Forbidden;
-    const bool allEven = even(hkl.h) && even(hkl.k) && even(hkl.l);
-    const bool allOdd = !even(hkl.h) && !even(hkl.k) && !even(hkl.l);
-    if (!allEven && !allOdd)
-        return Strength::Forbidden; // mixed parity: the face-centred lattice forbids it
-    if (allOdd)
-        return Strength::Allowed;
-    const long long sum = static_cast<long long>(hkl.h) + hkl.k + hkl.l;
-    if (std::llabs(sum) % 4 == 0)
-        return Strength::Allowed;
-    // All even with h + k + l = 4n + 2.
-    return structure == CrystalPresets::Structure::Diamond ? Strength::Forbidden : Strength::Weak;
+    return hint(structure, hkl).strength;
 }
 
 bool readIndices(const QString& h, const QString& k, const QString& l, Indices& out)
@@ -46,44 +97,86 @@ bool readIndices(const QString& h, const QString& k, const QString& l, Indices& 
 
 QString reason(CrystalPresets::Structure structure, const Indices& hkl)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("Reflections", text); };
-    if (hkl.h == 0 && hkl.k == 0 && hkl.l == 0)
+    if (zero(hkl))
         return tr("(0 0 0) is no reflection: there are no reflecting planes.");
-    switch (strength(structure, hkl)) {
+    const Hint h = hint(structure, hkl);
+    const QString ratio = QString::number(h.ratio, 'g', 3);
+    QString text;
+    switch (h.strength) {
     case Strength::Allowed:
     case Strength::NotClassified:
         return QString();
     case Strength::Weak:
-        return tr("Weak reflection: all indices even with h + k + l = 4n + 2; the two atoms of zinc blende scatter in opposite phase.");
+        text = tr("Weak reflection: |F_H| / |F_0| = %1 (below 0.1): the waves scattered by the atoms of the cell "
+                  "largely cancel.")
+                   .arg(ratio);
+        break;
     case Strength::Forbidden:
+        text = tr("Forbidden reflection: |F_H| / |F_0| = %1 (below 1e-6): the waves scattered by the atoms of the "
+                  "cell cancel.")
+                   .arg(ratio);
         break;
     }
-    const bool allEven = even(hkl.h) && even(hkl.k) && even(hkl.l);
-    const bool allOdd = !even(hkl.h) && !even(hkl.k) && !even(hkl.l);
-    if (!allEven && !allOdd)
-        return tr("Forbidden reflection: mixed odd and even indices; the structure factor of the face-centred lattice is zero.");
-    return tr("Forbidden reflection: all indices even with h + k + l = 4n + 2; the structure factor of the diamond structure is zero.");
+    return text + QLatin1Char('\n')
+           + tr("Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.");
 }
 
-QList<Harmonic> harmonics(CrystalPresets::Structure structure, const Indices& hkl, double energy)
+Reflection Reflection::of(CrystalPresets::Structure structure, const Indices& hkl, double latticeConstant,
+                          double spacing)
+{
+    Reflection r;
+    r.known = true;
+    r.structure = structure;
+    r.indices = hkl;
+    r.latticeConstant = latticeConstant;
+    r.spacing = spacing;
+    for (int n = 1; n <= 5; ++n)
+        r.orders.push_back(prepare(structure, hkl, n, latticeConstant, spacing));
+    return r;
+}
+
+Physics::ReflectionPhysics Reflection::order(int n) const
+{
+    if (n >= 1 && static_cast<std::size_t>(n) <= orders.size())
+        return orders[static_cast<std::size_t>(n) - 1];
+    if (!known || n < 1)
+        return Physics::ReflectionPhysics();
+    return prepare(structure, indices, n, latticeConstant, spacing);
+}
+
+Physics::Figures Reflection::figures(double energy) const
+{
+    if (!known) {
+        Physics::Figures none;
+        none.energy = energy;
+        return none;
+    }
+    return order(1).figures(energy);
+}
+
+QList<Harmonic> harmonics(const Reflection& r, double energy)
 {
     QList<Harmonic> out;
+    if (!r.known || zero(r.indices))
+        return out;
     for (int n = 2; n <= 5; ++n) {
-        const Indices nhkl{n * hkl.h, n * hkl.k, n * hkl.l};
-        const Strength s = strength(structure, nhkl);
-        if (s == Strength::Allowed || s == Strength::Weak)
-            out.append({n, n * energy, nhkl, s == Strength::Weak});
+        const Physics::ReflectionPhysics physics = r.order(n);
+        const Strength s = strengthOf(physics.formFactorRatio());
+        Indices nhkl;
+        if ((s == Strength::Allowed || s == Strength::Weak) && multiple(r.indices, n, nhkl)) {
+            out.append({n, n * energy, nhkl, s == Strength::Weak, physics.figures(n * energy)});
+        }
     }
     return out;
 }
 
-QString harmonicsText(const Reflection& c, double energy)
+QString harmonicsText(const Reflection& r, double energy)
 {
-    if (!c.known || !std::isfinite(energy))
+    if (!r.known || !std::isfinite(energy))
         return QString();
-    const QList<Harmonic> list = harmonics(c.structure, c.indices, energy);
+    const QList<Harmonic> list = harmonics(r, energy);
     if (list.isEmpty())
-        return QCoreApplication::translate("Reflections", "No harmonics pass (n = 2 to 5).");
+        return tr("No harmonics pass (n = 2 to 5).");
     QStringList lines;
     for (const Harmonic& h : list) {
         QString line = QStringLiteral("%1 eV (%2 %3 %4)")
@@ -92,11 +185,13 @@ QString harmonicsText(const Reflection& c, double energy)
                            .arg(h.indices.k)
                            .arg(h.indices.l);
         if (h.weak)
-            line += QLatin1Char(' ') + QCoreApplication::translate("Reflections", "(weak)");
+            line += QLatin1Char(' ') + tr("(weak)");
+        line += QStringLiteral(", ΔE = ") + PhysicsText::bandwidthText(h.figures);
+        if (h.figures.available())
+            line += QStringLiteral(" eV");
         lines.append(line);
     }
-    return QCoreApplication::translate("Reflections", "Harmonics at this angle:") + QLatin1Char('\n')
-           + lines.join(QLatin1Char('\n'));
+    return tr("Harmonics at this angle:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 }

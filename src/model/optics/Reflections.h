@@ -2,15 +2,23 @@
 
 #include <QList>
 #include <QString>
+#include <vector>
 
 #include "model/optics/CrystalPresets.h"
+#include "model/physics/ReflectionPhysics.h"
 
-// Which Bragg reflections (h k l) a cubic crystal lets through. The structure
-// factor of the diamond structure vanishes for mixed parity and for all-even
-// indices whose sum is 4n + 2; zinc blende forbids mixed parity, and its
-// all-even reflections with a sum of 4n + 2 are weak (the two atoms scatter
-// with opposite phase).
+// Which Bragg reflections (h k l) a crystal lets through, judged by its
+// structure factor: a reflection whose |F_H| is below 1e-6 |F_0| is
+// forbidden (the waves that the atoms of the cell scatter cancel), one below
+// 10 % of |F_0| is weak. The structure factor of the hint takes the form
+// factors f0 alone, at sin(theta) / lambda = 1 / (2 d) of the crystal's own
+// cell: it is the same at every energy (the anomalous terms, which vary with
+// the energy and break the cancellation only slightly, are left out) and at
+// every typed lattice constant.
 namespace Reflections {
+
+constexpr double kForbiddenRatio = 1e-6;
+constexpr double kWeakRatio = 0.1;
 
 enum class Strength { Allowed, Weak, Forbidden, NotClassified };
 
@@ -18,36 +26,60 @@ struct Indices {
     int h = 0, k = 0, l = 0;
 };
 
+// The strength that a ratio |F_H| / |F_0| gives; NotClassified for none (NaN).
+Strength strengthOf(double ratio);
+
+struct Hint {
+    Strength strength = Strength::NotClassified;
+    double ratio = 0; // |F_H| / |F_0| from the form factors f0; NaN when not classified
+};
+Hint hint(CrystalPresets::Structure structure, const Indices& hkl);
 Strength strength(CrystalPresets::Structure structure, const Indices& hkl);
 
 // The indices as the panel's fields hold them; false when one is not a
 // whole number (fractional indices are accepted but not classified).
 bool readIndices(const QString& h, const QString& k, const QString& l, Indices& out);
 
-// Why a reflection is forbidden or weak, empty when it is allowed.
+// Why a reflection is forbidden or weak, with its ratio |F_H| / |F_0|;
+// empty when it is allowed.
 QString reason(CrystalPresets::Structure structure, const Indices& hkl);
+
+// The reflection the lattice panel has chosen: the crystal, the indices, the
+// lattice constant in force and the spacing every conversion uses. Made by
+// of(), it carries the physics of the orders n = 1 to 5 through
+// (n h n k n l) prepared once, so that the figures at an energy are cheap.
+struct Reflection {
+    bool known = false;
+    CrystalPresets::Structure structure = CrystalPresets::Structure::Si;
+    Indices indices;
+    double latticeConstant = 0; // Angstrom; the cell is scaled by it / the preset's a
+    double spacing = 0;         // the program's d of (h k l), Angstrom
+    std::vector<Physics::ReflectionPhysics> orders; // [n - 1]: (n h n k n l) with d / n
+
+    static Reflection of(CrystalPresets::Structure structure, const Indices& hkl, double latticeConstant,
+                         double spacing);
+
+    // The physics of order n, prepared now when of() did not.
+    Physics::ReflectionPhysics order(int n) const;
+    // The figures of the reflection itself at energy E (eV); not available
+    // when the reflection is not known.
+    Physics::Figures figures(double energy) const;
+};
 
 struct Harmonic {
     int order;        // n
     double energy;    // n E, eV
     Indices indices;  // (n h, n k, n l)
     bool weak;
+    Physics::Figures figures; // at n E through (n h n k n l)
 };
 
-// The harmonics n = 2 .. 5 of energy E through (h k l) that the structure
-// lets through: at the same Bragg angle, n E reflects through (n h n k n l).
-QList<Harmonic> harmonics(CrystalPresets::Structure structure, const Indices& hkl, double energy);
+// The harmonics n = 2 .. 5 of energy E through (h k l) that the crystal lets
+// through: at the same Bragg angle, n E reflects through (n h n k n l).
+QList<Harmonic> harmonics(const Reflection& reflection, double energy);
 
-// The reflection the lattice panel has chosen, when its lattice constant is
-// that of a preset: every crystal row lists its harmonics from it.
-struct Reflection {
-    bool known = false;
-    CrystalPresets::Structure structure = CrystalPresets::Structure::Diamond;
-    Indices indices;
-};
-
-// A tooltip text listing the harmonics of energy E for a reflection, empty
-// when it is not known.
+// A tooltip text listing the harmonics of energy E with their bandwidths,
+// empty when the reflection is not known.
 QString harmonicsText(const Reflection& reflection, double energy);
 
 }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "gui/app/Kirondel.h"
@@ -18,6 +19,9 @@ private:
         bool plotWindowsShown = false;
         bool plotWindowsClosed = false;
         bool mainClosed = false;
+        QString comment;
+        QString title;
+        QString qtCancel;
     };
 
     // Runs the program with these arguments; once it is on screen, looks
@@ -39,6 +43,11 @@ private:
             for (DispABase* w : body.plotWindows())
                 seen.plotWindowsShown = seen.plotWindowsShown && w->isVisible();
             QTimer::singleShot(0, &body, [&seen, &body, code] {
+                // A file named on the command line is loaded by now.
+                seen.comment = body.Comment->text();
+                seen.title = body.windowTitle();
+                // The toolkit's own texts follow the language too.
+                seen.qtCancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
                 body.close();
                 seen.mainClosed = !body.isVisible();
                 seen.plotWindowsClosed = true;
@@ -75,6 +84,36 @@ private Q_SLOTS:
         QVERIFY(seen.mainClosed);
         QVERIFY(seen.plotWindowsClosed);
         QVERIFY(!QCoreApplication::instance());
+    }
+
+    void theToolkitsTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("Japanese") << QStringList{"kirondel"} << QStringLiteral("キャンセル");
+        QTest::newRow("English") << QStringList{"kirondel", "-e"} << QStringLiteral("Cancel");
+    }
+    void theToolkitsTextsFollowTheLanguage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, cancel);
+        Seen seen;
+        QCOMPARE(runProgram(args, seen, 0), 0);
+        QCOMPARE(seen.qtCancel, cancel);
+    }
+
+    void aFileOnTheCommandLineOpensAtStartUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("start.cfg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# Number of Crystals : 4\n# Comment            : from the command line\n");
+        file.close();
+        Seen seen;
+        QCOMPARE(runProgram({"kirondel", "-e", path}, seen, 0), 0);
+        QCOMPARE(seen.comment, QStringLiteral("from the command line"));
+        QCOMPARE(seen.title, QStringLiteral("start.cfg[*] - Kirondel"));
     }
 };
 

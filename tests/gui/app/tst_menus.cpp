@@ -105,6 +105,38 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("1.0.0")));
     }
 
+    void exportingOverPlotsAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("replace") << int(QMessageBox::Yes) << true;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+    }
+    void exportingOverPlotsAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        Body body;
+        body.show();
+        // Into an empty folder: no question.
+        body.menu->exportPlotsAction->trigger();
+        GuiSupport::chooseInDialog(body.menu->plotsDialog, dir.path());
+        const QString png = dir.filePath(QStringLiteral("Graph.png"));
+        QTRY_VERIFY(QFile::exists(png));
+        QVERIFY(GuiSupport::messageBoxes().isEmpty());
+        TestSupport::writeBytes(png, "mine");
+
+        // Over files of an export: asked, and answered.
+        QString question;
+        GuiSupport::answerNextMessageBox(QMessageBox::StandardButton(answer), &question);
+        body.menu->exportPlotsAction->trigger();
+        GuiSupport::chooseInDialog(body.menu->plotsDialog, dir.path());
+        QTRY_VERIFY(!question.isEmpty());
+        QVERIFY2(question.contains(QStringLiteral("already exist")), qPrintable(question));
+        QCOMPARE(TestSupport::fileBytes(png) != QByteArray("mine"), replaced);
+    }
+
     void exportedPlotsShowTheCrystals()
     {
         Body body;
@@ -157,7 +189,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < body.crystals.size(); ++i) {
             const QStringList f = parseCsvLine(lines[i + 1]);
             ACrystal* c = body.crystals[i];
-            QCOMPARE(f.size(), 13);
+            QCOMPARE(f.size(), 14);
             QCOMPARE(f[0], QStringLiteral("crystal"));
             QCOMPARE(f[1].toInt(), int(i + 1));
             // Full precision that prints like the panel's rounded fields.
@@ -169,6 +201,8 @@ private Q_SLOTS:
             QCOMPARE(QString::asprintf("%11.5f", f[8].toDouble()), c->BeamW->text());
             QCOMPARE(f[9].toDouble(), c->surface.x);
             QCOMPARE(f[10].toDouble(), c->surface.y);
+            // The Darwin bandwidth of Si(111) near 8 keV, about an eV.
+            QVERIFY2(f[13].toDouble() > 0.9 && f[13].toDouble() < 1.2, qPrintable(f[13]));
         }
         const QStringList focus = parseCsvLine(lines[lines.size() - 2]);
         QCOMPARE(focus[0], QStringLiteral("focus"));
@@ -192,17 +226,28 @@ private Q_SLOTS:
         QCoreApplication::installTranslator(&translator);
         {
             Body body;
-            QCOMPARE(body.menu->fileMenu->title(), QStringLiteral("ファイル"));
-            QCOMPARE(body.menu->helpMenu->title(), QStringLiteral("ヘルプ"));
-            const QList<QAction*> actions{body.menu->saveAction, body.menu->loadAction, body.menu->exportPlotsAction,
-                                          body.menu->exportTableAction, body.menu->quitAction,
-                                          body.menu->setupTypesAction, body.menu->aboutAction};
+            QCOMPARE(body.menu->fileMenu->title(), QStringLiteral("ファイル(&F)"));
+            QCOMPARE(body.menu->editMenu->title(), QStringLiteral("編集(&E)"));
+            QCOMPARE(body.menu->helpMenu->title(), QStringLiteral("ヘルプ(&H)"));
+            GuiSupport::editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+            body.menu->undoAction->trigger();
+            Q_EMIT body.menu->recentMenu->aboutToShow();
+            QList<QAction*> actions{body.menu->saveAction, body.menu->saveAsAction, body.menu->loadAction,
+                                    body.menu->recentMenu->menuAction(), body.menu->exportPlotsAction,
+                                    body.menu->exportTableAction, body.menu->quitAction, body.menu->undoAction,
+                                    body.menu->redoAction, body.menu->setupTypesAction, body.menu->aboutAction};
+            actions << body.menu->recentMenu->actions();
             for (QAction* a : actions) {
                 bool japanese = false;
                 for (QChar c : a->text())
                     japanese = japanese || c.unicode() >= 0x3000;
                 QVERIFY2(japanese || a->text().startsWith(QLatin1String("Kirondel")), qPrintable(a->text()));
+                // Every menu entry has its key, as Japanese menus write it.
+                if (!a->menu() || a == body.menu->recentMenu->menuAction())
+                    QVERIFY2(a->text().contains(QLatin1Char('&')) || !a->isEnabled(), qPrintable(a->text()));
             }
+            QCOMPARE(body.menu->redoAction->text(), QStringLiteral("やり直す(&R) 結晶 2 の編集"));
+            QCOMPARE(body.windowTitle(), QStringLiteral("無題[*] - Kirondel"));
             GuiSupport::typeInto(body.MC, "IndexH", QStringLiteral("2"));
             GuiSupport::typeInto(body.MC, "IndexK", QStringLiteral("0"));
             GuiSupport::typeInto(body.MC, "IndexL", QStringLiteral("0"));

@@ -1,7 +1,9 @@
+#include <QAction>
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTranslator>
+#include <cmath>
 
 #include "gui/app/LanguageChoice.h"
 #include "model/optics/Units.h"
@@ -142,7 +144,8 @@ private Q_SLOTS:
                 shown = b->text();
             QCOMPARE(shown, text);
             if (parts.size() == 1 && parts[0] == QLatin1String("label_2"))
-                QCOMPARE(body.windowTitle(), QStringLiteral("Kirondel"));
+                QCOMPARE(body.windowTitle(), japanese ? QStringLiteral("無題[*] - Kirondel")
+                                                      : QStringLiteral("Untitled[*] - Kirondel"));
         }
         QCoreApplication::removeTranslator(&translator);
     }
@@ -207,7 +210,11 @@ private Q_SLOTS:
         QVERIFY(!grid("gridLayout_4")->itemAtPosition(1, 5));
         QCOMPARE(grid("gridLayout_5")->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));
         QCOMPARE(body.findChild<QFrame*>(QStringLiteral("frame"))->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
-        QCOMPARE(body.menuBar()->actions().size(), 2); // File and Help
+        const QList<QAction*> menus = body.menuBar()->actions();
+        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&Help"));
     }
 
     void plotWindowsAndTrailsAsBuilt()
@@ -220,8 +227,13 @@ private Q_SLOTS:
                        {&body.crystalsWindow, {600, 400}},
                        {&body.focusWindow, {400, 400}},
                        {&body.imagingWindow, {400, 400}}};
+        // Tiled on the screen at one scale that keeps their shapes.
+        const double scale = body.graphWindow.width() / 900.0;
+        QVERIFY2(scale > 0 && scale <= 1, qPrintable(QString::number(scale)));
         for (const auto& w : windows) {
-            QCOMPARE(w.window->size(), w.size);
+            QVERIFY2(std::abs(w.window->width() - w.size.width() * scale) <= 1
+                         && std::abs(w.window->height() - w.size.height() * scale) <= 1,
+                     qPrintable(QStringLiteral("%1x%2").arg(w.window->width()).arg(w.window->height())));
             // Every window starts on its fitted default view.
             QCOMPARE(w.window->realC, w.window->realC0);
             QVERIFY(w.window->realC != QRectF(-10, -10, 20, 20));

@@ -17,6 +17,7 @@
 #include "support/GuiSupport.h"
 #include "support/LayoutSupport.h"
 
+using GuiSupport::chooseInDialog;
 using GuiSupport::fieldText;
 using GuiSupport::messageBoxes;
 using GuiSupport::typeInto;
@@ -33,18 +34,6 @@ void saveTo(Body& body, const QString& path)
 void loadFrom(Body& body, const QString& path)
 {
     QVERIFY(QMetaObject::invokeMethod(&body, "load", Q_ARG(QString, path)));
-}
-
-// Types the name into the dialog's own file name field and presses Return.
-void chooseInDialog(QFileDialog& dialog, const QString& name)
-{
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(nameEdit);
-    nameEdit->setFocus();
-    nameEdit->clear();
-    QTest::keyClicks(nameEdit, name);
-    QTest::keyClick(nameEdit, Qt::Key_Return);
 }
 
 // One warning is open, modal to the window and not blocking, and names the

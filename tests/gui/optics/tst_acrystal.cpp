@@ -288,14 +288,19 @@ void TstACrystal::editEmitsUpdatedOnce_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("X") << "X" << "3";
-    QTest::newRow("Y") << "Y" << "3";
-    QTest::newRow("Deg") << "Deg" << "12";
-    QTest::newRow("Energy") << "Energy" << "9000";
-    QTest::newRow("Length") << "Length" << "7";
-    // An unchanged value is still an edit: the row is recomputed and announced.
-    QTest::newRow("Deg unchanged") << "Deg" << "  14.308084";
-    QTest::newRow("unreachable energy") << "Energy" << "10";
+    QTest::addColumn<int>("announced");
+    QTest::newRow("X") << "X" << "3" << 1;
+    QTest::newRow("Y") << "Y" << "3" << 1;
+    QTest::newRow("Deg") << "Deg" << "12" << 1;
+    QTest::newRow("Energy") << "Energy" << "9000" << 1;
+    QTest::newRow("Length") << "Length" << "7" << 1;
+    // Another text of the same value is still an edit: the row is
+    // recomputed and announced.
+    QTest::newRow("Deg same value") << "Deg" << "14.3080840" << 1;
+    // The text the panel wrote, typed again ("=" below), is no edit at all.
+    for (const char* f : {"X", "Y", "Deg", "Energy", "Length"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 as written").arg(QLatin1String(f)))) << f << "=" << 0;
+    QTest::newRow("unreachable energy") << "Energy" << "10" << 1;
 }
 
 void TstACrystal::editEmitsUpdatedOnce()
@@ -303,9 +308,12 @@ void TstACrystal::editEmitsUpdatedOnce()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     auto c = exampleCrystal();
+    QFETCH(int, announced);
     QSignalSpy spy(c.get(), SIGNAL(updated()));
+    if (typed == QLatin1String("="))
+        typed = c->findChild<QLineEdit*>(field)->text();
     GuiSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
-    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.count(), announced);
 }
 
 void TstACrystal::angleTurnsAboutTheFrontEnd()
@@ -364,24 +372,23 @@ void TstACrystal::zeroLengthPutsAllRaysOnOnePoint()
 void TstACrystal::readOutsIgnoreTyping_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("index");
-    QTest::newRow("InBeamC") << "InBeamC" << 5;
-    QTest::newRow("BeamW") << "BeamW" << 6;
+    QTest::newRow("InBeamC") << "InBeamC";
+    QTest::newRow("BeamW") << "BeamW";
 }
 
 void TstACrystal::readOutsIgnoreTyping()
 {
     QFETCH(QString, field);
-    QFETCH(int, index);
     auto c = exampleCrystal();
     const QStringList before = fieldTexts(*c);
     const QString front = frontEnd(*c);
     QSignalSpy spy(c.get(), SIGNAL(updated()));
 
+    auto* readOut = c->findChild<QLineEdit*>(field);
+    QVERIFY(readOut->isReadOnly());
+    QCOMPARE(readOut->focusPolicy(), Qt::ClickFocus);
     GuiSupport::typeInto(c.get(), field.toLatin1().constData(), QStringLiteral("123"));
-    QStringList expected = before;
-    expected[index] = QStringLiteral("123");
-    QCOMPARE(fieldTexts(*c), expected);
+    QCOMPARE(fieldTexts(*c), before);
     QCOMPARE(frontEnd(*c), front);
     QCOMPARE(spy.count(), 0);
 

@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextStream>
+#include <QTranslator>
 
 #include "gui/optics/CAlign.h"
 #include "gui/optics/FieldColour.h"
@@ -49,9 +52,9 @@ void flushDeferredDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QStringList helpResourceLines()
+QStringList helpResourceLines(const QString& resource)
 {
-    QFile file(QStringLiteral(":typeHelp.txt"));
+    QFile file(resource);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QStringList lines;
@@ -98,6 +101,7 @@ private Q_SLOTS:
     void showCrystalCountIsSilent();
 
     void helpWindowIsSingle();
+    void helpTextHasOneParagraphPerLine_data();
     void helpTextHasOneParagraphPerLine();
     void helpWindowGoesWithPanel();
 
@@ -297,8 +301,26 @@ void TstCAlign::helpWindowIsSingle()
     }
 }
 
+void TstCAlign::helpTextHasOneParagraphPerLine_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << false << ":typeHelp_en.txt" << "Setup Types";
+    QTest::newRow("Japanese") << true << ":typeHelp.txt" << "配置タイプ";
+}
+
 void TstCAlign::helpTextHasOneParagraphPerLine()
 {
+    QFETCH(bool, japanese);
+    QFETCH(QString, resource);
+    QFETCH(QString, title);
+    QTranslator translator;
+    if (japanese) {
+        QVERIFY(translator.load(QStringLiteral(":kirondel_ja_JP")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto uninstall = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
     flushDeferredDeletes();
     const QList<QDialog*> before = topLevelDialogs();
     ShownPanel f;
@@ -309,23 +331,37 @@ void TstCAlign::helpTextHasOneParagraphPerLine()
     }
     QVERIFY(help);
     QCOMPARE(help->size(), QSize(600, 600));
+    QCOMPARE(help->windowTitle(), title);
     auto* text = help->findChild<QTextEdit*>();
     QVERIFY(text);
     QVERIFY(text->isReadOnly());
 
-    const QStringList lines = helpResourceLines();
+    const QStringList lines = helpResourceLines(resource);
     QVERIFY(lines.size() > 10);
     QTextDocument* doc = text->document();
     QCOMPARE(doc->blockCount(), lines.size());
     for (int i = 0; i < lines.size(); ++i)
         QCOMPARE(doc->findBlockByNumber(i).text(), lines.at(i));
 
-    // Japanese whatever the interface language: kana or CJK ideographs, and
-    // the seven types by their Japanese names.
+    // The text of the interface's language, naming the seven types.
     const QString plain = text->toPlainText();
-    QVERIFY(plain.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"))));
-    for (int t = 1; t <= 7; ++t)
-        QVERIFY2(plain.contains(QStringLiteral("タイプ%1").arg(t)), qPrintable(QString::number(t)));
+    const QRegularExpression cjk(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
+    QCOMPARE(plain.contains(cjk), japanese);
+    for (int t = 1; t <= 7; ++t) {
+        const QString name = japanese ? QStringLiteral("タイプ%1").arg(t) : QStringLiteral("Type %1").arg(t);
+        QVERIFY2(plain.contains(name), qPrintable(name));
+    }
+
+    // It opens at its beginning, each time, wherever it was left.
+    f.panel.Help->click();
+    QVERIFY(help->isVisible());
+    QCOMPARE(text->verticalScrollBar()->value(), 0);
+    QVERIFY(text->verticalScrollBar()->maximum() > 0);
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    help->close();
+    f.panel.Help->click();
+    QCOMPARE(text->verticalScrollBar()->value(), 0);
+    help->close();
 }
 
 void TstCAlign::helpWindowGoesWithPanel()

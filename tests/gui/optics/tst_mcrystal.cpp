@@ -79,17 +79,27 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
         panel.SelCrystal->setCurrentIndex(1); // already selected: nothing
         QCOMPARE(spy.count(), 2);
-        typeInto(&panel, "Spacing", QStringLiteral("9")); // no handler of its own
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("9"));
-        typeInto(&panel, "IndexL", QStringLiteral("1"));
         QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("2.30983"));
+        // The spacing is derived: it takes no typing.
+        QVERIFY(panel.Spacing->isReadOnly());
+        QCOMPARE(panel.Spacing->focusPolicy(), Qt::ClickFocus);
+        typeInto(&panel, "Spacing", QStringLiteral("9"));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("2.30983"));
+        // A field typed as it stands computes nothing anew.
+        typeInto(&panel, "IndexL", QStringLiteral("1"));
+        typeInto(&panel, "IndexH", QStringLiteral("2"));
+        QCOMPARE(spy.count(), 2);
+        typeInto(&panel, "IndexH", QStringLiteral("1"));
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("3.26659"));
     }
 
     void presetsCarryTheirLatticeConstants()
     {
         MCrystal panel;
-        QCOMPARE(panel.SelCrystal->count(), 6);
+        QCOMPARE(panel.SelCrystal->count(), CrystalPresets::all().size());
+        QVERIFY(panel.SelCrystal->count() >= 20);
         QCOMPARE(panel.SelCrystal->itemText(0), QStringLiteral("Si"));
         QCOMPARE(panel.SelCrystal->itemText(1), QStringLiteral("Ge"));
         QCOMPARE(panel.SelCrystal->itemData(0).toDouble(), 5.431020511);

@@ -385,7 +385,7 @@ private Q_SLOTS:
         // The next recomputation fits every default afresh, and the current
         // views of the windows that follow the scene by themselves; the
         // graph window keeps its current view until "Scale Reset".
-        GuiSupport::typeInto(body->CA, "StartE", "8000");
+        GuiSupport::typeInto(body->CA, "StartE", "8000.0");
         for (DispABase* w : body->plotWindows())
             VERIFY_VIEW(w->realC0);
         for (DispABase* w : {&body->crystalsWindow, &body->focusWindow, &body->imagingWindow})

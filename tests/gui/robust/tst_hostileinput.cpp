@@ -169,6 +169,10 @@ void paintAndCheck(Body& body, bool everyWindow = true)
 
 void rebuildWithDefaults(Body& body)
 {
+    // Rebuilt even when the count already reads 10: a field left as it was
+    // rebuilds nothing.
+    if (body.CA->Num->text() == QLatin1String("10"))
+        CHECKED(enter(body.CA->Num, QStringLiteral("10 ")));
     CHECKED(enter(body.CA->Num, QStringLiteral("10")));
 }
 
@@ -195,8 +199,11 @@ void hostileEditAndBack(Body& body, Panel panel, const QString& field, const QSt
     CHECKED(enter(edit, original));
     if (rotating)
         body.CA->RotateAll->click();
-    if (panel == Panel::Crystal)
-        GuiSupport::typeInto(body.CA, "Num", body.CA->Num->text());
+    if (panel == Panel::Crystal) {
+        // Twice, so that the count's text comes back as it was.
+        GuiSupport::rebuild(body);
+        GuiSupport::rebuild(body);
+    }
     CHECKED(paintAndCheck(body, false));
 }
 
@@ -241,10 +248,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("rotating"); // Rotate All is on while the field is edited
 
-        addFieldRows(Panel::Lattice, "lattice", {"LatticeC", "IndexH", "IndexK", "IndexL", "Spacing"});
+        addFieldRows(Panel::Lattice, "lattice", {"LatticeC", "IndexH", "IndexK", "IndexL"});
         addFieldRows(Panel::Parameters, "parameters", {"StartE", "DE", "Num", "DX", "DY", "Length"});
         addFieldRows(Panel::Parameters, "parameters, rotating", {"RotateAllDeg"}, true);
-        addFieldRows(Panel::Crystal, "crystal 1", {"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW"});
+        addFieldRows(Panel::Crystal, "crystal 1", {"X", "Y", "Deg", "Energy", "Length"});
     }
     void everyFieldTakesAnyText()
     {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "model/config/LayoutReplay.h"
+#include "model/physics/CrystalCell.h"
 #include "model/config/LayoutWriter.h"
 #include "model/config/LineReader.h"
 #include "model/optics/CrystalPresets.h"
@@ -481,7 +482,9 @@ private Q_SLOTS:
         const CrystalPresets::Preset& preset = CrystalPresets::all()[selected];
         QCOMPARE(r.state.lattice.selected, selected);
         QCOMPARE(r.state.lattice.latticeC, QString::number(preset.latticeConstant, 'g', 6));
-        QCOMPARE(r.state.lattice.spacing, QString::number(preset.latticeConstant / std::sqrt(8.0), 'g', 6));
+        QCOMPARE(r.state.lattice.spacing,
+                 QString::number(Physics::spacing(preset.xraylibName, preset.cell, preset.latticeConstant, 2, 2, 0),
+                                 'g', 6));
         QCOMPARE(r.state.d, r.state.lattice.spacing.toDouble());
         QCOMPARE(r.rebuilds, 1);
         LayoutState expected = start;

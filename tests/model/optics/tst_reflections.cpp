@@ -1,6 +1,9 @@
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 #include "model/optics/Reflections.h"
+#include "model/physics/PhysicsText.h"
 #include "support/TestSupport.h"
 
 using CrystalPresets::Structure;
@@ -17,18 +20,28 @@ Reflections::Indices indicesOf(const QString& hkl)
     return {i[0].toInt(), i[1].toInt(), i[2].toInt()};
 }
 
+// A reflection as the lattice panel prepares it: the preset's own constant
+// and the spacing that the panel's six-digit text gives.
+Reflections::Reflection reflectionOf(Structure structure, const QString& hkl, double spacing)
+{
+    return Reflections::Reflection::of(structure, indicesOf(hkl), CrystalPresets::of(structure).latticeConstant,
+                                       spacing);
 }
 
-// Which reflections (h k l) the cubic crystals let through, and the
-// harmonics n E that pass through (n h n k n l) at the same Bragg angle. The
-// face-centred lattice forbids mixed parity; the diamond structure also
-// forbids all-even indices with h + k + l = 4n + 2, which zinc blende only
-// weakens, its two kinds of atom scattering in opposite phase.
+}
+
+// Which reflections (h k l) a crystal lets through, judged by |F_H| / |F_0|
+// from the form factors f0 (forbidden below 1e-6, weak below 0.1), and the
+// harmonics n E that pass through (n h n k n l) at the same Bragg angle,
+// each with its bandwidth.
 class TestReflections : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
     void strength_data();
     void strength();
+    void theHintIsTheSameAtEveryTypedConstant();
+    void strengthOfARatio_data();
+    void strengthOfARatio();
     void readIndices_data();
     void readIndices();
     void reason_data();
@@ -37,40 +50,88 @@ private Q_SLOTS:
     void harmonics();
     void harmonicsText_data();
     void harmonicsText();
+    void aReflectionWithoutPreparedOrdersGivesTheSameTexts();
+    void hugeIndices();
 };
 
 void TestReflections::strength_data()
 {
+    QTest::addColumn<Structure>("structure");
     QTest::addColumn<QString>("hkl");
-    QTest::addColumn<Strength>("diamond");
-    QTest::addColumn<Strength>("zincBlende");
-    QTest::newRow("1 1 1, all odd") << "1 1 1" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("3 1 1") << "3 1 1" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("3 3 3") << "3 3 3" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("-1 -1 -1") << "-1 -1 -1" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("-3 1 1") << "-3 1 1" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("2 2 0, sum 4") << "2 2 0" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("4 0 0, sum 4") << "4 0 0" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("2 2 4, sum 8") << "2 2 4" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("-2 2 -4, sum -4") << "-2 2 -4" << Strength::Allowed << Strength::Allowed;
-    QTest::newRow("2 0 0, sum 2") << "2 0 0" << Strength::Forbidden << Strength::Weak;
-    QTest::newRow("-2 0 0, sum -2") << "-2 0 0" << Strength::Forbidden << Strength::Weak;
-    QTest::newRow("2 2 2, sum 6") << "2 2 2" << Strength::Forbidden << Strength::Weak;
-    QTest::newRow("4 2 0, sum 6") << "4 2 0" << Strength::Forbidden << Strength::Weak;
-    QTest::newRow("4 4 2, sum 10") << "4 4 2" << Strength::Forbidden << Strength::Weak;
-    QTest::newRow("1 0 0, mixed") << "1 0 0" << Strength::Forbidden << Strength::Forbidden;
-    QTest::newRow("1 1 0, mixed") << "1 1 0" << Strength::Forbidden << Strength::Forbidden;
-    QTest::newRow("2 1 0, mixed") << "2 1 0" << Strength::Forbidden << Strength::Forbidden;
-    QTest::newRow("0 0 0, no planes") << "0 0 0" << Strength::Forbidden << Strength::Forbidden;
+    QTest::addColumn<Strength>("strength");
+    QTest::newRow("Si 1 1 1") << Structure::Si << "1 1 1" << Strength::Allowed;
+    QTest::newRow("Si -1 -1 -1") << Structure::Si << "-1 -1 -1" << Strength::Allowed;
+    QTest::newRow("Si 2 2 0") << Structure::Si << "2 2 0" << Strength::Allowed;
+    QTest::newRow("Si 2 0 0: the diamond glide") << Structure::Si << "2 0 0" << Strength::Forbidden;
+    QTest::newRow("Si 2 2 2") << Structure::Si << "2 2 2" << Strength::Forbidden;
+    QTest::newRow("Si 1 0 0: mixed parity") << Structure::Si << "1 0 0" << Strength::Forbidden;
+    QTest::newRow("Si 0 0 0") << Structure::Si << "0 0 0" << Strength::Forbidden;
+    QTest::newRow("C 2 2 2") << Structure::Diamond << "2 2 2" << Strength::Forbidden;
+    QTest::newRow("Ge 2 2 2") << Structure::Ge << "2 2 2" << Strength::Forbidden;
+    // Zinc blende: two atoms of neighbouring atomic numbers in opposite
+    // phase leave a little; far apart ones a strong reflection.
+    QTest::newRow("GaAs 2 0 0") << Structure::GaAs << "2 0 0" << Strength::Weak;
+    QTest::newRow("GaAs 2 2 2") << Structure::GaAs << "2 2 2" << Strength::Weak;
+    QTest::newRow("GaAs 1 0 0") << Structure::GaAs << "1 0 0" << Strength::Forbidden;
+    QTest::newRow("InSb 2 2 2") << Structure::InSb << "2 2 2" << Strength::Weak;
+    QTest::newRow("InP 2 0 0") << Structure::InP << "2 0 0" << Strength::Allowed;
+    // Rock salt: all even indices add the two atoms, all odd subtract them.
+    QTest::newRow("LiF 1 0 0") << Structure::LiF << "1 0 0" << Strength::Forbidden;
+    QTest::newRow("LiF 2 0 0") << Structure::LiF << "2 0 0" << Strength::Allowed;
+    QTest::newRow("KCl 1 1 1: K+ and Cl- alike") << Structure::KCl << "1 1 1" << Strength::Weak;
+    QTest::newRow("NaCl 1 1 1") << Structure::NaCl << "1 1 1" << Strength::Allowed;
+    // Non-cubic cells: the screw axis of graphite and the glide of muscovite.
+    QTest::newRow("graphite 0 0 1") << Structure::Graphite << "0 0 1" << Strength::Forbidden;
+    QTest::newRow("graphite 0 0 2") << Structure::Graphite << "0 0 2" << Strength::Allowed;
+    QTest::newRow("muscovite 0 0 1") << Structure::Muscovite << "0 0 1" << Strength::Forbidden;
+    QTest::newRow("muscovite 0 0 2") << Structure::Muscovite << "0 0 2" << Strength::Weak;
+    QTest::newRow("muscovite 0 0 0") << Structure::Muscovite << "0 0 0" << Strength::Forbidden;
 }
 
 void TestReflections::strength()
 {
+    QFETCH(Structure, structure);
     QFETCH(QString, hkl);
-    QFETCH(Strength, diamond);
-    QFETCH(Strength, zincBlende);
-    QCOMPARE(Reflections::strength(Structure::Diamond, indicesOf(hkl)), diamond);
-    QCOMPARE(Reflections::strength(Structure::ZincBlende, indicesOf(hkl)), zincBlende);
+    QFETCH(Strength, strength);
+    QCOMPARE(Reflections::strength(structure, indicesOf(hkl)), strength);
+    const Reflections::Hint hint = Reflections::hint(structure, indicesOf(hkl));
+    QCOMPARE(hint.strength, strength);
+    QCOMPARE(Reflections::strengthOf(hint.ratio), strength);
+}
+
+void TestReflections::theHintIsTheSameAtEveryTypedConstant()
+{
+    // The hint belongs to the structure: a stretched or shrunk cell (a typed
+    // constant) keeps it, to the last bit, in the prepared orders as well.
+    for (const auto& [structure, hkl] : {std::pair{Structure::GaAs, "2 0 0"}, std::pair{Structure::Si, "2 0 0"},
+                                         std::pair{Structure::Muscovite, "0 0 2"}}) {
+        const Reflections::Hint own = Reflections::hint(structure, indicesOf(QLatin1String(hkl)));
+        for (const double typed : {4.0, 6.0}) {
+            const Reflections::Reflection r =
+                Reflections::Reflection::of(structure, indicesOf(QLatin1String(hkl)), typed, 2.0);
+            QCOMPARE_EQ(r.orders.at(0).formFactorRatio(), own.ratio);
+        }
+    }
+}
+
+void TestReflections::strengthOfARatio_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<Strength>("strength");
+    QTest::newRow("0") << 0.0 << Strength::Forbidden;
+    QTest::newRow("just below 1e-6") << 0.999e-6 << Strength::Forbidden;
+    QTest::newRow("1e-6 is weak") << 1e-6 << Strength::Weak;
+    QTest::newRow("just below 0.1") << 0.0999 << Strength::Weak;
+    QTest::newRow("0.1 is allowed") << 0.1 << Strength::Allowed;
+    QTest::newRow("1") << 1.0 << Strength::Allowed;
+    QTest::newRow("not a number") << qQNaN() << Strength::NotClassified;
+}
+
+void TestReflections::strengthOfARatio()
+{
+    QFETCH(double, ratio);
+    QFETCH(Strength, strength);
+    QCOMPARE(Reflections::strengthOf(ratio), strength);
 }
 
 void TestReflections::readIndices_data()
@@ -112,27 +173,28 @@ void TestReflections::reason_data()
 {
     QTest::addColumn<Structure>("structure");
     QTest::addColumn<QString>("hkl");
-    QTest::addColumn<QString>("phrase"); // empty: no reason, the reflection passes
-    QTest::newRow("diamond 1 1 1") << Structure::Diamond << "1 1 1" << "";
-    QTest::newRow("diamond 2 2 0") << Structure::Diamond << "2 2 0" << "";
-    QTest::newRow("diamond 2 0 0") << Structure::Diamond << "2 0 0" << "structure factor of the diamond structure";
-    QTest::newRow("diamond 1 0 0") << Structure::Diamond << "1 0 0" << "mixed odd and even";
-    QTest::newRow("diamond 0 0 0") << Structure::Diamond << "0 0 0" << "(0 0 0) is no reflection";
-    QTest::newRow("zinc blende 2 0 0") << Structure::ZincBlende << "2 0 0" << "Weak reflection";
-    QTest::newRow("zinc blende 2 1 0") << Structure::ZincBlende << "2 1 0" << "mixed odd and even";
-    QTest::newRow("zinc blende 0 0 0") << Structure::ZincBlende << "0 0 0" << "(0 0 0) is no reflection";
-    QTest::newRow("zinc blende 1 1 1") << Structure::ZincBlende << "1 1 1" << "";
+    QTest::addColumn<QStringList>("phrases"); // none: no reason, the reflection passes
+    const QString basis = QStringLiteral("form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms");
+    QTest::newRow("Si 1 1 1") << Structure::Si << "1 1 1" << QStringList();
+    QTest::newRow("InP 2 0 0") << Structure::InP << "2 0 0" << QStringList();
+    QTest::newRow("Si 2 0 0")
+        << Structure::Si << "2 0 0" << QStringList{"Forbidden reflection: |F_H| / |F_0| = ", "(below 1e-6)", basis};
+    QTest::newRow("LiF 1 0 0") << Structure::LiF << "1 0 0" << QStringList{"Forbidden reflection", basis};
+    QTest::newRow("GaAs 2 0 0")
+        << Structure::GaAs << "2 0 0" << QStringList{"Weak reflection: |F_H| / |F_0| = 0.0214 (below 0.1)", basis};
+    QTest::newRow("InSb 2 2 2") << Structure::InSb << "2 2 2" << QStringList{"Weak reflection: |F_H| / |F_0| = 0.0132"};
+    QTest::newRow("Si 0 0 0") << Structure::Si << "0 0 0" << QStringList{"(0 0 0) is no reflection"};
 }
 
 void TestReflections::reason()
 {
     QFETCH(Structure, structure);
     QFETCH(QString, hkl);
-    QFETCH(QString, phrase);
+    QFETCH(QStringList, phrases);
     const QString text = Reflections::reason(structure, indicesOf(hkl));
-    if (phrase.isEmpty())
+    if (phrases.isEmpty())
         QCOMPARE(text, QString());
-    else
+    for (const QString& phrase : phrases)
         QVERIFY2(text.contains(phrase), qPrintable(text));
 }
 
@@ -140,26 +202,32 @@ void TestReflections::harmonics_data()
 {
     QTest::addColumn<Structure>("structure");
     QTest::addColumn<QString>("hkl");
+    QTest::addColumn<double>("spacing");
     QTest::addColumn<QStringList>("passing"); // "n: n h n k n l", weak ones marked
-    QTest::newRow("diamond 1 1 1: (2 2 2) is forbidden")
-        << Structure::Diamond << "1 1 1" << QStringList{"3: 3 3 3", "4: 4 4 4", "5: 5 5 5"};
-    QTest::newRow("zinc blende 1 1 1: (2 2 2) is weak")
-        << Structure::ZincBlende << "1 1 1" << QStringList{"2: 2 2 2 weak", "3: 3 3 3", "4: 4 4 4", "5: 5 5 5"};
-    QTest::newRow("diamond 2 2 0: all pass")
-        << Structure::Diamond << "2 2 0" << QStringList{"2: 4 4 0", "3: 6 6 0", "4: 8 8 0", "5: 10 10 0"};
-    QTest::newRow("diamond 1 0 0: only the fourth") << Structure::Diamond << "1 0 0" << QStringList{"4: 4 0 0"};
-    QTest::newRow("zinc blende 1 0 0") << Structure::ZincBlende << "1 0 0" << QStringList{"2: 2 0 0 weak", "4: 4 0 0"};
-    QTest::newRow("0 0 0: none") << Structure::Diamond << "0 0 0" << QStringList{};
+    QTest::newRow("Si 1 1 1: (2 2 2) is forbidden")
+        << Structure::Si << "1 1 1" << 3.1356 << QStringList{"3: 3 3 3", "4: 4 4 4", "5: 5 5 5"};
+    QTest::newRow("GaAs 1 1 1: (2 2 2) is weak")
+        << Structure::GaAs << "1 1 1" << 3.26391
+        << QStringList{"2: 2 2 2 weak", "3: 3 3 3", "4: 4 4 4", "5: 5 5 5"};
+    QTest::newRow("Si 2 2 0: all pass")
+        << Structure::Si << "2 2 0" << 1.92016 << QStringList{"2: 4 4 0", "3: 6 6 0", "4: 8 8 0", "5: 10 10 0"};
+    QTest::newRow("Si 1 0 0: only the fourth") << Structure::Si << "1 0 0" << 5.43102 << QStringList{"4: 4 0 0"};
+    QTest::newRow("GaAs 1 0 0") << Structure::GaAs << "1 0 0" << 5.65325 << QStringList{"2: 2 0 0 weak", "4: 4 0 0"};
+    QTest::newRow("graphite 0 0 1: the even orders")
+        << Structure::Graphite << "0 0 1" << 6.711 << QStringList{"2: 0 0 2", "4: 0 0 4"};
+    QTest::newRow("0 0 0: none") << Structure::Si << "0 0 0" << 1.0 << QStringList{};
 }
 
 void TestReflections::harmonics()
 {
     QFETCH(Structure, structure);
     QFETCH(QString, hkl);
+    QFETCH(double, spacing);
     QFETCH(QStringList, passing);
     const double energy = 8000.25;
+    const Reflections::Reflection r = reflectionOf(structure, hkl, spacing);
     QStringList got;
-    for (const Reflections::Harmonic& h : Reflections::harmonics(structure, indicesOf(hkl), energy)) {
+    for (const Reflections::Harmonic& h : Reflections::harmonics(r, energy)) {
         got << QStringLiteral("%1: %2 %3 %4%5")
                    .arg(h.order)
                    .arg(h.indices.h)
@@ -167,6 +235,17 @@ void TestReflections::harmonics()
                    .arg(h.indices.l)
                    .arg(h.weak ? QStringLiteral(" weak") : QString());
         QCOMPARE_EQ(h.energy, h.order * energy);
+        // The harmonic's figures are those of the reflection (n h n k n l)
+        // itself at n E with the spacing d / n: the same Bragg angle.
+        const Reflections::Reflection direct =
+            reflectionOf(structure,
+                         QStringLiteral("%1 %2 %3").arg(h.indices.h).arg(h.indices.k).arg(h.indices.l),
+                         spacing / h.order);
+        const Physics::Figures want = direct.figures(h.order * energy);
+        QVERIFY(h.figures.available());
+        QCOMPARE_EQ(h.figures.energy, h.order * energy);
+        QVERIFY(std::fabs(h.figures.braggAngleDeg - r.figures(energy).braggAngleDeg) < 1e-9);
+        QVERIFY(std::fabs(h.figures.bandwidth - want.bandwidth) <= 1e-12 * want.bandwidth);
     }
     QCOMPARE(got, passing);
 }
@@ -176,19 +255,27 @@ void TestReflections::harmonicsText_data()
     QTest::addColumn<bool>("known");
     QTest::addColumn<Structure>("structure");
     QTest::addColumn<QString>("hkl");
+    QTest::addColumn<double>("spacing");
     QTest::addColumn<double>("energy");
     QTest::addColumn<QString>("text");
     QTest::newRow("Si 1 1 1 at 8 keV")
-        << true << Structure::Diamond << "1 1 1" << 8000.0
-        << "Harmonics at this angle:\n24000.0 eV (3 3 3)\n32000.0 eV (4 4 4)\n40000.0 eV (5 5 5)";
+        << true << Structure::Si << "1 1 1" << 3.1356 << 8000.0
+        << "Harmonics at this angle:\n24000.0 eV (3 3 3), ΔE = 0.1937 eV\n32000.0 eV (4 4 4), ΔE = 0.1457 eV\n"
+           "40000.0 eV (5 5 5), ΔE = 0.0560 eV";
     QTest::newRow("GaAs 1 1 1, one decimal")
-        << true << Structure::ZincBlende << "1 1 1" << 8000.04
-        << "Harmonics at this angle:\n16000.1 eV (2 2 2) (weak)\n24000.1 eV (3 3 3)\n32000.2 eV (4 4 4)\n"
-           "40000.2 eV (5 5 5)";
-    QTest::newRow("0 0 0") << true << Structure::Diamond << "0 0 0" << 8000.0 << "No harmonics pass (n = 2 to 5).";
-    QTest::newRow("unknown reflection") << false << Structure::Diamond << "1 1 1" << 8000.0 << "";
-    QTest::newRow("infinite energy of a flat crystal") << true << Structure::Diamond << "1 1 1" << qInf() << "";
-    QTest::newRow("not a number") << true << Structure::Diamond << "1 1 1" << qQNaN() << "";
+        << true << Structure::GaAs << "1 1 1" << 3.26391 << 8000.04
+        << "Harmonics at this angle:\n16000.1 eV (2 2 2) (weak), ΔE = 0.0356 eV\n24000.1 eV (3 3 3), ΔE = 0.5598 eV\n"
+           "32000.2 eV (4 4 4), ΔE = 0.4642 eV\n40000.2 eV (5 5 5), ΔE = 0.2076 eV";
+    // 12 and 15 MeV lie beyond xraylib's tables: a dash, never a number.
+    QTest::newRow("Si 1 1 1 at 3 MeV")
+        << true << Structure::Si << "1 1 1" << 3.1356 << 3e6
+        << "Harmonics at this angle:\n9000000.0 eV (3 3 3), ΔE = 71.9707 eV\n12000000.0 eV (4 4 4), ΔE = –\n"
+           "15000000.0 eV (5 5 5), ΔE = –";
+    QTest::newRow("0 0 0") << true << Structure::Si << "0 0 0" << 1.0 << 8000.0 << "No harmonics pass (n = 2 to 5).";
+    QTest::newRow("unknown reflection") << false << Structure::Si << "1 1 1" << 3.1356 << 8000.0 << "";
+    QTest::newRow("infinite energy of a flat crystal")
+        << true << Structure::Si << "1 1 1" << 3.1356 << qInf() << "";
+    QTest::newRow("not a number") << true << Structure::Si << "1 1 1" << 3.1356 << qQNaN() << "";
 }
 
 void TestReflections::harmonicsText()
@@ -196,13 +283,49 @@ void TestReflections::harmonicsText()
     QFETCH(bool, known);
     QFETCH(Structure, structure);
     QFETCH(QString, hkl);
+    QFETCH(double, spacing);
     QFETCH(double, energy);
     QFETCH(QString, text);
-    Reflections::Reflection r;
-    r.known = known;
-    r.structure = structure;
-    r.indices = indicesOf(hkl);
+    const Reflections::Reflection r = known ? reflectionOf(structure, hkl, spacing) : Reflections::Reflection();
     QCOMPARE(Reflections::harmonicsText(r, energy), text);
+}
+
+void TestReflections::aReflectionWithoutPreparedOrdersGivesTheSameTexts()
+{
+    // A reflection put together by hand prepares its orders when asked.
+    const Reflections::Reflection prepared = reflectionOf(Structure::GaAs, QStringLiteral("1 1 1"), 3.26391);
+    Reflections::Reflection bare;
+    bare.known = true;
+    bare.structure = Structure::GaAs;
+    bare.indices = {1, 1, 1};
+    bare.latticeConstant = prepared.latticeConstant;
+    bare.spacing = prepared.spacing;
+    QVERIFY(bare.orders.empty());
+    QCOMPARE(Reflections::harmonicsText(bare, 8000), Reflections::harmonicsText(prepared, 8000));
+    QCOMPARE_EQ(bare.figures(8000).bandwidth, prepared.figures(8000).bandwidth);
+    // Not known: no figures at all.
+    Reflections::Reflection none = prepared;
+    none.known = false;
+    QVERIFY(!none.figures(8000).available());
+    QCOMPARE(PhysicsText::bandwidthText(none.figures(8000)), QStringLiteral("–"));
+}
+
+void TestReflections::hugeIndices()
+{
+    // A million, as the fields allow: the form factors have died away, and
+    // the harmonics (up to five million) are judged the same way.
+    const Reflections::Indices million{1000000, 0, 0};
+    QCOMPARE(Reflections::strength(Structure::Si, million), Strength::Forbidden);
+    const Reflections::Reflection r = Reflections::Reflection::of(Structure::Si, million, 5.431020511, 5.431020511e-6);
+    QCOMPARE(Reflections::harmonicsText(r, 8000), QStringLiteral("No harmonics pass (n = 2 to 5)."));
+    QCOMPARE(r.figures(8000).availability, Physics::Availability::BeyondBragg);
+    QCOMPARE(r.figures(3e9).availability, Physics::Availability::OutsideTables);
+    // Beyond int, the orders are no reflection rather than an overflow.
+    const Reflections::Reflection top =
+        Reflections::Reflection::of(Structure::Si, {std::numeric_limits<int>::max(), 1, 1}, 5.431020511, 1e-9);
+    QCOMPARE(top.orders.size(), std::size_t(5));
+    QCOMPARE(top.orders[1].state(), Physics::Availability::NoReflection);
+    QVERIFY(Reflections::harmonics(top, 8000).isEmpty());
 }
 
 KIRONDEL_MODEL_TEST_MAIN(TestReflections)

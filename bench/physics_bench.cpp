@@ -1,0 +1,126 @@
+// Benchmarks of the reflection physics: the figures of a whole crystal list
+// at one lattice setting, the preparation that a change of crystal, indices
+// or lattice constant costs, and xraylib's own per-energy structure factors
+// for comparison.
+#include <benchmark/benchmark.h>
+
+#include <xraylib.h>
+
+#include <QCoreApplication>
+#include <vector>
+
+#include "model/optics/CrystalPresets.h"
+#include "model/optics/LatticeFields.h"
+#include "model/optics/Reflections.h"
+#include "model/physics/CrystalCell.h"
+#include "model/physics/EnergyCoverage.h"
+
+using CrystalPresets::Structure;
+
+namespace {
+
+Reflections::Reflection reflectionOf(Structure structure, int h, int k, int l)
+{
+    const CrystalPresets::Preset& p = CrystalPresets::of(structure);
+    const double d = Physics::spacing(p.xraylibName, p.cell, p.latticeConstant, h, k, l);
+    return Reflections::Reflection::of(structure, {h, k, l}, p.latticeConstant, d);
+}
+
+// Distinct energies of a list of crystals, all of which reflect.
+double energyOf(int i, double first)
+{
+    return first + 3.7 * i;
+}
+
+// An edit recomputes one crystal; a rebuild all of them: n crystals' figures.
+void BM_Physics(benchmark::State& state, Structure structure, int h, int k, int l, double first)
+{
+    const Reflections::Reflection r = reflectionOf(structure, h, k, l);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += r.figures(energyOf(i, first)).bandwidth;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK_CAPTURE(BM_Physics, Si111, Structure::Si, 1, 1, 1, 8000.0)->Arg(1000);
+BENCHMARK_CAPTURE(BM_Physics, Muscovite002, Structure::Muscovite, 0, 0, 2, 3000.0)->Arg(1000);
+
+// The harmonics tooltip of every crystal's energy: four more figures each.
+void BM_HarmonicsText(benchmark::State& state, Structure structure, int h, int k, int l, double first)
+{
+    const Reflections::Reflection r = reflectionOf(structure, h, k, l);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(Reflections::harmonicsText(r, energyOf(i, first)));
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK_CAPTURE(BM_HarmonicsText, Si111, Structure::Si, 1, 1, 1, 8000.0)->Arg(1000);
+BENCHMARK_CAPTURE(BM_HarmonicsText, Muscovite002, Structure::Muscovite, 0, 0, 2, 3000.0)->Arg(1000);
+
+// A change of crystal, indices or lattice constant: the lattice panel's
+// fields give the reflection with its five orders prepared.
+void BM_Prepare(benchmark::State& state, int preset, const char* h, const char* k, const char* l)
+{
+    LatticeFields f = LatticeFields::initial();
+    f.select(preset);
+    f.h = QString::fromLatin1(h);
+    f.k = QString::fromLatin1(k);
+    f.l = QString::fromLatin1(l);
+    f.calcSpacing();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.reflection());
+}
+BENCHMARK_CAPTURE(BM_Prepare, Si111, 0, "1", "1", "1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Prepare, Muscovite002, 17, "0", "0", "2")->Unit(benchmark::kMicrosecond);
+
+// What the figures would cost with xraylib's structure factors called per
+// energy (F_H and F_0 atom by atom), on a crystal copy made once.
+void BM_XraylibPerEnergy(benchmark::State& state, const char* name, int h, int k, int l, double first)
+{
+    Crystal_Struct* c = Crystal_GetCrystal(name, nullptr, nullptr);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            const double kev = energyOf(i, first) / 1000;
+            sum += Crystal_F_H_StructureFactor(c, kev, h, k, l, 1.0, 1.0, nullptr).re;
+            sum += Crystal_F_H_StructureFactor(c, kev, 0, 0, 0, 1.0, 1.0, nullptr).re;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    Crystal_Free(c);
+}
+BENCHMARK_CAPTURE(BM_XraylibPerEnergy, Si111, "Si", 1, 1, 1, 8000.0)->Arg(1000);
+BENCHMARK_CAPTURE(BM_XraylibPerEnergy, Muscovite002, "Muscovite", 0, 0, 2, 3000.0)->Arg(1000);
+
+// The coverage read-out of a list of bands.
+void BM_Coverage(benchmark::State& state)
+{
+    const Reflections::Reflection r = reflectionOf(Structure::Si, 1, 1, 1);
+    std::vector<Physics::Band> bands;
+    for (int i = 0; i < state.range(0); ++i) {
+        if (const auto b = Physics::band(r.figures(8000 + 1.1 * ((i * 7919) % 1000))))
+            bands.push_back(*b);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::coverage(bands));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Coverage)->Arg(1000);
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "gui/app/RecentFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+
+namespace {
+const QString kKey = QStringLiteral("recentFiles");
+}
+
+RecentFiles::RecentFiles(QMenu* menu, QObject* parent) : QObject(parent), menu(menu)
+{
+    fillMenu();
+}
+
+QStringList RecentFiles::files() const
+{
+    QStringList list = QSettings().value(kKey).toStringList();
+    list.removeAll(QString());
+    if (list.size() > kMaxFiles)
+        list.resize(kMaxFiles);
+    return list;
+}
+
+void RecentFiles::add(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList list = files();
+    list.removeAll(absolute);
+    list.prepend(absolute);
+    if (list.size() > kMaxFiles)
+        list.resize(kMaxFiles);
+    store(list);
+}
+
+void RecentFiles::clear()
+{
+    store({});
+}
+
+void RecentFiles::store(const QStringList& list)
+{
+    QSettings().setValue(kKey, list);
+    fillMenu();
+}
+
+void RecentFiles::fillMenu()
+{
+    // The old entries go later: one of them may be the action being
+    // triggered right now.
+    for (QAction* old : menu->actions()) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList list = files();
+    for (int i = 0; i < list.size(); ++i) {
+        // A number key for each, then the name and the folder it is in.
+        const QFileInfo info(list[i]);
+        QString name = info.fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        a->setData(list[i]);
+        a->setToolTip(QDir::toNativeSeparators(list[i]));
+        a->setStatusTip(a->toolTip());
+        connect(a, SIGNAL(triggered()), this, SLOT(actionChosen()));
+    }
+    if (list.isEmpty()) {
+        QAction* none = menu->addAction(tr("No Recent Files"));
+        none->setEnabled(false);
+    } else {
+        menu->addSeparator();
+        QAction* clearAction = menu->addAction(tr("&Clear List"));
+        connect(clearAction, SIGNAL(triggered()), this, SLOT(clear()));
+    }
+}
+
+void RecentFiles::actionChosen()
+{
+    if (auto* a = qobject_cast<QAction*>(sender()))
+        Q_EMIT chosen(a->data().toString());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QMenu;
+
+// The layout files used last, newest first, kept between runs in the
+// program's settings; File > Open Recent lists them.
+class RecentFiles : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxFiles = 8;
+
+    explicit RecentFiles(QMenu* menu, QObject* parent = nullptr);
+
+    QStringList files() const;
+    // A file was saved or loaded: it moves to the top of the list.
+    void add(const QString& path);
+
+public Q_SLOTS:
+    void clear();
+
+Q_SIGNALS:
+    void chosen(const QString& path);
+
+private Q_SLOTS:
+    void fillMenu();
+    void actionChosen();
+
+private:
+    void store(const QStringList& list);
+
+    QMenu* menu;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Where the main window and the plot windows stand. On the first start the
+// main window goes to the top left of its screen and the plot windows are
+// tiled beside or below it; from then on every window comes back where it
+// was left, moved onto a screen that is there when it was not.
+namespace WindowPlaces {
+
+// The window manager's frame around a window that is not on screen yet,
+// as far as it can be known: a title bar and thin borders.
+QMargins frameAllowance();
+
+// Frame rectangles for windows of these sizes (their insides) in the
+// screen area outside `taken`: in columns beside it, or in rows below it,
+// whichever keeps them larger, and anywhere on the screen when neither has
+// room. They never overlap each other; they are shrunk, keeping their
+// shape, only as far as the room asks, and never below their smallest
+// sizes.
+struct Tile {
+    QSize size;     // the inside as designed
+    QSize smallest; // the smallest inside it takes
+    QMargins frame; // the window manager's frame around it
+};
+QList<QRect> tiled(const QRect& screen, const QRect& taken, const QList<Tile>& windows);
+
+// A frame rectangle moved, and shrunk where it is larger, to lie wholly
+// within the screen area.
+QRect clamped(const QRect& frame, const QRect& screen);
+
+// The windows tiled on the main window's screen.
+void tile(QWidget* main, const QList<QWidget*>& plots);
+// The windows where they were saved; false when nothing was saved, and
+// then nothing is moved.
+bool restore(QWidget* main, const QList<QWidget*>& plots);
+void save(const QWidget* main, const QList<QWidget*>& plots);
+// Moves a window wholly onto the screen that holds most of it (or the
+// primary screen when none does).
+void clampToScreen(QWidget* w);
+
+}

@@ -1,0 +1,217 @@
+#include "model/physics/ReflectionPhysics.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "model/optics/Units.h"
+#include "model/physics/XrlCrystal.h"
+
+namespace Physics {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// xraylib counts energies in keV.
+constexpr double kEvPerKev = 1000;
+
+// One element of the cell: its atoms' contributions to F_H and F_0 apart
+// from the scattering factors, which are the same for all of them.
+struct Element {
+    int z = 0;
+    double f0 = 0;        // f0(sin(theta) / lambda) of the scaled cell
+    double f0Own = 0;     // f0 at the crystal's own cell
+    double f0Forward = 0; // f0(0), the electron count
+    double phaseRe = 0;   // sum of occupancy * exp(2 pi i (h x + k y + l z))
+    double phaseIm = 0;
+    double occupancy = 0; // sum of occupancy
+};
+
+double formFactor(int z, double q, bool& failed)
+{
+    Xrl::Error error;
+    const double f = FF_Rayl(z, q, error.out());
+    failed = failed || error.failed() || !std::isfinite(f);
+    return f;
+}
+
+}
+
+struct ReflectionPhysics::Prepared {
+    Availability state = Availability::NoReflection;
+    std::vector<Element> elements;
+    double volume = 0;      // of the scaled cell, Angstrom^3
+    double cellSpacing = 0; // of the scaled cell, by xraylib
+    double spacing = 0;     // the program's d
+    double debyeWallerB = 0;
+    double formFactorRatio = kNaN;
+};
+
+ReflectionPhysics::ReflectionPhysics(const Setup& s)
+{
+    auto p = std::make_shared<Prepared>();
+    prepared = p;
+    p->debyeWallerB = s.debyeWallerB;
+    if (s.h == 0 && s.k == 0 && s.l == 0)
+        return; // no reflecting planes
+
+    const Xrl::Crystal own = Xrl::copyWithCell(s.crystal, s.cell);
+    if (!own) {
+        p->state = Availability::UnknownCrystal;
+        return;
+    }
+
+    // The atoms grouped by element: F_H = sum over elements of
+    // (f0 + f' - i f'') * sum of the element's phase factors, which is what
+    // xraylib sums atom by atom (its f'' is negative, so -i f'' is the
+    // absorbing part).
+    for (int i = 0; i < own->n_atom; ++i) {
+        const Crystal_Atom& atom = own->atom[i];
+        Element* e = nullptr;
+        for (Element& known : p->elements) {
+            if (known.z == atom.Zatom)
+                e = &known;
+        }
+        if (!e) {
+            p->elements.push_back(Element());
+            e = &p->elements.back();
+            e->z = atom.Zatom;
+        }
+        const double phase = 2 * kPi * (s.h * atom.x + s.k * atom.y + s.l * atom.z);
+        e->phaseRe += atom.fraction * std::cos(phase);
+        e->phaseIm += atom.fraction * std::sin(phase);
+        e->occupancy += atom.fraction;
+    }
+
+    // The form factors at the crystal's own cell give the hint of a weak or
+    // forbidden reflection, which a typed lattice constant does not move.
+    bool failed = false;
+    const double ownSpacing = spacing(s.crystal, s.cell, s.cell.a, s.h, s.k, s.l);
+    double ownRe = 0, ownIm = 0, electrons = 0;
+    for (Element& e : p->elements) {
+        e.f0Own = formFactor(e.z, 1 / (2 * ownSpacing), failed);
+        e.f0Forward = formFactor(e.z, 0, failed);
+        ownRe += e.f0Own * e.phaseRe;
+        ownIm += e.f0Own * e.phaseIm;
+        electrons += e.f0Forward * e.occupancy;
+    }
+    if (!failed && ownSpacing > 0 && std::isfinite(ownSpacing))
+        p->formFactorRatio = std::hypot(ownRe, ownIm) / std::fabs(electrons);
+
+    // The cell in force: scaled by the typed lattice constant.
+    p->state = Availability::DegenerateCell;
+    if (!(s.latticeConstant > 0) || !std::isfinite(s.latticeConstant) || !(s.spacing > 0)
+        || !std::isfinite(s.spacing))
+        return;
+    const Xrl::Crystal scaled = Xrl::copyWithCell(s.crystal, s.cell.scaledTo(s.latticeConstant));
+    if (!scaled || !(scaled->volume > 0) || !std::isfinite(scaled->volume))
+        return;
+    const double d = Xrl::spacing(scaled.get(), s.h, s.k, s.l);
+    if (!(d > 0) || !std::isfinite(d))
+        return;
+    p->volume = scaled->volume;
+    p->cellSpacing = d;
+    p->spacing = s.spacing;
+    for (Element& e : p->elements)
+        e.f0 = formFactor(e.z, 1 / (2 * d), failed);
+    p->state = failed ? Availability::OutsideTables : Availability::Available;
+}
+
+Availability ReflectionPhysics::state() const
+{
+    return prepared ? prepared->state : Availability::NoReflection;
+}
+
+double ReflectionPhysics::formFactorRatio() const
+{
+    return prepared ? prepared->formFactorRatio : kNaN;
+}
+
+double ReflectionPhysics::cellSpacing() const
+{
+    return prepared ? prepared->cellSpacing : 0;
+}
+
+double ReflectionPhysics::cellVolume() const
+{
+    return prepared ? prepared->volume : 0;
+}
+
+double debyeWallerFactor(double b, double braggAngleRad, double wavelength)
+{
+    const double s = std::sin(braggAngleRad) / wavelength;
+    return std::exp(-b * s * s);
+}
+
+Figures ReflectionPhysics::figures(double energy) const
+{
+    Figures f;
+    f.energy = energy;
+    f.availability = state();
+    if (!f.available())
+        return f;
+    const Prepared& p = *prepared;
+    if (!(energy > 0) || !std::isfinite(energy)) {
+        f.availability = Availability::InvalidEnergy;
+        return f;
+    }
+    // The angle of the program's own spacing and conversion (-1 when the
+    // wavelength exceeds 2 d), back to radians with the same pi.
+    const double deg = braggAngle(energy, p.spacing);
+    if (!(deg > 0)) {
+        f.availability = Availability::BeyondBragg;
+        return f;
+    }
+    const double theta = deg / 180 * Optics::PI10;
+    const double lambda = Optics::hc / energy;
+    f.braggAngleDeg = deg;
+    f.wavelength = lambda;
+
+    const double kev = energy / kEvPerKev;
+    double hRe = 0, hIm = 0, zRe = 0, zIm = 0;
+    for (const Element& e : p.elements) {
+        Xrl::Error error;
+        const double fp = Fi(e.z, kev, error.out());
+        if (error.failed()) {
+            f.availability = Availability::OutsideTables;
+            return f;
+        }
+        const double fpp = Fii(e.z, kev, error.out());
+        if (error.failed()) {
+            f.availability = Availability::OutsideTables;
+            return f;
+        }
+        // (f0 + f' - i f'') times the phase sum, written out: std::complex's
+        // product takes the slow path that guards infinities.
+        const double re = e.f0 + fp;
+        hRe += re * e.phaseRe + fpp * e.phaseIm;
+        hIm += re * e.phaseIm - fpp * e.phaseRe;
+        zRe += (e.f0Forward + fp) * e.occupancy;
+        zIm -= fpp * e.occupancy;
+    }
+    f.fH = {hRe, hIm};
+    f.f0 = {zRe, zIm};
+    f.debyeWaller = debyeWallerFactor(p.debyeWallerB, theta, lambda);
+
+    const double re2 = kElectronRadius * lambda * lambda;
+    const double sin2 = std::sin(2 * theta);
+    f.darwinWidth = 2 * re2 * std::hypot(hRe, hIm) * f.debyeWaller / (kPi * p.volume * sin2);
+    f.bandwidth = energy * f.darwinWidth / std::tan(theta);
+    const double chi0 = -re2 * zRe / (kPi * p.volume);
+    f.refractionShift = -chi0 / sin2;
+    f.energyShift = energy * f.refractionShift / std::tan(theta);
+
+    // Near backscattering the total-reflection range would reach past 90
+    // degrees: the symmetric two-beam formulas above no longer hold there.
+    if (kPi / 2 - theta <= f.refractionShift + f.darwinWidth / 2) {
+        f.availability = Availability::Backscattering;
+        return f;
+    }
+    if (!std::isfinite(f.darwinWidth) || !std::isfinite(f.bandwidth) || !std::isfinite(f.energyShift))
+        f.availability = Availability::OutsideTables;
+    return f;
+}
+
+}

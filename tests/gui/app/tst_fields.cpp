@@ -1,0 +1,200 @@
+// The fields as a user meets them: visiting changes nothing, derived
+// fields take no typing and no Tab stop, unreadable numbers are marked red
+// until a readable one is typed, Tab follows the screen, Alt+F opens the
+// menu rather than typing, F1 opens the help.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QUndoStack>
+
+#include "gui/app/MainMenu.h"
+#include "gui/optics/FieldColour.h"
+#include "model/geometry/Points.h"
+#include "model/history/LayoutHistory.h"
+#include "support/GuiSupport.h"
+
+using namespace GuiSupport;
+
+class TestFields : public KirondelTest {
+    Q_OBJECT
+private:
+    static std::unique_ptr<Body> shownBody()
+    {
+        auto body = std::make_unique<Body>();
+        body->show();
+        body->activateWindow();
+        if (!QTest::qWaitForWindowActive(body.get()))
+            qWarning("main window not active");
+        return body;
+    }
+
+private Q_SLOTS:
+    void tabbingThroughEveryFieldChangesNothing()
+    {
+        auto body = shownBody();
+        const LayoutState start = body->layoutState();
+        const qsizetype trail = body->avgCrossTrail.points.size();
+        const int steps = body->history->stack.count();
+        body->MC->IndexH->setFocus();
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first == body->MC->IndexH);
+        int visited = 0;
+        do {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ++visited;
+        } while (QApplication::focusWidget() != first && visited < 200);
+        QVERIFY2(visited > 60, qPrintable(QString::number(visited)));
+        QVERIFY(body->layoutState() == start);
+        QCOMPARE(body->avgCrossTrail.points.size(), trail);
+        QCOMPARE(body->history->stack.count(), steps);
+    }
+
+    void tabFollowsTheScreen()
+    {
+        auto body = shownBody();
+        QList<QWidget*> expected{body->MC->IndexH, body->MC->IndexK, body->MC->IndexL, body->MC->LatticeC,
+                                 body->MC->SelCrystal};
+        // The type buttons come next: Tab stops at one of them, as the style
+        // of the group has it; they are left out of the comparison below.
+        for (QWidget* w : {static_cast<QWidget*>(body->CA->Help), static_cast<QWidget*>(body->CA->RotateAll),
+                           static_cast<QWidget*>(body->CA->RotateAllDeg)})
+            expected << w;
+        for (QWidget* w : {body->CA->StartE, body->CA->DE, body->CA->Num, body->CA->DX, body->CA->DY, body->CA->Length})
+            expected << w;
+        for (const ACrystal* c : std::as_const(body->crystals))
+            for (QWidget* w : {c->X, c->Y, c->Deg, c->Energy, c->Length})
+                expected << w;
+        for (QWidget* w : {static_cast<QWidget*>(body->ShowGraph), static_cast<QWidget*>(body->ResetCPs),
+                           static_cast<QWidget*>(body->SquareG), static_cast<QWidget*>(body->ScaleReset),
+                           static_cast<QWidget*>(body->Save), static_cast<QWidget*>(body->Load),
+                           static_cast<QWidget*>(body->Comment)})
+            expected << w;
+        body->MC->IndexH->setFocus();
+        QList<QWidget*> seen{QApplication::focusWidget()};
+        int typeStops = 0;
+        while (seen.size() < expected.size() && typeStops < 10) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (qobject_cast<QRadioButton*>(QApplication::focusWidget())) {
+                QCOMPARE(seen.last(), static_cast<QWidget*>(body->MC->SelCrystal));
+                ++typeStops;
+                continue;
+            }
+            seen << QApplication::focusWidget();
+        }
+        QVERIFY(typeStops >= 1);
+        QCOMPARE(seen.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(seen[i] == expected[i], qPrintable(QStringLiteral("%1: %2 for %3").arg(i).arg(
+                                                 seen[i] ? seen[i]->objectName() : QStringLiteral("none"),
+                                                 expected[i]->objectName())));
+        // Rows added by a rebuild join the chain in their place.
+        typeInto(body->CA, "Num", QStringLiteral("12"));
+        body->crystals[9]->Length->setFocus();
+        QTest::keyClick(body->crystals[9]->Length, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), body->crystals[10]->X);
+        body->crystals[11]->Length->setFocus();
+        QTest::keyClick(body->crystals[11]->Length, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body->ShowGraph));
+    }
+
+    void derivedFieldsTakeNoTyping()
+    {
+        auto body = shownBody();
+        const QString spacing = body->MC->Spacing->text();
+        for (QLineEdit* f : {body->MC->Spacing, body->crystals[0]->InBeamC, body->crystals[0]->BeamW}) {
+            QVERIFY(f->isReadOnly());
+            QCOMPARE(f->focusPolicy(), Qt::ClickFocus);
+        }
+        // The stray "f" of an Alt+F once ended in d: it takes no key.
+        QTest::mouseClick(body->MC->Spacing, Qt::LeftButton);
+        QTest::keyClicks(body->MC->Spacing, QStringLiteral("f"));
+        QCOMPARE(body->MC->Spacing->text(), spacing);
+    }
+
+    void unreadableNumbersTurnRed_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("start energy") << "CA" << "StartE" << "8100";
+        QTest::newRow("count") << "CA" << "Num" << "8";
+        QTest::newRow("rotation") << "CA" << "RotateAllDeg" << "3";
+        QTest::newRow("lattice constant") << "MC" << "LatticeC" << "5.43";
+        QTest::newRow("index") << "MC" << "IndexK" << "3";
+        QTest::newRow("crystal energy") << "K" << "Energy" << "7990";
+        QTest::newRow("crystal angle") << "K" << "Deg" << "15";
+    }
+    void unreadableNumbersTurnRed()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, field);
+        QFETCH(QString, readable);
+        auto body = shownBody();
+        QObject* parent = panel == QLatin1String("CA")   ? static_cast<QObject*>(body->CA)
+                          : panel == QLatin1String("MC") ? static_cast<QObject*>(body->MC)
+                                                         : body->crystals[2];
+        auto* edit = parent->findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        const QColor normal = FieldColour::background(edit);
+        const QString tip = edit->toolTip();
+        QVERIFY(normal != FieldColour::unreadable());
+
+        typeInto(parent, qPrintable(field), QStringLiteral("1,5"));
+        QCOMPARE(FieldColour::background(edit), FieldColour::unreadable());
+        QVERIFY2(edit->toolTip().contains(QStringLiteral("read as 0")), qPrintable(edit->toolTip()));
+        QVERIFY(edit->toolTip().contains(QStringLiteral("1,5")));
+
+        // Still red after a visit; its own colour and tooltip come back with a number.
+        edit->setFocus();
+        body->Comment->setFocus();
+        QCOMPARE(FieldColour::background(edit), FieldColour::unreadable());
+        typeInto(parent, qPrintable(field), readable);
+        QCOMPARE(FieldColour::background(edit), normal);
+        if (panel != QLatin1String("K"))
+            QCOMPARE(edit->toolTip(), tip);
+    }
+
+    void aLoadedUnreadableFieldIsRedToo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("odd.cfg"));
+        TestSupport::writeBytes(path, "# Start Energy       : 8k\n# Comment            : odd\n");
+        auto body = shownBody();
+        QVERIFY(body->load(path));
+        QCOMPARE(body->CA->StartE->text(), QStringLiteral("8k"));
+        QCOMPARE(FieldColour::background(body->CA->StartE), FieldColour::unreadable());
+    }
+
+    void altFOpensTheFileMenu()
+    {
+        auto body = shownBody();
+        body->CA->StartE->setFocus();
+        const QString before = body->CA->StartE->text();
+        QTest::keyClick(body->CA->StartE, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(body->menu->fileMenu->isVisible());
+        QCOMPARE(body->CA->StartE->text(), before);
+        body->menu->fileMenu->close();
+        for (QAction* a : body->menuBar()->actions())
+            QVERIFY2(a->text().startsWith(QLatin1Char('&')), qPrintable(a->text()));
+    }
+
+    void f1OpensTheSetupTypeHelp()
+    {
+        auto body = shownBody();
+        QTest::keyClick(body.get(), Qt::Key_F1);
+        QDialog* help = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QTextEdit*>())
+                help = d;
+        }
+        QVERIFY(help);
+        QCOMPARE(help->windowTitle(), QStringLiteral("Setup Types"));
+        help->close();
+    }
+};
+
+KIRONDEL_GUI_TEST_MAIN(TestFields)
+#include "tst_fields.moc"

@@ -1,0 +1,281 @@
+// Undo and redo on the real main window: every kind of step comes back
+// exactly (fields, every crystal's model bit for bit, the read-outs and the
+// trails), through the Edit menu's shortcuts, from the main window and from
+// a plot window; the modified mark follows the history; undo writes nothing.
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include "gui/app/MainMenu.h"
+#include "model/config/LayoutFileIO.h"
+#include "model/config/LayoutWriter.h"
+#include "model/geometry/Points.h"
+#include "model/history/LayoutHistory.h"
+#include "support/GuiSupport.h"
+
+using namespace GuiSupport;
+
+namespace {
+
+// Everything a step can change, exactly.
+struct Seen {
+    LayoutState layout;
+    QStringList texts; // every field and read-out as shown
+    QList<double> trails; // x, y of every trail point, then the sums
+    QStringList labels;
+    int crossings = 0;
+
+    bool operator==(const Seen& o) const
+    {
+        if (layout != o.layout || texts != o.texts || labels != o.labels || crossings != o.crossings
+            || trails.size() != o.trails.size())
+            return false;
+        for (qsizetype i = 0; i < trails.size(); ++i) {
+            if (std::memcmp(&trails[i], &o.trails[i], sizeof(double)) != 0)
+                return false;
+        }
+        return true;
+    }
+};
+
+Seen seen(Body& body)
+{
+    // The read-outs follow the trails when a window paints.
+    paintWindow(body.graphWindow, QSize(300, 200));
+    Seen s;
+    s.layout = body.layoutState();
+    s.texts = snapshot(body);
+    for (const Points* t : {&body.avgCrossTrail, &body.imagePointTrail}) {
+        for (const Point& p : t->points) {
+            s.trails << p.x << p.y;
+            s.labels << p.label;
+        }
+        s.trails << t->sum.x << t->sum.y;
+        s.labels << QStringLiteral("|");
+    }
+    s.crossings = static_cast<int>(body.crossPoints.size());
+    return s;
+}
+
+// Where the two states first differ, for a failure message.
+QString firstDifference(const Seen& a, const Seen& b)
+{
+    for (qsizetype i = 0; i < std::min(a.texts.size(), b.texts.size()); ++i) {
+        if (a.texts[i] != b.texts[i])
+            return a.texts[i] + QStringLiteral(" / ") + b.texts[i];
+    }
+    if (a.layout != b.layout)
+        return QStringLiteral("the crystals' models");
+    return QStringLiteral("the trails");
+}
+
+enum class Step { CrystalEnergy, CrystalPosition, StartEnergy, Count, Indices, Preset, RotateAll, SetupType,
+                  ResetTrails, Load, Comment };
+
+void takeStep(Body& body, Step step, const QString& file)
+{
+    switch (step) {
+    case Step::CrystalEnergy: editCrystal(body, 3, "Energy", QStringLiteral("7950.5")); break;
+    case Step::CrystalPosition: editCrystal(body, 1, "X", QStringLiteral("6.25")); break;
+    case Step::StartEnergy: typeInto(body.CA, "StartE", QStringLiteral("9000")); break;
+    case Step::Count: typeInto(body.CA, "Num", QStringLiteral("9")); break;
+    case Step::Indices: typeInto(body.MC, "IndexH", QStringLiteral("3")); break;
+    case Step::Preset: body.MC->SelCrystal->setCurrentIndex(1); break;
+    case Step::RotateAll: body.CA->RotateAll->click(); break;
+    case Step::SetupType: typeButton(body.CA, 1)->click(); break;
+    case Step::ResetTrails: body.ResetCPs->click(); break;
+    case Step::Load: QVERIFY(body.load(file)); break;
+    case Step::Comment: typeInto(&body, "Comment", QStringLiteral("a note")); break;
+    }
+}
+
+} // namespace
+
+class TestUndo : public KirondelTest {
+    Q_OBJECT
+private:
+    // A layout of another type and count, saved, for the load step.
+    static QString savedLayout(const QTemporaryDir& dir)
+    {
+        auto other = makeBody(layout(5, "4", "9500", "-40"));
+        editCrystal(*other, 2, "Deg", QStringLiteral("33.5"));
+        const QString path = dir.filePath(QStringLiteral("other.cfg"));
+        QString error;
+        if (!LayoutFileIO::write(path, LayoutWriter::write(other->layoutState()), error))
+            qWarning("%s", qPrintable(error));
+        return path;
+    }
+
+private Q_SLOTS:
+    void everyStepUndoesAndRedoesExactly_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("crystal energy") << int(Step::CrystalEnergy);
+        QTest::newRow("crystal position") << int(Step::CrystalPosition);
+        QTest::newRow("start energy (rebuild)") << int(Step::StartEnergy);
+        QTest::newRow("count (fewer panels)") << int(Step::Count);
+        QTest::newRow("lattice indices") << int(Step::Indices);
+        QTest::newRow("preset") << int(Step::Preset);
+        QTest::newRow("rotate all") << int(Step::RotateAll);
+        QTest::newRow("setup type") << int(Step::SetupType);
+        QTest::newRow("reset trails") << int(Step::ResetTrails);
+        QTest::newRow("load") << int(Step::Load);
+        QTest::newRow("comment") << int(Step::Comment);
+    }
+    void everyStepUndoesAndRedoesExactly()
+    {
+        QFETCH(int, step);
+        QTemporaryDir dir;
+        const QString file = savedLayout(dir);
+        auto body = makeBody(layout(3, "12"));
+        body->show();
+        QVERIFY(QTest::qWaitForWindowActive(body.get()));
+        // A rotation ready for Rotate All; a crystal edited by hand, which a
+        // rebuild discards and its undo must bring back; and a few trail
+        // points.
+        typeInto(body->CA, "RotateAllDeg", QStringLiteral("5"));
+        editCrystal(*body, 5, "Deg", QStringLiteral("15.125"));
+        editCrystal(*body, 6, "Y", QStringLiteral("-2.5"));
+        const Seen before = seen(*body);
+        const int steps = body->history->stack.count();
+
+        CHECKED(takeStep(*body, Step(step), file));
+        const Seen after = seen(*body);
+        QVERIFY(!(after == before));
+        // One step, whatever the change took (a type change rebuilds twice).
+        QCOMPARE(body->history->stack.count(), steps + 1);
+        QVERIFY(body->menu->undoAction->isEnabled());
+
+        // Ctrl+Z with the focus still where the edit was made.
+        QTest::keySequence(body.get(), QKeySequence::Undo);
+        QVERIFY2(seen(*body) == before, qPrintable(firstDifference(seen(*body), before)));
+        QTest::keySequence(body.get(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
+        QTest::keySequence(body.get(), QKeySequence::Undo);
+        QTest::keySequence(body.get(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
+
+        // All the way back to the window as it opened, then forward again to
+        // where the step had left it.
+        for (int i = 0; i <= steps; ++i)
+            body->menu->undoAction->trigger();
+        QVERIFY(!body->menu->undoAction->isEnabled());
+        // Clean where the window opened; a loaded file is clean where it was loaded.
+        QCOMPARE(body->isWindowModified(), Step(step) == Step::Load);
+        Body fresh;
+        QVERIFY2(seen(*body) == seen(fresh), qPrintable(firstDifference(seen(*body), seen(fresh))));
+        for (int i = 0; i <= steps; ++i)
+            body->menu->redoAction->trigger();
+        QVERIFY(!body->menu->redoAction->isEnabled());
+        QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
+        QVERIFY(messageBoxes().isEmpty());
+    }
+
+    void anEditAfterAnUndoDropsTheRedo()
+    {
+        auto body = makeBody(layout(3, "6"));
+        editCrystal(*body, 1, "Energy", QStringLiteral("7990"));
+        body->menu->undoAction->trigger();
+        QVERIFY(body->menu->redoAction->isEnabled());
+        const Seen undone = seen(*body);
+        editCrystal(*body, 2, "Energy", QStringLiteral("7960"));
+        QVERIFY(!body->menu->redoAction->isEnabled());
+        body->menu->undoAction->trigger();
+        QVERIFY2(seen(*body) == undone, qPrintable(firstDifference(seen(*body), undone)));
+    }
+
+    void shortcutsWorkFromAPlotWindow()
+    {
+        auto body = std::make_unique<Body>();
+        const Seen start = seen(*body);
+        editCrystal(*body, 2, "Length", QStringLiteral("5"));
+        const Seen edited = seen(*body);
+        body->focusWindow.show();
+        body->focusWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&body->focusWindow));
+        QTest::keySequence(&body->focusWindow, QKeySequence::Undo);
+        QVERIFY(seen(*body) == start);
+        QTest::keySequence(&body->focusWindow, QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QVERIFY(seen(*body) == edited);
+    }
+
+    void theStepsNameWhatTheyUndo()
+    {
+        auto body = makeBody(layout(3, "6"));
+        editCrystal(*body, 3, "Energy", QStringLiteral("7950"));
+        QCOMPARE(body->menu->undoAction->text(), QStringLiteral("&Undo Edit Crystal 4"));
+        typeButton(body->CA, 6)->click();
+        QCOMPARE(body->menu->undoAction->text(), QStringLiteral("&Undo Setup Type 6"));
+        body->ResetCPs->click();
+        QCOMPARE(body->menu->undoAction->text(), QStringLiteral("&Undo Reset Trails"));
+        body->menu->undoAction->trigger();
+        QCOMPARE(body->menu->redoAction->text(), QStringLiteral("&Redo Reset Trails"));
+    }
+
+    void aThousandStepsAreKept()
+    {
+        auto body = makeBody(layout(3, "3"));
+        QVERIFY(body->history->stack.undoLimit() >= 1000);
+        const Seen start = seen(*body);
+        const int n = TestSupport::sanitized() ? 1000 : 1100;
+        for (int i = 0; i < n; ++i)
+            editCrystal(*body, i % 3, "Energy", QString::number(7900 + i));
+        QCOMPARE(body->history->stack.count(), std::min(n, body->history->stack.undoLimit()));
+        while (body->history->stack.canUndo())
+            body->history->stack.undo();
+        if (n <= body->history->stack.undoLimit())
+            QVERIFY(seen(*body) == start);
+    }
+
+    void theModifiedMarkFollowsTheHistory()
+    {
+        QTemporaryDir dir;
+        auto body = std::make_unique<Body>();
+        QVERIFY(!body->isWindowModified());
+        QVERIFY(body->windowTitle().contains(QStringLiteral("[*]")));
+        editCrystal(*body, 1, "Energy", QStringLiteral("7990"));
+        QVERIFY(body->isWindowModified());
+        body->menu->undoAction->trigger();
+        QVERIFY(!body->isWindowModified());
+        body->menu->redoAction->trigger();
+        QVERIFY(body->isWindowModified());
+
+        const QString path = dir.filePath(QStringLiteral("saved.cfg"));
+        QVERIFY(body->save(path));
+        QVERIFY(!body->isWindowModified());
+        QCOMPARE(body->windowTitle(), QStringLiteral("saved.cfg[*] - Kirondel"));
+        const QByteArray bytes = TestSupport::fileBytes(path);
+        const QDateTime written = QFileInfo(path).lastModified();
+
+        // Undo and redo never touch the file.
+        body->menu->undoAction->trigger();
+        QVERIFY(body->isWindowModified());
+        body->menu->redoAction->trigger();
+        QVERIFY(!body->isWindowModified());
+        editCrystal(*body, 2, "Energy", QStringLiteral("7970"));
+        body->menu->undoAction->trigger();
+        body->menu->undoAction->trigger();
+        QCOMPARE(TestSupport::fileBytes(path), bytes);
+        QCOMPARE(QFileInfo(path).lastModified(), written);
+    }
+
+    void visitingAFieldMakesNoStep()
+    {
+        auto body = makeBody(layout(3, "6"));
+        const int steps = body->history->stack.count();
+        const Seen start = seen(*body);
+        for (QLineEdit* field : {body->crystals[3]->Deg, body->crystals[3]->Energy, body->CA->StartE,
+                                 body->MC->IndexH, body->Comment}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            body->CA->DE->setFocus();
+        }
+        QCOMPARE(body->history->stack.count(), steps);
+        QVERIFY(seen(*body) == start);
+    }
+};
+
+KIRONDEL_GUI_TEST_MAIN(TestUndo)
+#include "tst_undo.moc"
