@@ -51,6 +51,10 @@
         <source>Pos. Y</source>
         <translation>位置(Y)</translation>
     </message>
+    <message>
+        <source>Bandwidth [eV]</source>
+        <translation>帯域幅 [eV]</translation>
+    </message>
 </context>
 <context>
     <name>Body</name>
@@ -151,6 +155,14 @@
 Last line read: %2</source>
         <translation>「%1」はコメント行で終わっていないため、途中で切れている可能性があります。最後の行までの内容を読み込みました。
 最後に読んだ行: %2</translation>
+    </message>
+    <message>
+        <source>Energy Coverage::</source>
+        <translation>エネルギー範囲::</translation>
+    </message>
+    <message>
+        <source>Energy Coverage</source>
+        <translation>エネルギー範囲</translation>
     </message>
 </context>
 <context>

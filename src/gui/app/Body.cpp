@@ -36,6 +36,9 @@
 #include "model/optics/Units.h"
 #include "model/plot/ChCoord.h"
 #include "model/plot/Grid.h"
+#include "model/physics/EnergyCoverage.h"
+#include "model/physics/PhysicsText.h"
+#include "model/scene/CoveragePlot.h"
 #include "model/scene/Hover.h"
 #include "model/scene/ScenePainter.h"
 #include "model/scene/SceneText.h"
@@ -89,6 +92,7 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     AvrIps = form.AvrIps;
     MPos = form.MPos;
     MeasLength = form.MeasLength;
+    Coverage = form.Coverage;
     ShowGraph = form.ShowGraph;
     ResetCPs = form.ResetCPs;
     SquareG = form.SquareG;
@@ -112,6 +116,7 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
         {&crystalsWindow, QT_TR_NOOP("Crystals"), 600, 400},
         {&focusWindow, QT_TR_NOOP("Focus Point"), 400, 400},
         {&imagingWindow, QT_TR_NOOP("Imaging Point"), 400, 400},
+        {&coverageWindow, QT_TR_NOOP("Energy Coverage"), 600, 400},
     };
     for (const auto& w : windows) {
         w.window->setWindowTitle(tr(w.title));
@@ -210,7 +215,7 @@ Body::~Body()
 
 QList<DispABase*> Body::plotWindows()
 {
-    return {&graphWindow, &crystalsWindow, &focusWindow, &imagingWindow};
+    return {&graphWindow, &crystalsWindow, &focusWindow, &imagingWindow, &coverageWindow};
 }
 
 void Body::closeEvent(QCloseEvent* event)
@@ -526,6 +531,7 @@ void Body::redraw(int changed, bool addTrailPoint)
         crystalsLayers.crystalChanged(changed);
     }
     traceCrossPoints(changed, addTrailPoint);
+    updateCoverage();
     fitViews();
     updates();
     if (changed < 0)
@@ -591,6 +597,9 @@ void Body::fitViews()
     const Point focus = lastOf(avgCrossTrail);
     focusWindow.realC = ViewFit::centredOn(focusWindow.realC, focus);
     focusWindow.realC0 = ViewFit::centredOn(focusWindow.realC0, focus);
+    // The coverage window frames every crystal's band.
+    coverageWindow.realC0 = CoveragePlot::fitted(coverageBars(false));
+
     const Point image = lastOf(imagePointTrail);
     imagingWindow.realC = ViewFit::centredOn(imagingWindow.realC, image);
     imagingWindow.realC0 = ViewFit::centredOn(imagingWindow.realC0, image);
@@ -625,7 +634,9 @@ void Body::draw(QPainter* p)
     const QRectF r = w->realC;
     cc->setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
     Box bb(cc->realX0, cc->realX1, cc->realY0, cc->realY1);
-    if (SceneLayers* layers = layersOf(w)) {
+    if (w == &coverageWindow) {
+        drawCoverage(p, cc, bb);
+    } else if (SceneLayers* layers = layersOf(w)) {
         const SceneContent scene{&shapes,         hoverIndex,    &crossPoints, &centrePoints,
                                  &avgCrossTrail, &imagePointTrail, &measureLine, &textDrawer};
         layers->paint(p, cc, bb, scene, w->canvas.background);
@@ -653,6 +664,56 @@ void Body::drawShapes(QPainter* p, ChCoord* cc, Box bb, QList<Shape*>& list, boo
 void Body::drawGrid(QPainter* p, ChCoord* cc)
 {
     ScenePainter::drawGrid(p, cc, textDrawer);
+}
+
+namespace {
+// The bar of one crystal's band, or none when its figures are not available.
+std::optional<CoveragePlot::Bar> barOf(const Physics::Figures& f, int row, const QColor& colour, bool harmonic)
+{
+    const std::optional<Physics::Band> band = Physics::band(f);
+    if (!band)
+        return std::nullopt;
+    return CoveragePlot::Bar{band->lower, band->upper, f.energy, row, colour, harmonic};
+}
+}
+
+void Body::updateCoverage()
+{
+    std::vector<Physics::Band> bands;
+    bands.reserve(static_cast<size_t>(crystals.size()));
+    for (const ACrystal* c : std::as_const(crystals)) {
+        if (const std::optional<Physics::Band> b = Physics::band(c->figures()))
+            bands.push_back(*b);
+    }
+    const QString text = PhysicsText::coverageText(Physics::coverage(std::move(bands)));
+    setTextIfChanged(Coverage, text);
+}
+
+QList<CoveragePlot::Bar> Body::coverageBars(bool withHarmonics) const
+{
+    QList<CoveragePlot::Bar> bars;
+    bars.reserve(crystals.size() + 4);
+    for (qsizetype i = 0; i < crystals.size(); ++i) {
+        const ACrystal* c = crystals[i];
+        if (auto bar = barOf(c->figures(), static_cast<int>(i) + 1, c->reflectedPen.pen.color(), false))
+            bars.append(*bar);
+    }
+    // The higher orders that the first crystal's angle lets through.
+    if (withHarmonics && !crystals.isEmpty() && reflectionInForce.known) {
+        const ACrystal* first = crystals.first();
+        for (const Reflections::Harmonic& h : Reflections::harmonics(reflectionInForce, first->figures().energy)) {
+            if (auto bar = barOf(h.figures, 1, first->reflectedPen.pen.color(), true))
+                bars.append(*bar);
+        }
+    }
+    return bars;
+}
+
+void Body::drawCoverage(QPainter* p, ChCoord* cc, const Box& bb)
+{
+    drawGrid(p, cc);
+    CoveragePlot::draw(p, cc, coverageBars(true));
+    ScenePainter::drawMeasure(p, cc, bb, measureLine);
 }
 
 SceneLayers* Body::layersOf(DispABase* w)

@@ -14,6 +14,7 @@
 #include "model/geometry/Ray.h"
 #include "model/optics/Reflections.h"
 #include "model/plot/DrawText.h"
+#include "model/scene/CoveragePlot.h"
 #include "model/scene/CrossPointTracer.h"
 #include "model/scene/CrossPoints.h"
 #include "model/scene/SceneLayers.h"
@@ -49,6 +50,8 @@ public:
     DispABase crystalsWindow;
     DispABase focusWindow;
     DispABase imagingWindow;
+    // The energies that the crystals reflect: each one's Darwin band.
+    DispABase coverageWindow;
     QList<ACrystal*> crystals;
     int hoverIndex = -1;
     QList<Shape*> shapes;
@@ -69,6 +72,7 @@ public:
     QLabel* AvrIps = nullptr;
     QLabel* MPos = nullptr;
     QLabel* MeasLength = nullptr;
+    QLabel* Coverage = nullptr;
     QPushButton* ShowGraph = nullptr;
     QPushButton* ResetCPs = nullptr;
     QPushButton* SquareG = nullptr;
@@ -84,7 +88,8 @@ public:
     // The current file, the title and the question before closing.
     LayoutDocument* document = nullptr;
 
-    // The four plot windows in their fixed order.
+    // The five plot windows in their fixed order: graph, crystals, focus,
+    // imaging point, energy coverage.
     QList<DispABase*> plotWindows();
 
     // The layout as the panels and crystals stand, and a layout shown in
@@ -144,6 +149,12 @@ private:
     void redraw(int changed, bool addTrailPoint);
     // Cross points, centres, averages and, when asked, a trail point each.
     void traceCrossPoints(int changed, bool addTrailPoint);
+    // The energy coverage read-out and the coverage window's default view.
+    void updateCoverage();
+    // The bars of the crystals' bands, and of the first one's harmonics.
+    QList<CoveragePlot::Bar> coverageBars(bool withHarmonics) const;
+    // The picture of the coverage window.
+    void drawCoverage(QPainter* p, ChCoord* cc, const Box& bb);
     void fitViews();
     void placeCrystalsInList();
     // The crystal panels of a new arrangement: the existing panels are

@@ -33,6 +33,7 @@ QList<ExportedWindow> exportedWindows(Body* body)
         {&body->crystalsWindow, body->crystalsWindow.windowTitle()},
         {&body->focusWindow, body->focusWindow.windowTitle()},
         {&body->imagingWindow, body->imagingWindow.windowTitle()},
+        {&body->coverageWindow, body->coverageWindow.windowTitle()},
     };
 }
 }

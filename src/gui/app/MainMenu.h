@@ -40,7 +40,7 @@ public:
     static QString aboutText();
 
 public Q_SLOTS:
-    // Writes the four plot windows as PNG and SVG into a folder.
+    // Writes the plot windows as PNG and SVG into a folder.
     bool exportPlots(const QString& dir);
     // Writes the crystal table as CSV.
     bool exportTable(const QString& fname);

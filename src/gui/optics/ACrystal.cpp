@@ -3,6 +3,7 @@
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
 #include "model/optics/Units.h"
+#include "model/physics/PhysicsText.h"
 #include "ui_ACrystal.h"
 
 ACrystal::ACrystal(double angleDeg, double centreX, double centreY, double length, QWidget* parent)
@@ -31,9 +32,10 @@ void ACrystal::setUpForm()
     Length = form.Length;
     InBeamC = form.InBeamC;
     BeamW = form.BeamW;
+    Bandwidth = form.Bandwidth;
     // The two read-outs follow from the crystal: not inputs, and no stop
     // on the way through the list with Tab.
-    for (QLineEdit* readOut : {InBeamC, BeamW}) {
+    for (QLineEdit* readOut : {InBeamC, BeamW, Bandwidth}) {
         FieldColour::setBackground(readOut, FieldColour::readOut());
         readOut->setReadOnly(true);
         readOut->setFocusPolicy(Qt::ClickFocus);
@@ -62,9 +64,15 @@ void ACrystal::showTexts(const CrystalRow& row)
     for (int f = 0; f < CrystalRow::FieldCount; ++f)
         setTextIfChanged(field(static_cast<CrystalRow::Field>(f)), row.text(static_cast<CrystalRow::Field>(f)));
     textD = row.textD;
-    // The higher orders that the same angle lets through.
-    const QString harmonics =
-        reflection ? Reflections::harmonicsText(*reflection, braggEnergy(surface.angleDeg, row.textD)) : QString();
+    // What the crystal reflects at its energy: its band, and the higher
+    // orders that the same angle lets through.
+    const double energy = braggEnergy(surface.angleDeg, row.textD);
+    physics = reflection ? reflection->figures(energy) : Physics::Figures();
+    setTextIfChanged(Bandwidth, PhysicsText::bandwidthText(physics));
+    const QString band = PhysicsText::bandwidthToolTip(physics);
+    if (Bandwidth->toolTip() != band)
+        Bandwidth->setToolTip(band);
+    const QString harmonics = reflection ? Reflections::harmonicsText(*reflection, energy) : QString();
     FieldColour::setToolTip(Energy, harmonics);
 }
 
@@ -108,7 +116,7 @@ ACrystal* ACrystal::createHeader()
         {header->X, QT_TR_NOOP("Pos. X")},       {header->Y, QT_TR_NOOP("Pos. Y")},
         {header->Deg, QT_TR_NOOP("Angle [deg]")}, {header->Length, QT_TR_NOOP("Length")},
         {header->Energy, QT_TR_NOOP("Energy[eV]")}, {header->InBeamC, QT_TR_NOOP("In Beam C.")},
-        {header->BeamW, QT_TR_NOOP("Beam W.")},
+        {header->BeamW, QT_TR_NOOP("Beam W.")},      {header->Bandwidth, QT_TR_NOOP("Bandwidth [eV]")},
     };
     for (const auto& t : titles) {
         t.field->setText(tr(t.title));
@@ -120,6 +128,7 @@ ACrystal* ACrystal::createHeader()
         t.field->setReadOnly(true);
         t.field->setFocusPolicy(Qt::NoFocus);
         t.field->disconnect(header);
+        t.field->setToolTip(QString());
     }
     return header;
 }

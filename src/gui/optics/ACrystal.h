@@ -48,6 +48,11 @@ public:
     QLineEdit* Length = nullptr;
     QLineEdit* InBeamC = nullptr;
     QLineEdit* BeamW = nullptr;
+    QLineEdit* Bandwidth = nullptr;
+
+    // The reflection physics at the crystal's energy, as the Bandwidth
+    // column shows it (recomputed whenever the row is shown anew).
+    const Physics::Figures& figures() const { return physics; }
 
 Q_SIGNALS:
     void updated();
@@ -71,4 +76,5 @@ private:
     // The spacing the Energy text was derived with.
     double textD = 0;
     const Reflections::Reflection* reflection = nullptr;
+    Physics::Figures physics;
 };

@@ -11,7 +11,7 @@ constexpr double kArcsecPerRad = 180 / kPi * 3600;
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("ReflectionPhysics", text);
+    return QCoreApplication::translate("PhysicsText", text);
 }
 
 }
@@ -61,7 +61,6 @@ QString bandwidthToolTip(const Physics::Figures& f)
 
 QString coverageText(const Physics::Coverage& c)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("EnergyCoverage", text); };
     if (!c.available())
         return tr("Coverage: %1").arg(notAvailable());
     const QString percent = QString::number(c.percent, 'f', 1);

@@ -47,14 +47,10 @@ void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& sh
         shapes[i]->draw(p, cc, &box, i == hoverIndex, drawExt);
 }
 
-void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+void drawMeasure(QPainter* p, ChCoord* cc, const Box& bb, const Line& measure)
 {
     Box box = bb;
-    scene.avgCrossTrail->draw(p, cc, &box, false, true);
-    scene.imagePointTrail->draw(p, cc, &box, false, true);
-
     p->setPen(measurePen());
-    const Line& measure = *scene.measureLine;
     measure.draw(p, cc, &box, false, true);
     const Point end = measure.end();
     QRectF lengthBox(cc->toPixelX(end.x), cc->toPixelY(end.y) - kLengthBoxHeight, kLengthBoxWidth,
@@ -62,6 +58,15 @@ void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& s
     DrawText lengthText;
     lengthText.drawInRect(p, lengthBox, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1, SceneText::drawnLength(measure),
                           kLengthMaxPointSize);
+}
+
+void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+{
+    Box box = bb;
+    scene.avgCrossTrail->draw(p, cc, &box, false, true);
+    scene.imagePointTrail->draw(p, cc, &box, false, true);
+
+    drawMeasure(p, cc, bb, *scene.measureLine);
 
     p->setPen(centrePen());
     Point meanCentre = scene.centrePoints->centre();

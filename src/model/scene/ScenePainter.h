@@ -42,6 +42,8 @@ void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
 // Shapes [from, to) of the list; the one at hoverIndex highlighted.
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from = 0, qsizetype to = -1);
+// The measuring segment and its length.
+void drawMeasure(QPainter* p, ChCoord* cc, const Box& bb, const Line& measure);
 // Everything after the crossings: trails, measure, length text, centre dot.
 void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene);
 

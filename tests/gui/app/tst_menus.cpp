@@ -144,7 +144,8 @@ private Q_SLOTS:
         QVERIFY(body.menu->exportPlots(dir.path()));
         const QString crystals = dir.filePath(body.crystalsWindow.windowTitle());
         for (const QString& name : {QStringLiteral("Graph"), body.crystalsWindow.windowTitle(),
-                                    body.focusWindow.windowTitle(), body.imagingWindow.windowTitle()}) {
+                                    body.focusWindow.windowTitle(), body.imagingWindow.windowTitle(),
+                                    body.coverageWindow.windowTitle()}) {
             QVERIFY2(QFile::exists(dir.filePath(name + ".png")), qPrintable(name));
             QVERIFY2(QFile::exists(dir.filePath(name + ".svg")), qPrintable(name));
         }

@@ -155,10 +155,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("japanese");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("header");
-        QTest::newRow("en") << false << QStringList{"Crystals", "Focus Point", "Imaging Point"}
-                            << QStringList{"Pos. X", "Pos. Y", "Angle [deg]", "Energy[eV]", "Length", "In Beam C.", "Beam W."};
-        QTest::newRow("ja") << true << QStringList{"結晶周辺", "焦点周辺", "結像面周辺"}
-                            << QStringList{"位置(X)", "位置(Y)", "角度[deg]", "エネルギー[eV]", "長さ", "入射高", "ビーム幅"};
+        QTest::newRow("en") << false << QStringList{"Crystals", "Focus Point", "Imaging Point", "Energy Coverage"}
+                            << QStringList{"Pos. X", "Pos. Y", "Angle [deg]", "Energy[eV]", "Length", "In Beam C.",
+                                           "Beam W.", "Bandwidth [eV]"};
+        QTest::newRow("ja") << true << QStringList{"結晶周辺", "焦点周辺", "結像面周辺", "エネルギー範囲"}
+                            << QStringList{"位置(X)", "位置(Y)", "角度[deg]", "エネルギー[eV]", "長さ", "入射高",
+                                           "ビーム幅", "帯域幅 [eV]"};
     }
     void plotWindowTitlesAndHeaderRow()
     {
@@ -174,10 +176,12 @@ private Q_SLOTS:
             QCOMPARE(body.crystalsWindow.windowTitle(), titles[0]);
             QCOMPARE(body.focusWindow.windowTitle(), titles[1]);
             QCOMPARE(body.imagingWindow.windowTitle(), titles[2]);
+            QCOMPARE(body.coverageWindow.windowTitle(), titles[3]);
             auto* row = qobject_cast<ACrystal*>(body.CL->itemAtPosition(0, 0)->widget());
             QVERIFY(row);
             const QStringList shown{row->X->text(), row->Y->text(), row->Deg->text(), row->Energy->text(),
-                                    row->Length->text(), row->InBeamC->text(), row->BeamW->text()};
+                                    row->Length->text(), row->InBeamC->text(), row->BeamW->text(),
+                                    row->Bandwidth->text()};
             QCOMPARE(shown, header);
         }
         QCoreApplication::removeTranslator(&translator);
@@ -226,7 +230,8 @@ private Q_SLOTS:
         } windows[] = {{&body.graphWindow, {900, 600}},
                        {&body.crystalsWindow, {600, 400}},
                        {&body.focusWindow, {400, 400}},
-                       {&body.imagingWindow, {400, 400}}};
+                       {&body.imagingWindow, {400, 400}},
+                       {&body.coverageWindow, {600, 400}}};
         // Tiled on the screen at one scale that keeps their shapes.
         const double scale = body.graphWindow.width() / 900.0;
         QVERIFY2(scale > 0 && scale <= 1, qPrintable(QString::number(scale)));
