@@ -339,7 +339,7 @@ void Body::showCrystals(const QList<CrystalRow>& rows)
             continue;
         }
         auto* c = new ACrystal(rows[i], &reflectionInForce);
-        connect(c, SIGNAL(updated()), this, SLOT(crystalEdited()));
+        connect(c, SIGNAL(edited(ACrystal*)), this, SLOT(crystalEdited(ACrystal*)));
         crystals.append(c);
     }
 }
@@ -508,10 +508,9 @@ void Body::drawEverything()
     redraw(-1, true);
 }
 
-void Body::crystalEdited()
+void Body::crystalEdited(ACrystal* edited)
 {
-    auto* edited = qobject_cast<ACrystal*>(sender());
-    const int changed = edited ? static_cast<int>(crystals.indexOf(edited)) : -1;
+    const int changed = static_cast<int>(crystals.indexOf(edited));
     redraw(changed, true);
     if (changed >= 0)
         history->crystalEdited(changed);
@@ -531,8 +530,8 @@ void Body::redraw(int changed, bool addTrailPoint)
         crystalsLayers.crystalChanged(changed);
     }
     traceCrossPoints(changed, addTrailPoint);
-    updateCoverage();
-    fitViews();
+    updateCoverage(changed);
+    fitViews(changed);
     updates();
     if (changed < 0)
         fitToContents();
@@ -568,28 +567,22 @@ void Body::traceCrossPoints(int changed, bool addTrailPoint)
     imagePointTrail.add(imagePoint);
 }
 
-void Body::fitViews()
+void Body::fitViews(int changed)
 {
     // The graph window frames the representative point of every shape of
     // the scene: of each crystal's half-lines their origins (front end,
     // centre, rear end), of its surface the midpoint; and the mean crossing.
-    ViewFit::Bounds all;
-    for (const ACrystal* c : std::as_const(crystals)) {
-        const Line& s = c->surface;
-        all.widen(s.x, s.y);
-        all.widen(s.x + s.length / 2 * s.ux, s.y + s.length / 2 * s.uy);
-        all.widen(s.x + s.length * s.ux, s.y + s.length * s.uy);
+    // The crystals window frames the crystals' ends alone.
+    const auto n = static_cast<size_t>(crystals.size());
+    if (changed < 0 || frames.size() != n) {
+        frames.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            frames.set(i, crystals[static_cast<qsizetype>(i)]->surface);
+    } else {
+        frames.set(static_cast<size_t>(changed), crystals[changed]->surface);
     }
-    all.widen(crossPoints.centre());
-    graphWindow.realC0 = all.fitted();
-
-    ViewFit::Bounds ends;
-    for (const ACrystal* c : std::as_const(crystals)) {
-        const Line& s = c->surface;
-        ends.widen(s.x, s.y);
-        ends.widen(s.x + s.length * s.ux, s.y + s.length * s.uy);
-    }
-    crystalsWindow.realC0 = crystalsWindow.realC = ends.fitted();
+    graphWindow.realC0 = frames.graph(crossPoints.centre());
+    crystalsWindow.realC0 = crystalsWindow.realC = frames.crystals();
 
     const auto lastOf = [](const Points& trail) {
         return trail.points.isEmpty() ? Point(0, 0) : trail.points.last();
@@ -598,7 +591,7 @@ void Body::fitViews()
     focusWindow.realC = ViewFit::centredOn(focusWindow.realC, focus);
     focusWindow.realC0 = ViewFit::centredOn(focusWindow.realC0, focus);
     // The coverage window frames every crystal's band.
-    coverageWindow.realC0 = CoveragePlot::fitted(coverageBars(false));
+    coverageWindow.realC0 = coverageFit;
 
     const Point image = lastOf(imagePointTrail);
     imagingWindow.realC = ViewFit::centredOn(imagingWindow.realC, image);
@@ -677,14 +670,32 @@ std::optional<CoveragePlot::Bar> barOf(const Physics::Figures& f, int row, const
 }
 }
 
-void Body::updateCoverage()
+void Body::updateCoverage(int changed)
 {
-    std::vector<Physics::Band> bands;
-    bands.reserve(static_cast<size_t>(crystals.size()));
-    for (const ACrystal* c : std::as_const(crystals)) {
-        if (const std::optional<Physics::Band> b = Physics::band(c->figures()))
-            bands.push_back(*b);
+    const auto barOfCrystal = [this](qsizetype i) {
+        const ACrystal* c = crystals[i];
+        return barOf(c->figures(), static_cast<int>(i) + 1, c->reflectedPen.pen.color(), false);
+    };
+    const auto n = static_cast<size_t>(crystals.size());
+    if (changed < 0 || crystalBars.size() != n) {
+        crystalBars.clear();
+        crystalBars.reserve(n);
+        for (qsizetype i = 0; i < crystals.size(); ++i)
+            crystalBars.push_back(barOfCrystal(i));
+    } else {
+        crystalBars[static_cast<size_t>(changed)] = barOfCrystal(changed);
     }
+
+    std::vector<Physics::Band> bands;
+    bands.reserve(n);
+    CoveragePlot::Frame frame;
+    for (const std::optional<CoveragePlot::Bar>& bar : crystalBars) {
+        if (bar) {
+            bands.push_back(Physics::Band{bar->lower, bar->upper});
+            frame.add(*bar);
+        }
+    }
+    coverageFit = frame.fitted();
     const QString text = PhysicsText::coverageText(Physics::coverage(std::move(bands)));
     setTextIfChanged(Coverage, text);
 }
@@ -692,10 +703,9 @@ void Body::updateCoverage()
 QList<CoveragePlot::Bar> Body::coverageBars(bool withHarmonics) const
 {
     QList<CoveragePlot::Bar> bars;
-    bars.reserve(crystals.size() + 4);
-    for (qsizetype i = 0; i < crystals.size(); ++i) {
-        const ACrystal* c = crystals[i];
-        if (auto bar = barOf(c->figures(), static_cast<int>(i) + 1, c->reflectedPen.pen.color(), false))
+    bars.reserve(static_cast<qsizetype>(crystalBars.size()) + 4);
+    for (const std::optional<CoveragePlot::Bar>& bar : crystalBars) {
+        if (bar)
             bars.append(*bar);
     }
     // The higher orders that the first crystal's angle lets through.

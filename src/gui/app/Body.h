@@ -15,6 +15,7 @@
 #include "model/optics/Reflections.h"
 #include "model/plot/DrawText.h"
 #include "model/scene/CoveragePlot.h"
+#include "model/scene/CrystalFrames.h"
 #include "model/scene/CrossPointTracer.h"
 #include "model/scene/CrossPoints.h"
 #include "model/scene/SceneLayers.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
     void newLayout();
     void drawEverything();
     // A crystal panel's fields were edited.
-    void crystalEdited();
+    void crystalEdited(ACrystal* edited);
     void resetScale();
     void squareG();
     void updates();
@@ -149,13 +150,16 @@ private:
     void redraw(int changed, bool addTrailPoint);
     // Cross points, centres, averages and, when asked, a trail point each.
     void traceCrossPoints(int changed, bool addTrailPoint);
-    // The energy coverage read-out and the coverage window's default view.
-    void updateCoverage();
+    // The energy coverage read-out and the coverage window's default view,
+    // after a change of crystal `changed` (-1: of any).
+    void updateCoverage(int changed);
     // The bars of the crystals' bands, and of the first one's harmonics.
     QList<CoveragePlot::Bar> coverageBars(bool withHarmonics) const;
     // The picture of the coverage window.
     void drawCoverage(QPainter* p, ChCoord* cc, const Box& bb);
-    void fitViews();
+    // The views' default rectangles, after a change of crystal `changed`
+    // (-1: of any).
+    void fitViews(int changed);
     void placeCrystalsInList();
     // The crystal panels of a new arrangement: the existing panels are
     // reused, and only the difference in count is made or deleted.
@@ -195,6 +199,11 @@ private:
     // The crystals' optical models, in the same order, as the tracer takes them.
     QList<CrystalOptics*> optics;
     Reflections::Reflection reflectionInForce;
+    // Each crystal's bar in the coverage window, none where its figures are
+    // not available; kept across edits, which change one of them.
+    std::vector<std::optional<CoveragePlot::Bar>> crystalBars;
+    QRectF coverageFit;
+    CrystalFrames frames;
     SceneLayers graphLayers;
     SceneLayers crystalsLayers;
 };

@@ -140,6 +140,7 @@ void ACrystal::modelChanged()
     for (QLineEdit* f : {X, Y, Deg, Energy, Length})
         CommittedField::settle(f);
     Q_EMIT updated();
+    Q_EMIT edited(this);
 }
 
 bool ACrystal::unchanged(QLineEdit* field, CrystalRow::Field f) const

@@ -56,6 +56,10 @@ public:
 
 Q_SIGNALS:
     void updated();
+    // The same edit, naming the crystal: the main window listens to this
+    // one, since looking up the sender of a signal takes a walk over every
+    // crystal connected to it.
+    void edited(ACrystal* crystal);
 
 private Q_SLOTS:
     void newPos();

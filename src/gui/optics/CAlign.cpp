@@ -87,8 +87,10 @@ void CAlign::markUnreadable()
 
 CAlign::~CAlign()
 {
-    helpText->deleteLater();
-    helpWindow->deleteLater();
+    // The help window is a top-level window of its own, so nothing else
+    // owns it; its text field is its child. A deferred delete would never
+    // run once the event loop has ended.
+    delete helpWindow;
 }
 
 void CAlign::buildHelpWindow()

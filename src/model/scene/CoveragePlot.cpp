@@ -6,7 +6,6 @@
 
 #include "model/plot/ChCoord.h"
 #include "model/plot/PixelClamp.h"
-#include "model/scene/ViewFit.h"
 
 namespace CoveragePlot {
 
@@ -21,21 +20,29 @@ QColor tickColour()
     return QColor(40, 40, 40);
 }
 
-QRectF fitted(const QList<Bar>& bars)
+void Frame::add(const Bar& bar)
 {
-    ViewFit::Bounds b;
-    int rows = 0;
-    for (const Bar& bar : bars) {
-        if (bar.harmonic)
-            continue;
-        b.widen(bar.lower, bar.row - 1);
-        b.widen(bar.upper, bar.row + 1);
-        b.widen(bar.energy, bar.row);
-        rows = std::max(rows, bar.row);
-    }
+    if (bar.harmonic)
+        return;
+    bounds.widen(bar.lower, bar.row - 1);
+    bounds.widen(bar.upper, bar.row + 1);
+    bounds.widen(bar.energy, bar.row);
+    rows = std::max(rows, bar.row);
+}
+
+QRectF Frame::fitted() const
+{
     if (rows == 0)
         return QRectF(-10, -10, 20, 20);
-    return b.fitted();
+    return bounds.fitted();
+}
+
+QRectF fitted(const QList<Bar>& bars)
+{
+    Frame frame;
+    for (const Bar& bar : bars)
+        frame.add(bar);
+    return frame.fitted();
 }
 
 void draw(QPainter* p, const ChCoord* cc, const QList<Bar>& bars)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QRectF>
 
+#include "model/scene/ViewFit.h"
+
 class ChCoord;
 class QPainter;
 
@@ -34,6 +36,17 @@ QColor tickColour();
 // The view that frames the crystals' own bars (not the harmonics, which
 // lie far above) and every row, with a margin.
 QRectF fitted(const QList<Bar>& bars);
+
+// The same view, gathered bar by bar.
+class Frame {
+public:
+    void add(const Bar& bar);
+    QRectF fitted() const;
+
+private:
+    ViewFit::Bounds bounds;
+    int rows = 0;
+};
 
 // The bars, each at least one pixel wide, over the grid already drawn.
 void draw(QPainter* p, const ChCoord* cc, const QList<Bar>& bars);

@@ -79,7 +79,8 @@ inline void CrossPointTracer::crossPair(qsizetype i, qsizetype j, double& px, do
     py = oy[a] + t * auy;
 }
 
-void CrossPointTracer::centres(const QList<CrystalOptics*>& crystals, Points& centrePoints) const
+void CrossPointTracer::centres(const QList<CrystalOptics*>& crystals, qsizetype changed,
+                                Points& centrePoints) const
 {
     if (centrePoints.points.size() != crystals.size()) {
         centrePoints.clear();
@@ -89,12 +90,16 @@ void CrossPointTracer::centres(const QList<CrystalOptics*>& crystals, Points& ce
         return;
     }
     // The same points and sum as adding them afresh, without making each
-    // point anew.
-    double sx = 0, sy = 0;
-    for (qsizetype i = 0; i < crystals.size(); ++i) {
+    // point anew; after an edit of one crystal only its centre has moved.
+    const qsizetype from = changed >= 0 ? changed : 0;
+    const qsizetype to = changed >= 0 ? changed + 1 : crystals.size();
+    for (qsizetype i = from; i < to; ++i) {
         Point& p = centrePoints.points[i];
         p.x = crystals[i]->centreX();
         p.y = crystals[i]->centreY();
+    }
+    double sx = 0, sy = 0;
+    for (const Point& p : std::as_const(centrePoints.points)) {
         sx += p.x;
         sy += p.y;
     }
@@ -121,7 +126,7 @@ void CrossPointTracer::traceAll(const QList<CrystalOptics*>& crystals, CrossPoin
         }
     }
     crossPoints.sum = Point(sx, sy);
-    centres(crystals, centrePoints);
+    centres(crystals, -1, centrePoints);
     traced = crystals;
     sumsValid = false;
 }
@@ -178,7 +183,7 @@ void CrossPointTracer::traceOne(int k, const QList<CrystalOptics*>& crystals, Cr
         xs[slot] = px;
         ys[slot] = py;
     }
-    centres(crystals, centrePoints);
+    centres(crystals, k, centrePoints);
 
     // A fresh double sum of the terms rounds by up to (terms) epsilons of
     // their magnitude; the running sum may gather as much before it is

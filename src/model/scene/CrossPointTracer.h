@@ -42,7 +42,9 @@ private:
     void loadBeams(const QList<CrystalOptics*>& crystals);
     void beamOf(qsizetype i, const CrystalOptics& c);
     void crossPair(qsizetype i, qsizetype j, double& px, double& py) const;
-    void centres(const QList<CrystalOptics*>& crystals, Points& centrePoints) const;
+    // The crystal centres and their sum; changed is the one crystal moved
+    // since the last call, or -1 for any.
+    void centres(const QList<CrystalOptics*>& crystals, qsizetype changed, Points& centrePoints) const;
     void resum(const CrossPoints& crossPoints);
 
     QList<CrystalOptics*> traced;
