@@ -1,5 +1,7 @@
 #include "model/geometry/DotCoverage.h"
 
+#include "model/geometry/DotPixels.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -20,61 +22,7 @@ DotCoverage::DotCoverage(const QPainter* p, const QColor& colour)
     marked.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     pixel = colour.rgb() | 0xff000000u;
 
-    // The image behind the painter: the device itself, or a window's
-    // backing store that a widget paints into at an offset.
-    QPaintEngine* engine = const_cast<QPainter*>(p)->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
-        return;
-    const QTransform t = p->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return;
-    const auto* image = static_cast<const QImage*>(engine->paintDevice());
-    const QImage::Format f = image->format();
-    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
-        return;
-    target = image;
-    offsetX = static_cast<int>(t.dx());
-    offsetY = static_cast<int>(t.dy());
-}
-
-namespace {
-
-// Calls visit(i, j) for the canvas pixels whose centres lie within the
-// ellipse of the dot grown by grow pixels; stops when visit returns false.
-template <typename Visit>
-bool forPixelsWithin(const QRectF& dot, double grow, int width, int height, Visit visit)
-{
-    const double rx = dot.width() / 2 + grow, ry = dot.height() / 2 + grow;
-    if (!(rx > 0) || !(ry > 0))
-        return true;
-    const double cx = dot.x() + dot.width() / 2, cy = dot.y() + dot.height() / 2;
-    const int j0 = std::max(0, static_cast<int>(std::floor(cy - ry - 0.5)));
-    const int j1 = std::min(height - 1, static_cast<int>(std::ceil(cy + ry - 0.5)));
-    // Row by row, the pixels whose centres lie within the ellipse: centres
-    // i + 0.5 within cx -+ rx sqrt(1 - (dy / ry)^2).
-    for (int j = j0; j <= j1; ++j) {
-        const double dy = (j + 0.5 - cy) / ry;
-        const double t = 1 - dy * dy;
-        if (t < 0)
-            continue;
-        const double half = rx * std::sqrt(t);
-        const int i0 = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
-        const int i1 = std::min(width - 1, static_cast<int>(std::floor(cx + half - 0.5)));
-        for (int i = i0; i <= i1; ++i) {
-            if (!visit(i, j))
-                return false;
-        }
-    }
-    return true;
-}
-
-// Far or non-finite dots are left to the painter, which clips them.
-bool near(const QRectF& dot)
-{
-    return std::isfinite(dot.x()) && std::isfinite(dot.y()) && std::fabs(dot.x()) < 1e6 && std::fabs(dot.y()) < 1e6;
-}
-
+    target = DotPixels::imageBehind(p, offsetX, offsetY);
 }
 
 bool DotCoverage::paintedAt(int i, int j) const
@@ -92,16 +40,17 @@ bool DotCoverage::paintedAt(int i, int j) const
 
 bool DotCoverage::covers(const QRectF& dot) const
 {
-    if (!usable || !near(dot))
+    if (!usable || !DotPixels::near(dot))
         return false;
-    return forPixelsWithin(dot, kOutset, width, height, [this](int i, int j) { return paintedAt(i, j); });
+    return DotPixels::forPixelsWithin(dot, kOutset, QRect(0, 0, width, height),
+                                      [this](int i, int j) { return paintedAt(i, j); });
 }
 
 void DotCoverage::add(const QRectF& dot)
 {
-    if (!usable || !near(dot))
+    if (!usable || !DotPixels::near(dot))
         return;
-    forPixelsWithin(dot, -kInset, width, height, [this](int i, int j) {
+    DotPixels::forPixelsWithin(dot, -kInset, QRect(0, 0, width, height), [this](int i, int j) {
         marked[static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)] = 1;
         return true;
     });

@@ -1,6 +1,7 @@
 #include "model/geometry/Point.h"
 
 #include "model/geometry/Distance.h"
+#include "model/geometry/DotStamp.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -42,6 +43,12 @@ void Point::draw(QPainter* p, ChCoord* cc, Box*, bool highlight, bool) const
     QRectF rect;
     if (!dotRect(cc, x, y, highlight, rect) || !onDevice(p, rect))
         return;
+    // Into an image the dot is written pixel by pixel, as a list's dots are.
+    DotStamp stamp(p, p->pen().color());
+    if (stamp.usable()) {
+        stamp.fill(rect);
+        return;
+    }
     QPainterPath path;
     path.addEllipse(rect);
     p->fillPath(path, QBrush(p->pen().color(), Qt::SolidPattern));

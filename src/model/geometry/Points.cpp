@@ -12,6 +12,7 @@
 
 #include "model/geometry/Distance.h"
 #include "model/geometry/DotCoverage.h"
+#include "model/geometry/DotStamp.h"
 #include "model/geometry/Ray.h"
 #include "model/plot/ChCoord.h"
 #include "model/plot/PixelClamp.h"
@@ -148,23 +149,34 @@ bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
 void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
                       const std::function<void(qsizetype, double&, double&)>& at)
 {
-    // Every dot has the same opaque colour, so filling their union at once
-    // paints exactly the pixels that filling them one by one would. The
-    // union is filled in batches, so that a long list never builds one huge
-    // path; batches of one colour may be filled in any order.
+    const QBrush brush(p->pen().color(), Qt::SolidPattern);
+    QRectF rect;
+    double x = 0, y = 0;
+    const DeviceArea device(p);
+    // Into an image, each dot is written pixel by pixel.
+    DotStamp stamp(p, brush.color());
+    if (stamp.usable()) {
+        for (qsizetype k = 0; k < count; ++k) {
+            at(k, x, y);
+            if (Point::dotRect(cc, x, y, highlight, rect) && device.reaches(rect))
+                stamp.fill(rect);
+        }
+        return;
+    }
+    // Elsewhere the toolkit fills them. Every dot has the same opaque
+    // colour, so filling their union at once paints exactly the pixels that
+    // filling them one by one would. The union is filled in batches, so that
+    // a long list never builds one huge path; batches of one colour may be
+    // filled in any order.
     constexpr int kBatch = 256;
     QPainterPath dots;
     dots.setFillRule(Qt::WindingFill);
     int inBatch = 0;
-    const QBrush brush(p->pen().color(), Qt::SolidPattern);
-    QRectF rect;
-    double x = 0, y = 0;
     // Dots that can only paint pixels that already show their colour are
     // skipped.
     std::optional<DotCoverage> coverage;
     if (count > kBatch)
         coverage.emplace(p, brush.color());
-    const DeviceArea device(p);
     for (qsizetype k = 0; k < count; ++k) {
         at(k, x, y);
         if (!Point::dotRect(cc, x, y, highlight, rect) || !device.reaches(rect))
