@@ -5,6 +5,7 @@
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
+#include "model/plot/DrawText.h"
 #include "model/scene/CrossPoints.h"
 #include "support/TestSupport.h"
 
@@ -167,6 +168,73 @@ private Q_SLOTS:
                 Line(trail.points[i], trail.points[i + 1]).draw(&p, &cc, &bb, false, false);
         }
         QCOMPARE(skipped, full);
+    }
+
+    // A trail's labels: each point's label drawn once, as drawing them one
+    // by one does, except that a pile of points with one label on one pixel
+    // draws that label once, not over itself again and again. Labels that
+    // do not overlap give the very same picture; a pile differs only at the
+    // edges of its glyphs, which repeated drawing darkens.
+    void trailLabels_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("step"); // between points, in model units
+        QTest::addColumn<int>("labels");  // distinct labels, in turn
+        QTest::addColumn<int>("mostDiffering");
+        QTest::newRow("apart, no overlap") << 12 << 2.5 << 12 << 0;
+        QTest::newRow("two labels on one pixel") << 2 << 0.0 << 2 << 0;
+        QTest::newRow("five hundred on one pixel") << 500 << 0.0 << 1 << 600;
+    }
+    void trailLabels()
+    {
+        QFETCH(int, count);
+        QFETCH(double, step);
+        QFETCH(int, labels);
+        QFETCH(int, mostDiffering);
+        Points trail;
+        trail.showLabels = true;
+        for (int i = 0; i < count; ++i) {
+            Point q(-12, 9 - step * i);
+            q.label = QStringLiteral("8000-%1[eV]").arg(7985 - 15 * (i % labels));
+            trail.add(q);
+        }
+        ChCoord cc;
+        prepare(cc);
+        Box bb(-15, 15, -10, 10);
+        const QColor colour(200, 0, 200);
+
+        QImage drawn = blank();
+        {
+            QPainter p(&drawn);
+            p.setPen(colour);
+            trail.draw(&p, &cc, &bb, false, true);
+        }
+        QImage oneByOne = blank();
+        {
+            QPainter p(&oneByOne);
+            p.setPen(colour);
+            DrawText text;
+            for (const Point& q : trail.points) {
+                q.draw(&p, &cc, &bb, false, true);
+                QRectF box(cc.toPixelX(q.x), cc.toPixelY(q.y), 200, 20);
+                text.drawInRect(&p, box, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1, q.label, 10);
+            }
+        }
+        QVERIFY(ImageProbe::inkIn(drawn) > 0);
+        int differing = 0;
+        QRect where;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) != oneByOne.pixel(x, y)) {
+                    ++differing;
+                    where |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY2(differing <= mostDiffering, qPrintable(QString::number(differing)));
+        // Where they differ, it is within the label's glyphs.
+        if (differing > 0)
+            QVERIFY(ImageProbe::inkBounds(oneByOne).contains(where));
     }
 };
 
