@@ -590,8 +590,12 @@ void Body::fitViews(int changed)
     const Point focus = lastOf(avgCrossTrail);
     focusWindow.realC = ViewFit::centredOn(focusWindow.realC, focus);
     focusWindow.realC0 = ViewFit::centredOn(focusWindow.realC0, focus);
-    // The coverage window frames every crystal's band.
+    // The coverage window frames every crystal's band, and shows them all
+    // anew when the row of crystals changes as a whole (an edit of one
+    // leaves the view where the user took it).
     coverageWindow.realC0 = coverageFit;
+    if (changed < 0)
+        coverageWindow.realC = coverageFit;
 
     const Point image = lastOf(imagePointTrail);
     imagingWindow.realC = ViewFit::centredOn(imagingWindow.realC, image);

@@ -142,6 +142,18 @@ private Q_SLOTS:
         body->ScaleReset->click();
         QVERIFY(pixelsOf(w, third) > 0);
         QVERIFY(w.realC0.right() > 9500);
+
+        // A view the user has taken stays through an edit of one crystal...
+        const QRectF taken(8000, 0, 100, 5);
+        w.realC = taken;
+        editCrystal(*body, 2, "Energy", QStringLiteral("9400"));
+        QCOMPARE(w.realC, taken);
+        // ...and a new row of crystals is shown whole at once.
+        typeInto(body->CA, "Num", QStringLiteral("8"));
+        QCOMPARE(body->crystals.size(), 8);
+        QCOMPARE(w.realC, w.realC0);
+        for (const ACrystal* c : std::as_const(body->crystals))
+            QVERIFY2(pixelsOf(w, c->reflectedPen.pen.color().rgb()) > 0, qPrintable(c->No->text()));
     }
 
     void theTableCarriesTheBandwidth()
