@@ -12,10 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
 #include "gui/app/Body.h"
+#include "model/history/LayoutHistory.h"
 #include "model/arrangement/Arrangement.h"
 #include "model/scene/CrossPointTracer.h"
 #include "model/scene/CrossPoints.h"
@@ -333,6 +335,34 @@ void BM_PeakMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The memory the undo history holds at 1000 crystals: the heap in use
+// after 1000 energy edits and 100 changes of setup type, less what it was
+// before them. Each edit keeps one row, each rebuild the parameters that
+// place its crystals.
+void BM_UndoMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto body = makeBody(1000);
+        flushDeferredDeletes();
+        const size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < 1000; ++i)
+            typeEnergy(body->crystals[(i * 37) % 1000], 7000 + i % 97);
+        flushDeferredDeletes();
+        const size_t mid = mallinfo2().uordblks;
+        for (int i = 0; i < 100; ++i)
+            (i % 2 ? body->CA->Type3 : body->CA->Type4)->click();
+        flushDeferredDeletes();
+        state.counters["edits_MB"] = (static_cast<double>(mid) - static_cast<double>(before)) / (1024.0 * 1024.0);
+        const size_t after = mallinfo2().uordblks;
+        state.counters["steps"] = static_cast<double>(body->history->stack.count());
+        body->history->stack.clear();
+        flushDeferredDeletes();
+        state.counters["held_MB"] = (static_cast<double>(after) - static_cast<double>(mallinfo2().uordblks)) / (1024.0 * 1024.0);
+        state.counters["undo_MB"] = (static_cast<double>(after) - static_cast<double>(before)) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_UndoMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 
 // The offscreen platform says on every window that it cannot pass size hints

@@ -8,12 +8,22 @@ LayoutHistory::LayoutHistory(HistoryTarget& target, QObject* parent) : QObject(p
     stack.setUndoLimit(kUndoLimit);
 }
 
+namespace {
+// A state's rows, taken out of it. What stays keeps no room for them: a
+// cleared list keeps its capacity, and every step keeps a state.
+QList<CrystalRow> takeRows(LayoutState& state)
+{
+    QList<CrystalRow> rows = std::move(state.crystals);
+    state.crystals = QList<CrystalRow>();
+    return rows;
+}
+}
+
 void LayoutHistory::startFrom(const ArrangementParams& placed)
 {
     stack.clear();
     LayoutState s = target.currentLayout(false);
-    mirrorRows = s.crystals;
-    s.crystals.clear();
+    mirrorRows = takeRows(s);
     mirrorFields = s;
     mirrorRecord = RowsRecord::placed(placed);
     markTrails();
@@ -53,8 +63,7 @@ void LayoutHistory::layoutRebuilt(const ArrangementParams& placed)
     if (restoring())
         return;
     LayoutState now = target.currentLayout(false);
-    const QList<CrystalRow> rows = now.crystals;
-    now.crystals.clear();
+    const QList<CrystalRow> rows = takeRows(now);
     QString text;
     if (now.lattice != mirrorFields.lattice)
         text = tr("Change Crystal");
@@ -72,8 +81,7 @@ void LayoutHistory::layoutLoaded(const QString& text)
     if (restoring())
         return;
     LayoutState now = target.currentLayout(false);
-    const QList<CrystalRow> rows = now.crystals;
-    now.crystals.clear();
+    const QList<CrystalRow> rows = takeRows(now);
     layoutChanged(text, RowsRecord::given(rows), rows, now);
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <malloc.h>
 
 #include "gui/app/MainMenu.h"
 #include "model/config/LayoutFileIO.h"
@@ -227,6 +228,25 @@ private Q_SLOTS:
             body->history->stack.undo();
         if (n <= body->history->stack.undoLimit())
             QVERIFY(seen(*body) == start);
+    }
+
+    // A step keeps what it changed, not a copy of every row: rebuilds at
+    // 300 crystals hold a few hundred bytes each in the history.
+    void stepsKeepNoCopiesOfTheRows()
+    {
+        if (mallinfo2().uordblks == 0)
+            QSKIP("the allocator in use does not report the heap in use");
+        auto body = makeBody(layout(3, "300"));
+        QCOMPARE(body->crystals.size(), 300);
+        for (int i = 0; i < 20; ++i)
+            (i % 2 ? body->CA->Type3 : body->CA->Type4)->click();
+        QVERIFY(body->history->stack.count() >= 20);
+        const double before = static_cast<double>(mallinfo2().uordblks);
+        body->history->stack.clear();
+        const double held = before - static_cast<double>(mallinfo2().uordblks);
+        // One row is some two hundred bytes: a copy of the rows per step,
+        // even an empty list with room for them, would hold a megabyte.
+        QVERIFY2(held < 20 * 4096.0, qPrintable(QString::number(held)));
     }
 
     void theModifiedMarkFollowsTheHistory()
