@@ -1,9 +1,7 @@
 #include "model/history/HistorySteps.h"
 
-#include "model/history/HistoryTarget.h"
-#include "model/history/LayoutHistory.h"
 
-HistoryStep::HistoryStep(LayoutHistory& history, const QString& text, const TrailChange& focus,
+HistoryStep::HistoryStep(StepTarget& history, const QString& text, const TrailChange& focus,
                          const TrailChange& image)
     : QUndoCommand(text), history(history), focus(focus), image(image)
 {
@@ -11,12 +9,10 @@ HistoryStep::HistoryStep(LayoutHistory& history, const QString& text, const Trai
 
 void HistoryStep::undo()
 {
-    ++history.applying;
-    focus.undo(history.target.focusTrail());
-    image.undo(history.target.imageTrail());
-    history.markTrails();
+    history.beginRestoring();
+    history.applyTrailChanges(focus, image, true);
     undoLayout();
-    --history.applying;
+    history.endRestoring();
 }
 
 void HistoryStep::redo()
@@ -26,12 +22,10 @@ void HistoryStep::redo()
         shown = false;
         return;
     }
-    ++history.applying;
-    focus.redo(history.target.focusTrail());
-    image.redo(history.target.imageTrail());
-    history.markTrails();
+    history.beginRestoring();
+    history.applyTrailChanges(focus, image, false);
     redoLayout();
-    --history.applying;
+    history.endRestoring();
 }
 
 bool HistoryStep::mergeWith(const QUndoCommand* other)
@@ -44,9 +38,10 @@ bool HistoryStep::mergeWith(const QUndoCommand* other)
     return true;
 }
 
-CrystalEditStep::CrystalEditStep(LayoutHistory& history, qsizetype index, const CrystalRow& before,
-                                 const CrystalRow& after, const TrailChange& focus, const TrailChange& image)
-    : HistoryStep(history, LayoutHistory::tr("Edit Crystal %1").arg(index + 1), focus, image),
+CrystalEditStep::CrystalEditStep(StepTarget& history, const QString& text, qsizetype index,
+                                 const CrystalRow& before, const CrystalRow& after, const TrailChange& focus,
+                                 const TrailChange& image)
+    : HistoryStep(history, text, focus, image),
       index(index), before(before), after(after)
 {
 }
@@ -61,7 +56,7 @@ void CrystalEditStep::redoLayout()
     history.applyRow(index, after);
 }
 
-LayoutStep::LayoutStep(LayoutHistory& history, const QString& text, const State& before, const State& after,
+LayoutStep::LayoutStep(StepTarget& history, const QString& text, const State& before, const State& after,
                        const TrailChange& focus, const TrailChange& image)
     : HistoryStep(history, text, focus, image), before(before), after(after)
 {
@@ -77,7 +72,7 @@ void LayoutStep::redoLayout()
     history.applyLayout(after);
 }
 
-TrailStep::TrailStep(LayoutHistory& history, const QString& text, const TrailChange& focus,
+TrailStep::TrailStep(StepTarget& history, const QString& text, const TrailChange& focus,
                      const TrailChange& image, bool onlyGrown)
     : HistoryStep(history, text, focus, image), onlyGrown(onlyGrown)
 {

@@ -6,7 +6,36 @@
 #include "model/history/RowsRecord.h"
 #include "model/history/TrailChange.h"
 
-class LayoutHistory;
+// The state of the layout a layout step restores.
+struct LayoutStepState {
+    LayoutState fields; // no crystal rows: they are in `rows`
+    RowsRecord rows;
+};
+
+// What the steps act on when they are undone or redone: the history, which
+// restores the window through it and keeps its own record of the current
+// state in step.
+class StepTarget {
+public:
+    virtual ~StepTarget() = default;
+
+    // Undoing or redoing goes on between these two calls.
+    virtual void beginRestoring() = 0;
+    virtual void endRestoring() = 0;
+    // The trails as they were before the change (undo) or after it.
+    virtual void applyTrailChanges(const TrailChange& focus, const TrailChange& image, bool undo) = 0;
+    // Crystal i shows this row again.
+    virtual void applyRow(qsizetype i, const CrystalRow& row) = 0;
+    // The layout as a whole shows this state again.
+    virtual void applyLayout(const LayoutStepState& state) = 0;
+    // Only the trails changed: the window shows them again.
+    virtual void applyTrails() = 0;
+
+protected:
+    StepTarget() = default;
+    StepTarget(const StepTarget&) = default;
+    StepTarget& operator=(const StepTarget&) = default;
+};
 
 // One undoable step of the design. The change has already been shown when
 // the step is recorded, so the first redo (the stack's, on push) does
@@ -15,7 +44,7 @@ class LayoutHistory;
 // the step before it.
 class HistoryStep : public QUndoCommand {
 public:
-    HistoryStep(LayoutHistory& history, const QString& text, const TrailChange& focus, const TrailChange& image);
+    HistoryStep(StepTarget& history, const QString& text, const TrailChange& focus, const TrailChange& image);
 
     void undo() final;
     void redo() final;
@@ -29,7 +58,7 @@ protected:
     virtual void undoLayout() = 0;
     virtual void redoLayout() = 0;
 
-    LayoutHistory& history;
+    StepTarget& history;
 
 private:
     TrailChange focus;
@@ -40,8 +69,8 @@ private:
 // A crystal's fields edited: its row before and after.
 class CrystalEditStep final : public HistoryStep {
 public:
-    CrystalEditStep(LayoutHistory& history, qsizetype index, const CrystalRow& before, const CrystalRow& after,
-                    const TrailChange& focus, const TrailChange& image);
+    CrystalEditStep(StepTarget& history, const QString& text, qsizetype index, const CrystalRow& before,
+                    const CrystalRow& after, const TrailChange& focus, const TrailChange& image);
 
 private:
     void undoLayout() override;
@@ -55,11 +84,8 @@ private:
 // The layout changed as a whole: fields, and rows placed anew or loaded.
 class LayoutStep final : public HistoryStep {
 public:
-    struct State {
-        LayoutState fields; // no crystal rows: they are in `rows`
-        RowsRecord rows;
-    };
-    LayoutStep(LayoutHistory& history, const QString& text, const State& before, const State& after,
+    using State = LayoutStepState;
+    LayoutStep(StepTarget& history, const QString& text, const State& before, const State& after,
                const TrailChange& focus, const TrailChange& image);
 
 private:
@@ -74,7 +100,7 @@ private:
 // cleared.
 class TrailStep final : public HistoryStep {
 public:
-    TrailStep(LayoutHistory& history, const QString& text, const TrailChange& focus, const TrailChange& image,
+    TrailStep(StepTarget& history, const QString& text, const TrailChange& focus, const TrailChange& image,
               bool onlyGrown);
 
     bool trailsOnly() const override { return onlyGrown; }

@@ -55,7 +55,7 @@ void LayoutHistory::crystalEdited(qsizetype i)
     }
     mirrorRows[i] = after;
     mirrorRecord.edit(i, after);
-    push(new CrystalEditStep(*this, i, before, after, focus, image));
+    push(new CrystalEditStep(*this, tr("Edit Crystal %1").arg(i + 1), i, before, after, focus, image));
 }
 
 void LayoutHistory::layoutRebuilt(const ArrangementParams& placed)
@@ -136,7 +136,7 @@ void LayoutHistory::applyRow(qsizetype i, const CrystalRow& row)
     target.restoreRow(i, row);
 }
 
-void LayoutHistory::applyLayout(const LayoutStep::State& state)
+void LayoutHistory::applyLayout(const LayoutStepState& state)
 {
     mirrorFields = state.fields;
     mirrorRecord = state.rows;
@@ -144,6 +144,18 @@ void LayoutHistory::applyLayout(const LayoutStep::State& state)
     LayoutState whole = state.fields;
     whole.crystals = mirrorRows;
     target.restoreLayout(whole);
+}
+
+void LayoutHistory::applyTrailChanges(const TrailChange& focus, const TrailChange& image, bool undo)
+{
+    if (undo) {
+        focus.undo(target.focusTrail());
+        image.undo(target.imageTrail());
+    } else {
+        focus.redo(target.focusTrail());
+        image.redo(target.imageTrail());
+    }
+    markTrails();
 }
 
 void LayoutHistory::applyTrails()

@@ -15,7 +15,7 @@ class HistoryTarget;
 // records it here; the history compares it with the state it knows, the
 // state after the last step, and pushes a step that can undo and redo it
 // exactly: every field text, every crystal's model, and the trails.
-class LayoutHistory : public QObject {
+class LayoutHistory : public QObject, private StepTarget {
     Q_OBJECT
 public:
     // At least a thousand steps are kept.
@@ -44,19 +44,17 @@ public:
     bool restoring() const { return applying > 0; }
 
 private:
-    friend class HistoryStep;
-    friend class CrystalEditStep;
-    friend class LayoutStep;
-    friend class TrailStep;
-
     void layoutChanged(const QString& text, const RowsRecord& rows, const QList<CrystalRow>& shown,
                        LayoutState fields);
     void push(HistoryStep* step);
     LayoutStep::State mirrorState() const;
     // The steps apply through these, which keep the mirror in step.
-    void applyRow(qsizetype i, const CrystalRow& row);
-    void applyLayout(const LayoutStep::State& state);
-    void applyTrails();
+    void beginRestoring() override { ++applying; }
+    void endRestoring() override { --applying; }
+    void applyTrailChanges(const TrailChange& focus, const TrailChange& image, bool undo) override;
+    void applyRow(qsizetype i, const CrystalRow& row) override;
+    void applyLayout(const LayoutStepState& state) override;
+    void applyTrails() override;
     void markTrails();
 
     HistoryTarget& target;
