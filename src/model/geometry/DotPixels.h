@@ -13,8 +13,7 @@ namespace DotPixels {
 // Calls visit(i, j) for the pixels within bounds whose centres lie within
 // the ellipse of the dot grown by grow pixels, row by row; stops when visit
 // returns false, and then returns false.
-template <typename Visit>
-bool forPixelsWithin(const QRectF& dot, double grow, const QRect& bounds, Visit visit)
+template <typename Visit> bool forPixelsWithin(const QRectF& dot, double grow, const QRect& bounds, Visit visit)
 {
     const double rx = dot.width() / 2 + grow, ry = dot.height() / 2 + grow;
     if (!(rx > 0) || !(ry > 0) || bounds.isEmpty())

@@ -5,12 +5,8 @@
 
 void CrystalFrames::set(size_t i, const Line& s)
 {
-    ends[i] = Ends{s.x,
-                   s.y,
-                   s.x + s.length / 2 * s.ux,
-                   s.y + s.length / 2 * s.uy,
-                   s.x + s.length * s.ux,
-                   s.y + s.length * s.uy};
+    ends[i] = Ends{
+        s.x, s.y, s.x + s.length / 2 * s.ux, s.y + s.length / 2 * s.uy, s.x + s.length * s.ux, s.y + s.length * s.uy};
 }
 
 QRectF CrystalFrames::graph(const Point& focus) const
