@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+// Complete for the meta-object code of the crystalEdited(ACrystal*) slot.
+#include "gui/optics/ACrystal.h"
 #include "gui/plot/DispABase.h"
 #include "model/config/LayoutState.h"
 #include "model/history/HistoryTarget.h"
@@ -20,7 +22,6 @@
 #include "model/scene/CrossPoints.h"
 #include "model/scene/SceneLayers.h"
 
-class ACrystal;
 class CAlign;
 class LayoutDocument;
 class LayoutHistory;
