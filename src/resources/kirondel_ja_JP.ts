@@ -4,19 +4,7 @@
 <context>
     <name>ACrystal</name>
     <message>
-        <source>0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>0.0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>10.0</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -155,10 +143,6 @@
 Last line read: %2</source>
         <translation>「%1」はコメント行で終わっていないため、途中で切れている可能性があります。最後の行までの内容を読み込みました。
 最後に読んだ行: %2</translation>
-    </message>
-    <message>
-        <source>Energy Coverage::</source>
-        <translation>エネルギー範囲::</translation>
     </message>
     <message>
         <source>Energy Coverage</source>
