@@ -173,9 +173,7 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     // The menus have joined the window: it fits them too.
     fitToContents();
     // Every window where it was left, or tiled on the first start.
-    QList<QWidget*> plots;
-    for (DispABase* w : plotWindows())
-        plots.append(w);
+    const QList<QWidget*> plots = plotWidgets();
     placesRestored = WindowPlaces::restore(this, plots);
     if (!placesRestored)
         WindowPlaces::tile(this, plots);
@@ -200,9 +198,7 @@ void Body::tileWhenFramed()
     if (!framed && ++framesWaited < 40)
         return;
     framesWait.stop();
-    QList<QWidget*> plots;
-    for (DispABase* p : plotWindows())
-        plots.append(p);
+    const QList<QWidget*> plots = plotWidgets();
     WindowPlaces::tile(this, plots);
 }
 
@@ -218,15 +214,21 @@ QList<DispABase*> Body::plotWindows()
     return {&graphWindow, &crystalsWindow, &focusWindow, &imagingWindow, &coverageWindow};
 }
 
+QList<QWidget*> Body::plotWidgets()
+{
+    QList<QWidget*> plots;
+    for (DispABase* w : plotWindows())
+        plots.append(w);
+    return plots;
+}
+
 void Body::closeEvent(QCloseEvent* event)
 {
     if (!document->mayClose()) {
         event->ignore();
         return;
     }
-    QList<QWidget*> plots;
-    for (DispABase* w : plotWindows())
-        plots.append(w);
+    const QList<QWidget*> plots = plotWidgets();
     WindowPlaces::save(this, plots);
     Q_EMIT finishing();
 }
@@ -466,7 +468,13 @@ void Body::placeCrystalsInList()
     const qsizetype firstNew = std::min(listed.size(), n);
     listed = crystals;
     chainTabOrder(firstNew);
+    listOptics();
+}
+
+void Body::listOptics()
+{
     optics.clear();
+    optics.reserve(crystals.size());
     for (ACrystal* c : std::as_const(crystals))
         optics.append(c);
 }
@@ -539,11 +547,8 @@ void Body::redraw(int changed, bool addTrailPoint)
 
 void Body::traceCrossPoints(int changed, bool addTrailPoint)
 {
-    if (optics.size() != crystals.size()) {
-        optics.clear();
-        for (ACrystal* c : std::as_const(crystals))
-            optics.append(c);
-    }
+    if (optics.size() != crystals.size())
+        listOptics();
     if (changed >= 0)
         tracer.traceOne(changed, optics, crossPoints, centrePoints);
     else
@@ -631,18 +636,16 @@ void Body::draw(QPainter* p)
     const QRectF r = w->realC;
     cc->setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
     Box bb(cc->realX0, cc->realX1, cc->realY0, cc->realY1);
+    const SceneContent scene{&shapes,         hoverIndex,    &crossPoints, &centrePoints,
+                             &avgCrossTrail, &imagePointTrail, &measureLine, &textDrawer};
     if (w == &coverageWindow) {
         drawCoverage(p, cc, bb);
     } else if (SceneLayers* layers = layersOf(w)) {
-        const SceneContent scene{&shapes,         hoverIndex,    &crossPoints, &centrePoints,
-                                 &avgCrossTrail, &imagePointTrail, &measureLine, &textDrawer};
         layers->paint(p, cc, bb, scene, w->canvas.background);
     } else {
         drawGrid(p, cc);
         drawShapes(p, cc, bb, shapes, true);
         crossPoints.draw(p, cc, &bb, false, false);
-        const SceneContent scene{&shapes,         hoverIndex,    &crossPoints, &centrePoints,
-                                 &avgCrossTrail, &imagePointTrail, &measureLine, &textDrawer};
         ScenePainter::drawOverlays(p, cc, bb, scene);
     }
 

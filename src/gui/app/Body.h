@@ -162,6 +162,8 @@ private:
     // (-1: of any).
     void fitViews(int changed);
     void placeCrystalsInList();
+    // The tracer's list of the crystals' optical models, anew.
+    void listOptics();
     // The crystal panels of a new arrangement: the existing panels are
     // reused, and only the difference in count is made or deleted.
     void showCrystals(const QList<CrystalRow>& rows);
@@ -173,6 +175,8 @@ private:
     // within the screen it is on.
     void fitToContents();
     DispABase* senderWindow() const;
+    // The plot windows as the window places take them.
+    QList<QWidget*> plotWidgets();
     // The layers a window's picture is kept in, or none.
     SceneLayers* layersOf(DispABase* w);
 

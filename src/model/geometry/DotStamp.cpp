@@ -4,8 +4,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
-#include <algorithm>
-#include <cmath>
 
 #include "model/geometry/DotPixels.h"
 
@@ -47,31 +45,14 @@ void DotStamp::fill(const QRectF& dot)
 {
     if (!target || !DotPixels::near(dot))
         return;
-    const double rx = dot.width() / 2, ry = dot.height() / 2;
-    if (!(rx > 0) || !(ry > 0))
-        return;
-    const double cx = dot.x() + rx, cy = dot.y() + ry;
-    // The pixels whose centres (i + 0.5, j + 0.5) lie within the ellipse,
-    // tried over its bounding box: a dot is a few pixels across.
-    const int i0 = std::max(allowed.left(), static_cast<int>(std::floor(cx - rx - 0.5)));
-    const int i1 = std::min(allowed.right(), static_cast<int>(std::ceil(cx + rx - 0.5)));
-    const int j0 = std::max(allowed.top(), static_cast<int>(std::floor(cy - ry - 0.5)));
-    const int j1 = std::min(allowed.bottom(), static_cast<int>(std::ceil(cy + ry - 0.5)));
     // The engine paints into the image's pixels as they were when it began;
     // writing through the constant pixels keeps the image from detaching
     // from them.
     const qsizetype stride = target->bytesPerLine();
     auto* const bits = const_cast<uchar*>(target->constBits());
-    for (int j = j0; j <= j1; ++j) {
-        const double dy = (j + 0.5 - cy) / ry;
-        const double rest = 1 - dy * dy;
-        if (rest < 0)
-            continue;
-        auto* line = reinterpret_cast<unsigned int*>(bits + static_cast<qsizetype>(j + offsetY) * stride) + offsetX;
-        for (int i = i0; i <= i1; ++i) {
-            const double dx = (i + 0.5 - cx) / rx;
-            if (dx * dx <= rest)
-                line[i] = pixel;
-        }
-    }
+    DotPixels::forPixelsWithin(dot, 0, allowed, [&](int i, int j) {
+        auto* line = reinterpret_cast<unsigned int*>(bits + static_cast<qsizetype>(j + offsetY) * stride);
+        line[i + offsetX] = pixel;
+        return true;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "model/geometry/Distance.h"
 #include "model/geometry/DotStamp.h"
+#include "model/geometry/Points.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,12 +31,7 @@ bool Point::dotRect(const ChCoord* cc, double x, double y, bool highlight, QRect
 
 bool Point::onDevice(const QPainter* p, const QRectF& rect)
 {
-    // Nothing drawn wholly outside the paint device can reach a pixel.
-    const QPaintDevice* device = p->device();
-    if (!device || !p->transform().isIdentity())
-        return true;
-    return rect.right() >= 0 && rect.bottom() >= 0 && rect.left() <= device->width()
-           && rect.top() <= device->height();
+    return Points::DeviceArea(p).reaches(rect);
 }
 
 void Point::draw(QPainter* p, ChCoord* cc, Box*, bool highlight, bool) const

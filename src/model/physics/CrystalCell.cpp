@@ -7,13 +7,13 @@
 #include <mutex>
 #include <string>
 
+#include "model/geometry/Angle.h"
 #include "model/physics/XrlCrystal.h"
 
 namespace Physics {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kLargestXraylibIndex = 46340;
 
 // cos and sin of a cell angle; the right angle exactly, so that a cubic or
@@ -25,7 +25,7 @@ void cosSin(double deg, double& c, double& s)
         s = 1;
         return;
     }
-    const double r = deg / 180 * kPi;
+    const double r = Geom::degToRad(deg);
     c = std::cos(r);
     s = std::sin(r);
 }

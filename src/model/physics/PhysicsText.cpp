@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "model/geometry/Angle.h"
+
 namespace PhysicsText {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kArcsecPerRad = 180 / kPi * 3600;
+constexpr double kArcsecPerRad = 180 / Geom::PI * 3600;
 
 QString tr(const char* text)
 {

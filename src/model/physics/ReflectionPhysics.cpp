@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/geometry/Angle.h"
 #include "model/optics/Units.h"
 #include "model/physics/XrlCrystal.h"
 
@@ -11,7 +12,6 @@ namespace Physics {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // xraylib counts energies in keV.
@@ -79,7 +79,7 @@ ReflectionPhysics::ReflectionPhysics(const Setup& s)
             e = &p->elements.back();
             e->z = atom.Zatom;
         }
-        const double phase = 2 * kPi * (s.h * atom.x + s.k * atom.y + s.l * atom.z);
+        const double phase = 2 * Geom::PI * (s.h * atom.x + s.k * atom.y + s.l * atom.z);
         e->phaseRe += atom.fraction * std::cos(phase);
         e->phaseIm += atom.fraction * std::sin(phase);
         e->occupancy += atom.fraction;
@@ -197,15 +197,15 @@ Figures ReflectionPhysics::figures(double energy) const
 
     const double re2 = kElectronRadius * lambda * lambda;
     const double sin2 = std::sin(2 * theta);
-    f.darwinWidth = 2 * re2 * std::hypot(hRe, hIm) * f.debyeWaller / (kPi * p.volume * sin2);
+    f.darwinWidth = 2 * re2 * std::hypot(hRe, hIm) * f.debyeWaller / (Geom::PI * p.volume * sin2);
     f.bandwidth = energy * f.darwinWidth / std::tan(theta);
-    const double chi0 = -re2 * zRe / (kPi * p.volume);
+    const double chi0 = -re2 * zRe / (Geom::PI * p.volume);
     f.refractionShift = -chi0 / sin2;
     f.energyShift = energy * f.refractionShift / std::tan(theta);
 
     // Near backscattering the total-reflection range would reach past 90
     // degrees: the symmetric two-beam formulas above no longer hold there.
-    if (kPi / 2 - theta <= f.refractionShift + f.darwinWidth / 2) {
+    if (Geom::PI / 2 - theta <= f.refractionShift + f.darwinWidth / 2) {
         f.availability = Availability::Backscattering;
         return f;
     }

@@ -3,6 +3,10 @@
 // Ownership of what xraylib hands out: a crystal copy and an error report.
 // For the physics sources only; no public header includes xraylib.
 #include <xraylib.h>
+// xraylib names its pi as a macro, which would replace the program's one
+// value of pi, Geom::PI, wherever both are seen.
+#undef PI
+#undef TWOPI
 
 #include <memory>
 #include <string>

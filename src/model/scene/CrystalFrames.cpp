@@ -1,12 +1,13 @@
 #include "model/scene/CrystalFrames.h"
 
 #include "model/geometry/Ray.h"
+#include "model/optics/CrystalSurface.h"
 #include "model/scene/ViewFit.h"
 
 void CrystalFrames::set(size_t i, const Line& s)
 {
     ends[i] = Ends{
-        s.x, s.y, s.x + s.length / 2 * s.ux, s.y + s.length / 2 * s.uy, s.x + s.length * s.ux, s.y + s.length * s.uy};
+        s.x, s.y, CrystalSurface::centreX(s), CrystalSurface::centreY(s), s.x + s.length * s.ux, s.y + s.length * s.uy};
 }
 
 QRectF CrystalFrames::graph(const Point& focus) const
