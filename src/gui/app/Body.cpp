@@ -129,11 +129,12 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
 
     // The first layout is converted with the spacing that the lattice panel
     // shows, not with a spacing that no field shows.
-    units.setD(MC->spacing());
+    crystalList.setReflection(&reflectionInForce);
+    setSpacing(MC->spacing());
     updateReflection();
     newLayout();
     history = new LayoutHistory(*this, this);
-    history->startFrom(CA->fields().built(units.d));
+    history->startFrom(CA->fields().built(crystalList.spacing()));
 
     for (DispABase* w : plotWindows())
         w->realC = w->realC0;
@@ -204,8 +205,12 @@ void Body::tileWhenFramed()
 
 Body::~Body()
 {
-    // The panels are children of the crystal list and die with it; the scene
-    // only points into them.
+    // The panels are children of the crystal list's frame and outlive the
+    // crystals they show, which go first: they are cut off from them (a
+    // panel that loses the focus while the window goes still reports an
+    // edit). The scene only points into the crystals.
+    for (ACrystal* c : std::as_const(crystals))
+        c->detach();
     shapes.clear();
 }
 
@@ -276,9 +281,16 @@ void Body::commentEdited()
 
 void Body::newCrystal()
 {
-    units.setD(MC->spacing());
+    setSpacing(MC->spacing());
     updateReflection();
     newLayout();
+}
+
+void Body::setSpacing(double d)
+{
+    // Every energy-angle conversion of the program converts with it.
+    units.setD(d);
+    crystalList.setSpacing(d);
 }
 
 void Body::updateReflection()
@@ -305,7 +317,7 @@ void Body::newLayout()
     ++generation;
 
     ParamFields fields = CA->fields();
-    const ArrangementParams p = fields.built(units.d);
+    const ArrangementParams p = fields.built(crystalList.spacing());
     // The count field shows the number that is actually built.
     if (fields.num != CA->Num->text())
         CA->showCrystalCount(p.count);
@@ -320,27 +332,30 @@ void Body::newLayout()
 
 void Body::showCrystals(const QList<CrystalRow>& rows)
 {
-    // The scene and the last trace point into the panels, whose models all change.
+    // The scene and the last trace point into the crystals, which all change.
     shapes.clear();
     tracer.invalidate();
+    crystalList.setRows(rows);
+    // One panel per crystal, panel i the view of crystal i: only the
+    // difference in count is made or deleted.
     while (crystals.size() > rows.size()) {
         ACrystal* c = crystals.takeLast();
+        c->detach();
         c->disconnect(this);
         disconnect(c, nullptr, this, nullptr);
         CL->removeWidget(c);
         c->hide();
         c->deleteLater();
     }
-    if (listed.size() > crystals.size())
-        listed.resize(crystals.size());
+    placedPanels = std::min(placedPanels, crystals.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (longWork)
             longWork->step(i);
         if (i < crystals.size()) {
-            crystals[i]->showRow(rows[i]);
+            crystals[i]->showRow();
             continue;
         }
-        auto* c = new ACrystal(rows[i], &reflectionInForce);
+        auto* c = new ACrystal(&crystalList, i);
         connect(c, SIGNAL(edited(ACrystal*)), this, SLOT(crystalEdited(ACrystal*)));
         crystals.append(c);
     }
@@ -372,11 +387,9 @@ LayoutState Body::layoutState() const
     LayoutState s;
     s.lattice = MC->fields();
     s.params = CA->fields();
-    s.crystals.reserve(crystals.size());
-    for (const ACrystal* c : crystals)
-        s.crystals.append(c->row());
+    s.crystals = crystalList.rows();
     s.comment = Comment->text();
-    s.d = units.d;
+    s.d = crystalList.spacing();
     return s;
 }
 
@@ -384,7 +397,7 @@ void Body::showLayoutState(const LayoutState& s)
 {
     MC->showFields(s.lattice);
     CA->showFields(s.params);
-    units.setD(s.d);
+    setSpacing(s.d);
     updateReflection();
     showCrystals(s.crystals);
     if (Comment->text() != s.comment)
@@ -399,13 +412,13 @@ LayoutState Body::currentLayout(bool fieldsOnly) const
     s.lattice = MC->fields();
     s.params = CA->fields();
     s.comment = Comment->text();
-    s.d = units.d;
+    s.d = crystalList.spacing();
     return s;
 }
 
 CrystalRow Body::currentRow(qsizetype i) const
 {
-    return crystals.at(i)->row();
+    return crystalList.row(i);
 }
 
 void Body::restoreLayout(const LayoutState& state)
@@ -422,7 +435,8 @@ void Body::restoreRow(qsizetype i, const CrystalRow& row)
 {
     if (i < 0 || i >= crystals.size())
         return;
-    crystals[i]->showRow(row);
+    crystalList.setRow(i, row);
+    crystals[i]->showRow();
     redraw(static_cast<int>(i), false);
 }
 
@@ -436,59 +450,35 @@ void Body::restoreTrails()
 void Body::placeCrystalsInList()
 {
     const qsizetype n = crystals.size();
-    const double s = 255.0 / static_cast<double>(n);
     // New panels join the list all at once: while they are added the list is
     // hidden, so that its layout and its scroll area work it out once for
     // all of them and not once per panel (which made a thousand new rows
-    // quadratic, seconds on screen).
-    const bool many = n - listed.size() > 1;
+    // quadratic, seconds on screen). A panel already in its row stays there.
+    const qsizetype firstNew = placedPanels;
+    const bool many = n - firstNew > 1;
     const bool wasShown = CLBase->isVisible();
     if (many && wasShown)
         CLBase->hide();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = firstNew; i < n; ++i) {
         if (longWork)
             longWork->step(n + i);
-        ACrystal* c = crystals[i];
-        const double red = s * static_cast<double>(i);
-        const QColor colour(static_cast<int>(red), static_cast<int>(255 - red), 0);
-        if (c->incidentPen.pen.color() != colour)
-            c->incidentPen.pen.setColor(colour);
-        if (c->reflectedPen.pen.color() != colour)
-            c->reflectedPen.pen.setColor(colour);
-        const QString number = QString::number(i + 1);
-        if (c->No->text() != number)
-            c->No->setText(number);
-        // A panel already in its row stays where it is.
-        if (i >= listed.size() || listed[i] != c)
-            CL->addWidget(c, static_cast<int>(i) + 1, 0);
-        shapes.append(c->drawingList());
+        CL->addWidget(crystals[i], static_cast<int>(i) + 1, 0);
     }
     if (many && wasShown)
         CLBase->show();
-    const qsizetype firstNew = std::min(listed.size(), n);
-    listed = crystals;
+    placedPanels = n;
+    shapes = crystalList.drawingList();
     chainTabOrder(firstNew);
-    listOptics();
-}
-
-void Body::listOptics()
-{
-    optics.clear();
-    optics.reserve(crystals.size());
-    for (ACrystal* c : std::as_const(crystals))
-        optics.append(c);
 }
 
 void Body::chainTabOrder(qsizetype from)
 {
     // Tab follows the screen: the parameters, the crystal table row by row,
     // then the buttons and the comment. Rows already in place stay chained.
-    QWidget* prev = from > 0 && from <= crystals.size() ? static_cast<QWidget*>(crystals[from - 1]->Length)
-                                                         : CA->Length;
+    QWidget* prev = from > 0 && from <= crystals.size() ? crystals[from - 1]->editableFields().last()
+                                                         : CA->tabOrder().last();
     for (qsizetype i = from; i < crystals.size(); ++i) {
-        const ACrystal* c = crystals[i];
-        for (QWidget* f : {static_cast<QWidget*>(c->X), static_cast<QWidget*>(c->Y), static_cast<QWidget*>(c->Deg),
-                           static_cast<QWidget*>(c->Energy), static_cast<QWidget*>(c->Length)}) {
+        for (QWidget* f : crystals[i]->editableFields()) {
             setTabOrder(prev, f);
             prev = f;
         }
@@ -499,16 +489,14 @@ void Body::chainTabOrder(qsizetype from)
 
 void Body::chainPanelsTabOrder()
 {
-    QWidget* const order[] = {MC->IndexH, MC->IndexK, MC->IndexL, MC->LatticeC, MC->SelCrystal,
-                              CA->Type1,  CA->Type2,  CA->Type3,  CA->Type4,    CA->Type5,
-                              CA->Type6,  CA->Type7,  CA->Help,   CA->RotateAll, CA->RotateAllDeg,
-                              CA->StartE, CA->DE,     CA->Num,    CA->DX,       CA->DY,
-                              CA->Length};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    QWidget* const tail[] = {ShowGraph, ResetCPs, SquareG, ScaleReset, Save, Load, Comment};
-    for (size_t i = 1; i < std::size(tail); ++i)
-        setTabOrder(tail[i - 1], tail[i]);
+    const QList<QWidget*> order = MC->tabOrder() + CA->tabOrder()
+                                  + QList<QWidget*>{ShowGraph, ResetCPs, SquareG, ScaleReset, Save, Load, Comment};
+    const qsizetype panels = MC->tabOrder().size() + CA->tabOrder().size();
+    // The crystal rows come between the panels and the buttons.
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        if (i != panels)
+            setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void Body::drawEverything()
@@ -518,7 +506,7 @@ void Body::drawEverything()
 
 void Body::crystalEdited(ACrystal* edited)
 {
-    const int changed = static_cast<int>(crystals.indexOf(edited));
+    const int changed = edited ? static_cast<int>(edited->index()) : -1;
     redraw(changed, true);
     if (changed >= 0)
         history->crystalEdited(changed);
@@ -547,8 +535,7 @@ void Body::redraw(int changed, bool addTrailPoint)
 
 void Body::traceCrossPoints(int changed, bool addTrailPoint)
 {
-    if (optics.size() != crystals.size())
-        listOptics();
+    const QList<CrystalOptics*>& optics = crystalList.opticsList();
     if (changed >= 0)
         tracer.traceOne(changed, optics, crossPoints, centrePoints);
     else
@@ -561,8 +548,8 @@ void Body::traceCrossPoints(int changed, bool addTrailPoint)
     Point imagePoint(2 * avgCross.x - avgCentre.x, 2 * avgCross.y - avgCentre.y);
     avgCross = Point(avgCross.x, avgCross.y);
     QString label = QStringLiteral("%1-%2[eV]")
-                        .arg(crystals.first()->Energy->text().toDouble())
-                        .arg(crystals.last()->Energy->text().toDouble());
+                        .arg(crystalList.row(0).text(CrystalRow::Energy).toDouble())
+                        .arg(crystalList.row(crystalList.size() - 1).text(CrystalRow::Energy).toDouble());
     // Points in a row share one label string while it stays the same.
     if (!avgCrossTrail.points.isEmpty() && avgCrossTrail.points.last().label == label)
         label = avgCrossTrail.points.last().label;
@@ -578,13 +565,13 @@ void Body::fitViews(int changed)
     // the scene: of each crystal's half-lines their origins (front end,
     // centre, rear end), of its surface the midpoint; and the mean crossing.
     // The crystals window frames the crystals' ends alone.
-    const auto n = static_cast<size_t>(crystals.size());
+    const auto n = static_cast<size_t>(crystalList.size());
     if (changed < 0 || frames.size() != n) {
         frames.resize(n);
         for (size_t i = 0; i < n; ++i)
-            frames.set(i, crystals[static_cast<qsizetype>(i)]->surface);
+            frames.set(i, crystalList.row(static_cast<qsizetype>(i)).surface);
     } else {
-        frames.set(static_cast<size_t>(changed), crystals[changed]->surface);
+        frames.set(static_cast<size_t>(changed), crystalList.row(changed).surface);
     }
     graphWindow.realC0 = frames.graph(crossPoints.centre());
     crystalsWindow.realC0 = crystalsWindow.realC = frames.crystals();
@@ -680,14 +667,13 @@ std::optional<CoveragePlot::Bar> barOf(const Physics::Figures& f, int row, const
 void Body::updateCoverage(int changed)
 {
     const auto barOfCrystal = [this](qsizetype i) {
-        const ACrystal* c = crystals[i];
-        return barOf(c->figures(), static_cast<int>(i) + 1, c->reflectedPen.pen.color(), false);
+        return barOf(crystalList.figures(i), static_cast<int>(i) + 1, crystalList.colour(i), false);
     };
-    const auto n = static_cast<size_t>(crystals.size());
+    const auto n = static_cast<size_t>(crystalList.size());
     if (changed < 0 || crystalBars.size() != n) {
         crystalBars.clear();
         crystalBars.reserve(n);
-        for (qsizetype i = 0; i < crystals.size(); ++i)
+        for (qsizetype i = 0; i < crystalList.size(); ++i)
             crystalBars.push_back(barOfCrystal(i));
     } else {
         crystalBars[static_cast<size_t>(changed)] = barOfCrystal(changed);
@@ -716,10 +702,9 @@ QList<CoveragePlot::Bar> Body::coverageBars(bool withHarmonics) const
             bars.append(*bar);
     }
     // The higher orders that the first crystal's angle lets through.
-    if (withHarmonics && !crystals.isEmpty() && reflectionInForce.known) {
-        const ACrystal* first = crystals.first();
-        for (const Reflections::Harmonic& h : Reflections::harmonics(reflectionInForce, first->figures().energy)) {
-            if (auto bar = barOf(h.figures, 1, first->reflectedPen.pen.color(), true))
+    if (withHarmonics && !crystalList.isEmpty() && reflectionInForce.known) {
+        for (const Reflections::Harmonic& h : Reflections::harmonics(reflectionInForce, crystalList.figures(0).energy)) {
+            if (auto bar = barOf(h.figures, 1, crystalList.colour(0), true))
                 bars.append(*bar);
         }
     }

@@ -14,6 +14,7 @@
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/geometry/Ray.h"
+#include "model/optics/CrystalList.h"
 #include "model/optics/Reflections.h"
 #include "model/plot/DrawText.h"
 #include "model/scene/CoveragePlot.h"
@@ -54,6 +55,9 @@ public:
     DispABase imagingWindow;
     // The energies that the crystals reflect: each one's Darwin band.
     DispABase coverageWindow;
+    // The crystals of the layout, and the panels of the crystal list, panel
+    // i the view of crystal i.
+    CrystalList crystalList;
     QList<ACrystal*> crystals;
     int hoverIndex = -1;
     QList<Shape*> shapes;
@@ -162,12 +166,12 @@ private:
     // (-1: of any).
     void fitViews(int changed);
     void placeCrystalsInList();
-    // The tracer's list of the crystals' optical models, anew.
-    void listOptics();
     // The crystal panels of a new arrangement: the existing panels are
     // reused, and only the difference in count is made or deleted.
     void showCrystals(const QList<CrystalRow>& rows);
     void updateReflection();
+    // The lattice spacing in force, for the program and the crystals.
+    void setSpacing(double d);
     // The Tab order of the panels, and of the crystal rows from row `from`.
     void chainPanelsTabOrder();
     void chainTabOrder(qsizetype from);
@@ -199,10 +203,9 @@ private:
     int framesWaited = 0;
     // The load or rebuild going on, which shows its progress when it is long.
     class LongWork* longWork = nullptr;
-    // The panels as they stand in the rows of the crystal list.
-    QList<ACrystal*> listed;
-    // The crystals' optical models, in the same order, as the tracer takes them.
-    QList<CrystalOptics*> optics;
+    // The panels that stand in the rows of the crystal list's grid (the
+    // first ones of `crystals`).
+    qsizetype placedPanels = 0;
     Reflections::Reflection reflectionInForce;
     // Each crystal's bar in the coverage window, none where its figures are
     // not available; kept across edits, which change one of them.

@@ -136,11 +136,14 @@ bool MainMenu::exportPlots(const QString& dir)
 bool MainMenu::exportTable(const QString& fname)
 {
     QString error;
+    const CrystalList& crystals = body->crystalList;
     QList<const CrystalOptics*> optics;
-    for (const ACrystal* c : std::as_const(body->crystals))
+    optics.reserve(crystals.size());
+    for (const CrystalOptics* c : crystals.opticsList())
         optics.append(c);
-    if (!CrystalTableCsv::write(fname, CrystalTableCsv::text(optics, body->avgCrossTrail, body->imagePointTrail, &body->reflection()),
-                                error)) {
+    const QString csv = CrystalTableCsv::text(optics, crystals.spacing(), body->avgCrossTrail, body->imagePointTrail,
+                                              &body->reflection());
+    if (!CrystalTableCsv::write(fname, csv, error)) {
         MessageBox::warning(body, error);
         return false;
     }

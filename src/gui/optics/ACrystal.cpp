@@ -2,22 +2,43 @@
 
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
-#include "model/optics/Units.h"
+#include "model/optics/CrystalList.h"
+#include "model/optics/FieldFormat.h"
 #include "model/physics/PhysicsText.h"
 #include "ui_ACrystal.h"
 
-ACrystal::ACrystal(double angleDeg, double centreX, double centreY, double length, QWidget* parent)
-    : QFrame(parent), CrystalOptics(angleDeg, centreX, centreY, length)
-{
-    setUpForm();
-    refreshFields();
+namespace {
+
+// The columns of a row, in the order of the form: the field, its title in
+// the header row, and the handler of an edit (none for a read-out).
+struct Column {
+    QLineEdit* ACrystal::*field;
+    QLineEdit* Ui_ACrystal::*formField;
+    const char* title;
+    const char* handler;
+};
+
+const Column kColumns[] = {
+    {&ACrystal::X, &Ui_ACrystal::X, QT_TRANSLATE_NOOP("ACrystal", "Pos. X"), "1newPos()"},
+    {&ACrystal::Y, &Ui_ACrystal::Y, QT_TRANSLATE_NOOP("ACrystal", "Pos. Y"), "1newPos()"},
+    {&ACrystal::Deg, &Ui_ACrystal::Deg, QT_TRANSLATE_NOOP("ACrystal", "Angle [deg]"), "1newAngle()"},
+    {&ACrystal::Energy, &Ui_ACrystal::Energy, QT_TRANSLATE_NOOP("ACrystal", "Energy[eV]"), "1newEnergy()"},
+    {&ACrystal::Length, &Ui_ACrystal::Length, QT_TRANSLATE_NOOP("ACrystal", "Length"), "1newLength()"},
+    {&ACrystal::InBeamC, &Ui_ACrystal::InBeamC, QT_TRANSLATE_NOOP("ACrystal", "In Beam C."), nullptr},
+    {&ACrystal::BeamW, &Ui_ACrystal::BeamW, QT_TRANSLATE_NOOP("ACrystal", "Beam W."), nullptr},
+    {&ACrystal::Bandwidth, &Ui_ACrystal::Bandwidth, QT_TRANSLATE_NOOP("ACrystal", "Bandwidth [eV]"), nullptr},
+};
+// The row's fields come first, in the order of CrystalRow::Field.
+static_assert(std::size(kColumns) == CrystalRow::FieldCount + 1);
+
 }
 
-ACrystal::ACrystal(const CrystalRow& row, const Reflections::Reflection* reflection, QWidget* parent)
-    : QFrame(parent), CrystalOptics(row.surface), reflection(reflection)
+ACrystal::ACrystal(CrystalList* list, qsizetype index, QWidget* parent)
+    : QFrame(parent), list(list), crystal(index)
 {
     setUpForm();
-    showTexts(row);
+    if (list)
+        showRow();
 }
 
 void ACrystal::setUpForm()
@@ -25,26 +46,34 @@ void ACrystal::setUpForm()
     Ui_ACrystal form;
     form.setupUi(this);
     No = form.No;
-    X = form.X;
-    Y = form.Y;
-    Deg = form.Deg;
-    Energy = form.Energy;
-    Length = form.Length;
-    InBeamC = form.InBeamC;
-    BeamW = form.BeamW;
-    Bandwidth = form.Bandwidth;
-    // The two read-outs follow from the crystal: not inputs, and no stop
-    // on the way through the list with Tab.
-    for (QLineEdit* readOut : {InBeamC, BeamW, Bandwidth}) {
-        FieldColour::setBackground(readOut, FieldColour::readOut());
-        readOut->setReadOnly(true);
-        readOut->setFocusPolicy(Qt::ClickFocus);
+    for (const Column& c : kColumns) {
+        QLineEdit* f = form.*c.formField;
+        this->*c.field = f;
+        if (c.handler) {
+            connect(f, SIGNAL(editingFinished()), this, c.handler);
+        } else {
+            // The read-outs follow from the crystal: not inputs, and no stop
+            // on the way through the list with Tab.
+            FieldColour::setBackground(f, FieldColour::readOut());
+            f->setReadOnly(true);
+            f->setFocusPolicy(Qt::ClickFocus);
+        }
     }
-    connect(X, SIGNAL(editingFinished()), this, SLOT(newPos()));
-    connect(Y, SIGNAL(editingFinished()), this, SLOT(newPos()));
-    connect(Deg, SIGNAL(editingFinished()), this, SLOT(newAngle()));
-    connect(Energy, SIGNAL(editingFinished()), this, SLOT(newEnergy()));
-    connect(Length, SIGNAL(editingFinished()), this, SLOT(newLength()));
+}
+
+QLineEdit* ACrystal::field(CrystalRow::Field f) const
+{
+    return this->*kColumns[f].field;
+}
+
+QList<QLineEdit*> ACrystal::editableFields() const
+{
+    QList<QLineEdit*> fields;
+    for (const Column& c : kColumns) {
+        if (c.handler)
+            fields.append(this->*c.field);
+    }
+    return fields;
 }
 
 void ACrystal::setTextIfChanged(QLineEdit* edit, const QString& text)
@@ -53,141 +82,100 @@ void ACrystal::setTextIfChanged(QLineEdit* edit, const QString& text)
         edit->setText(text);
 }
 
-QLineEdit* ACrystal::field(CrystalRow::Field f) const
+void ACrystal::showRow()
 {
-    QLineEdit* const fields[] = {X, Y, Deg, Energy, Length, InBeamC, BeamW};
-    return fields[f];
+    if (!list)
+        return;
+    // Every field shows a number the list wrote.
+    for (QLineEdit* f : editableFields())
+        FieldColour::setUnreadable(f, false);
+    showTexts();
 }
 
-void ACrystal::showTexts(const CrystalRow& row)
+void ACrystal::showTexts()
 {
-    for (int f = 0; f < CrystalRow::FieldCount; ++f)
-        setTextIfChanged(field(static_cast<CrystalRow::Field>(f)), row.text(static_cast<CrystalRow::Field>(f)));
-    textD = row.textD;
+    const CrystalRow& row = list->row(crystal);
+    const QString number = QString::number(crystal + 1);
+    if (No->text() != number)
+        No->setText(number);
+    for (int i = 0; i < CrystalRow::FieldCount; ++i) {
+        const auto f = static_cast<CrystalRow::Field>(i);
+        setTextIfChanged(field(f), row.text(f));
+    }
     // What the crystal reflects at its energy: its band, and the higher
     // orders that the same angle lets through.
-    const double energy = braggEnergy(surface.angleDeg, row.textD);
-    physics = reflection ? reflection->figures(energy) : Physics::Figures();
+    const Physics::Figures& physics = list->figures(crystal);
     setTextIfChanged(Bandwidth, PhysicsText::bandwidthText(physics));
     const QString band = PhysicsText::bandwidthToolTip(physics);
     if (Bandwidth->toolTip() != band)
         Bandwidth->setToolTip(band);
-    const QString harmonics = reflection ? Reflections::harmonicsText(*reflection, energy) : QString();
-    FieldColour::setToolTip(Energy, harmonics);
-}
-
-void ACrystal::refreshFields()
-{
-    showTexts(CrystalRow::of(*this, units.d));
-}
-
-CrystalRow ACrystal::row() const
-{
-    CrystalRow r = CrystalRow::of(*this, textD);
-    // A field that shows a text of its own (a loaded one) keeps it.
-    r.show(CrystalRow::InBeamC, InBeamC->text());
-    r.show(CrystalRow::BeamW, BeamW->text());
-    return r;
-}
-
-void ACrystal::showRow(const CrystalRow& r)
-{
-    // Every field shows a number the panel wrote.
-    for (QLineEdit* f : {X, Y, Deg, Energy, Length})
-        FieldColour::setUnreadable(f, false);
-    surface = r.surface;
-    updateRays();
-    showTexts(r);
-}
-
-void ACrystal::setReflection(const Reflections::Reflection* r)
-{
-    reflection = r;
+    const Reflections::Reflection* reflection = list->reflection();
+    FieldColour::setToolTip(Energy, reflection ? Reflections::harmonicsText(*reflection, list->energy(crystal))
+                                               : QString());
 }
 
 ACrystal* ACrystal::createHeader()
 {
-    auto* header = new ACrystal(0, 0, 0, 10);
+    auto* header = new ACrystal(nullptr, -1);
     header->No->setText(QString());
-    const struct {
-        QLineEdit* field;
-        const char* title;
-    } titles[] = {
-        {header->X, QT_TR_NOOP("Pos. X")},       {header->Y, QT_TR_NOOP("Pos. Y")},
-        {header->Deg, QT_TR_NOOP("Angle [deg]")}, {header->Length, QT_TR_NOOP("Length")},
-        {header->Energy, QT_TR_NOOP("Energy[eV]")}, {header->InBeamC, QT_TR_NOOP("In Beam C.")},
-        {header->BeamW, QT_TR_NOOP("Beam W.")},      {header->Bandwidth, QT_TR_NOOP("Bandwidth [eV]")},
-    };
-    for (const auto& t : titles) {
-        t.field->setText(tr(t.title));
-        FieldColour::setBackground(t.field, FieldColour::header());
+    for (const Column& c : kColumns) {
+        QLineEdit* f = header->*c.field;
+        f->setText(tr(c.title));
+        FieldColour::setBackground(f, FieldColour::header());
         // Column titles, not inputs: an edit here would recompute the hidden
         // crystal behind the header and replace the titles by its numbers.
         // A read-only line edit still reports Return as a finished edit, so
         // the fields are also cut off from the edit handlers.
-        t.field->setReadOnly(true);
-        t.field->setFocusPolicy(Qt::NoFocus);
-        t.field->disconnect(header);
-        t.field->setToolTip(QString());
+        f->setReadOnly(true);
+        f->setFocusPolicy(Qt::NoFocus);
+        f->disconnect(header);
+        f->setToolTip(QString());
     }
     return header;
 }
 
-void ACrystal::modelChanged()
+void ACrystal::commit(std::initializer_list<CrystalRow::Field> fields)
 {
-    updateRays();
-    refreshFields();
-    for (QLineEdit* f : {X, Y, Deg, Energy, Length})
+    if (!list)
+        return;
+    // The text the list wrote itself: visiting the field changes nothing.
+    const CrystalRow& shown = list->row(crystal);
+    bool typed = false;
+    for (CrystalRow::Field f : fields)
+        typed = typed || field(f)->text() != shown.text(f);
+    if (!typed)
+        return;
+    for (CrystalRow::Field f : fields)
+        FieldColour::markReading(field(f), FieldFormat::readsAsNumber(field(f)->text()));
+    bool changed = false;
+    for (CrystalRow::Field f : fields)
+        changed = list->edit(crystal, f, field(f)->text()) || changed;
+    if (!changed)
+        return;
+    // The marks of unreadable numbers stay until the crystal is shown anew.
+    showTexts();
+    for (QLineEdit* f : editableFields())
         CommittedField::settle(f);
     Q_EMIT updated();
     Q_EMIT edited(this);
 }
 
-bool ACrystal::unchanged(QLineEdit* field, CrystalRow::Field f) const
-{
-    // The text the panel wrote itself: visiting the field changes nothing.
-    return field->text() == CrystalRow::derivedText(f, surface, textD);
-}
-
-double ACrystal::read(QLineEdit* field)
-{
-    bool ok = false;
-    const double v = field->text().toDouble(&ok);
-    FieldColour::markReading(field, ok);
-    return v;
-}
-
 void ACrystal::newPos()
 {
-    if (unchanged(X, CrystalRow::X) && unchanged(Y, CrystalRow::Y))
-        return;
-    const double x = read(X);
-    const double y = read(Y);
-    setCentre(x, y);
-    modelChanged();
+    commit({CrystalRow::X, CrystalRow::Y});
 }
 
 void ACrystal::newAngle()
 {
-    if (unchanged(Deg, CrystalRow::Deg))
-        return;
-    setAngle(read(Deg));
-    modelChanged();
+    commit({CrystalRow::Deg});
 }
 
 void ACrystal::newEnergy()
 {
-    if (unchanged(Energy, CrystalRow::Energy))
-        return;
-    // An energy that cannot be reflected gives the angle -1 degree.
-    setAngle(braggAngle(read(Energy)));
-    modelChanged();
+    commit({CrystalRow::Energy});
 }
 
 void ACrystal::newLength()
 {
-    if (unchanged(Length, CrystalRow::Length))
-        return;
-    setLength(read(Length));
-    modelChanged();
+    commit({CrystalRow::Length});
 }

@@ -1,36 +1,42 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QString>
+#include <initializer_list>
 
-#include "model/optics/CrystalOptics.h"
 #include "model/optics/CrystalRow.h"
-#include "model/optics/Reflections.h"
 
+class CrystalList;
 class QLabel;
 class QLineEdit;
 
-// One analyser crystal, twice over: a row of the crystal list (centre, angle,
-// energy, length and two read-outs) and the crystal's optical model. Editing
-// a field changes the model at once and emits updated().
-class ACrystal : public QFrame, public CrystalOptics {
+// One row of the crystal list: a view of one crystal of a CrystalList. It
+// shows the crystal's centre, angle, energy, length, two read-outs of the
+// incident beam and the bandwidth of its reflection; a field edited by the
+// user is handed to the list, which changes the crystal, and the panel then
+// shows it anew and emits updated().
+class ACrystal : public QFrame {
     Q_OBJECT
 public:
-    ACrystal(double angleDeg, double centreX, double centreY, double length, QWidget* parent = nullptr);
-    // A panel showing a row: its model and its texts exactly.
-    explicit ACrystal(const CrystalRow& row, const Reflections::Reflection* reflection, QWidget* parent = nullptr);
+    // A view of crystal `index` of the list (not owned). A panel of no list
+    // is the header row.
+    ACrystal(CrystalList* list, qsizetype index, QWidget* parent = nullptr);
 
-    // Rewrites the seven fields from the model, with the spacing in force.
-    void refreshFields();
+    qsizetype index() const { return crystal; }
+    // Shows the crystal as the list holds it: every field, the read-outs and
+    // their tooltips, the number. Fields marked unreadable show their number
+    // again.
+    void showRow();
 
-    // The row as the model and the fields stand; and a row shown in the
-    // panel, its model and its texts exactly.
-    CrystalRow row() const;
-    void showRow(const CrystalRow& row);
+    // The panel leaves the list: it shows nothing more and hands no edit to
+    // it (a panel on its way out can still lose the focus).
+    void detach() { list = nullptr; }
 
-    // The reflection whose harmonics the Energy tooltip lists (not owned;
-    // null for none).
-    void setReflection(const Reflections::Reflection* reflection);
+    // The field of a column of the row.
+    QLineEdit* field(CrystalRow::Field f) const;
+    // The fields a user edits, in the order Tab visits them.
+    QList<QLineEdit*> editableFields() const;
 
     // The header row of the crystal list: column titles, not inputs.
     static ACrystal* createHeader();
@@ -50,10 +56,6 @@ public:
     QLineEdit* BeamW = nullptr;
     QLineEdit* Bandwidth = nullptr;
 
-    // The reflection physics at the crystal's energy, as the Bandwidth
-    // column shows it (recomputed whenever the row is shown anew).
-    const Physics::Figures& figures() const { return physics; }
-
 Q_SIGNALS:
     void updated();
     // The same edit, naming the crystal: the main window listens to this
@@ -69,16 +71,11 @@ private Q_SLOTS:
 
 private:
     void setUpForm();
-    void modelChanged();
-    // Whether a field still shows the text the panel wrote for it.
-    bool unchanged(QLineEdit* field, CrystalRow::Field f) const;
-    // A field's number, the field marked when its text is none (0).
-    static double read(QLineEdit* field);
-    QLineEdit* field(CrystalRow::Field f) const;
-    void showTexts(const CrystalRow& row);
+    // The row's texts, read-outs and tooltips, marks left as they are.
+    void showTexts();
+    // Hands the fields' texts to the list; a position is one edit of X and Y.
+    void commit(std::initializer_list<CrystalRow::Field> fields);
 
-    // The spacing the Energy text was derived with.
-    double textD = 0;
-    const Reflections::Reflection* reflection = nullptr;
-    Physics::Figures physics;
+    CrystalList* list = nullptr;
+    qsizetype crystal = -1;
 };

@@ -18,33 +18,65 @@
 #include "model/optics/FieldFormat.h"
 #include "ui_CAlign.h"
 
+namespace {
+
+// The setup type buttons, type t at [t - 1].
+struct TypeButton {
+    QRadioButton* CAlign::*button;
+    QRadioButton* Ui_CAlign::*formButton;
+};
+const TypeButton kTypeButtons[] = {
+    {&CAlign::Type1, &Ui_CAlign::Type1}, {&CAlign::Type2, &Ui_CAlign::Type2}, {&CAlign::Type3, &Ui_CAlign::Type3},
+    {&CAlign::Type4, &Ui_CAlign::Type4}, {&CAlign::Type5, &Ui_CAlign::Type5}, {&CAlign::Type6, &Ui_CAlign::Type6},
+    {&CAlign::Type7, &Ui_CAlign::Type7},
+};
+constexpr int kTypes = static_cast<int>(std::size(kTypeButtons));
+
+// The text fields, in the order Tab visits them: the field, the text of the
+// parameters it holds, and which setup types read it (none: not styled by
+// type).
+struct TextField {
+    QLineEdit* CAlign::*field;
+    QLineEdit* Ui_CAlign::*formField;
+    QString ParamFields::*text;
+    bool (*usedBy)(int type);
+    bool count; // a count: read as a base-10 integer
+};
+// Start energy, energy step and count serve every type; the spacings and
+// the length only where the placement rule of the type reads them.
+bool everyType(int)
+{
+    return true;
+}
+const TextField kTextFields[] = {
+    {&CAlign::RotateAllDeg, &Ui_CAlign::RotateAllDeg, &ParamFields::rotateAllDeg, nullptr, false},
+    {&CAlign::StartE, &Ui_CAlign::StartE, &ParamFields::startE, everyType, false},
+    {&CAlign::DE, &Ui_CAlign::DE, &ParamFields::dE, everyType, false},
+    {&CAlign::Num, &Ui_CAlign::Num, &ParamFields::num, everyType, true},
+    {&CAlign::DX, &Ui_CAlign::DX, &ParamFields::dX, [](int t) { return t == 5; }, false},
+    {&CAlign::DY, &Ui_CAlign::DY, &ParamFields::dY, [](int t) { return t != 2; }, false},
+    {&CAlign::Length, &Ui_CAlign::Length, &ParamFields::length, [](int t) { return t != 1; }, false},
+};
+
+}
+
 CAlign::CAlign(QWidget* parent)
     : QFrame(parent)
 {
     Ui_CAlign form;
     form.setupUi(this);
-    Type1 = form.Type1;
-    Type2 = form.Type2;
-    Type3 = form.Type3;
-    Type4 = form.Type4;
-    Type5 = form.Type5;
-    Type6 = form.Type6;
-    Type7 = form.Type7;
+    for (const TypeButton& b : kTypeButtons)
+        this->*b.button = form.*b.formButton;
+    for (const TextField& f : kTextFields)
+        this->*f.field = form.*f.formField;
     Help = form.Help;
     RotateAll = form.RotateAll;
-    RotateAllDeg = form.RotateAllDeg;
-    StartE = form.StartE;
-    DE = form.DE;
-    Num = form.Num;
-    DX = form.DX;
-    DY = form.DY;
-    Length = form.Length;
     buildHelpWindow();
 
     typeGroup = new QButtonGroup(this);
     typeGroup->setExclusive(true);
-    for (QRadioButton* button : {Type1, Type2, Type3, Type4, Type5, Type6, Type7})
-        typeGroup->addButton(button);
+    for (const TypeButton& b : kTypeButtons)
+        typeGroup->addButton(this->*b.button);
 
     // The group's per-id toggle signal fires for the button that goes off and
     // for the one that comes on, so a change of type restyles twice.
@@ -54,8 +86,8 @@ CAlign::CAlign(QWidget* parent)
     Type3->setChecked(true);
 
     applied = fields();
-    for (QLineEdit* field : {StartE, DE, DX, DY, Num, Length, RotateAllDeg})
-        connect(field, SIGNAL(editingFinished()), this, SLOT(fieldEdited()));
+    for (const TextField& f : kTextFields)
+        connect(this->*f.field, SIGNAL(editingFinished()), this, SLOT(fieldEdited()));
     connect(RotateAll, SIGNAL(toggled(bool)), this, SLOT(announce()));
 }
 
@@ -73,16 +105,18 @@ void CAlign::announce()
 {
     applied = fields();
     markUnreadable();
-    for (QLineEdit* field : {StartE, DE, DX, DY, Num, Length, RotateAllDeg})
-        CommittedField::settle(field);
+    for (const TextField& f : kTextFields)
+        CommittedField::settle(this->*f.field);
     Q_EMIT newValue();
 }
 
 void CAlign::markUnreadable()
 {
-    for (QLineEdit* field : {StartE, DE, DX, DY, Length, RotateAllDeg})
-        FieldColour::markReading(field, FieldFormat::readsAsNumber(field->text()));
-    FieldColour::markReading(Num, ParamFields::readsAsCount(Num->text()));
+    for (const TextField& f : kTextFields) {
+        const QString text = (this->*f.field)->text();
+        FieldColour::markReading(this->*f.field, f.count ? ParamFields::readsAsCount(text)
+                                                         : FieldFormat::readsAsNumber(text));
+    }
 }
 
 CAlign::~CAlign()
@@ -133,35 +167,35 @@ void CAlign::showHelp()
 
 int CAlign::setupType() const
 {
-    const QRadioButton* buttons[] = {Type1, Type2, Type3, Type4, Type5, Type6, Type7};
-    for (int i = 0; i < 7; ++i) {
-        if (buttons[i]->isChecked())
-            return i + 1;
+    for (int t = 1; t <= kTypes; ++t) {
+        if (typeButton(t)->isChecked())
+            return t;
     }
     return 1;
 }
 
 QRadioButton* CAlign::typeButton(int type) const
 {
-    QRadioButton* const buttons[] = {Type1, Type2, Type3, Type4, Type5, Type6, Type7};
-    return type >= 1 && type <= 7 ? buttons[type - 1] : nullptr;
+    return type >= 1 && type <= kTypes ? this->*kTypeButtons[type - 1].button : nullptr;
+}
+
+QList<QWidget*> CAlign::tabOrder() const
+{
+    QList<QWidget*> order;
+    for (const TypeButton& b : kTypeButtons)
+        order.append(this->*b.button);
+    order << Help << RotateAll;
+    for (const TextField& f : kTextFields)
+        order.append(this->*f.field);
+    return order;
 }
 
 void CAlign::styleFields(int t)
 {
-    // Start energy, energy step and count serve every type; the spacings and
-    // the length only where the placement rule of the type reads them.
-    const bool usesDX = t == 5;
-    const bool usesDY = t != 2;
-    const bool usesLength = t != 1;
-
-    const auto role = [](bool used) { return used ? FieldColour::used() : FieldColour::unused(); };
-    FieldColour::setBackground(StartE, role(true));
-    FieldColour::setBackground(DE, role(true));
-    FieldColour::setBackground(Num, role(true));
-    FieldColour::setBackground(DX, role(usesDX));
-    FieldColour::setBackground(DY, role(usesDY));
-    FieldColour::setBackground(Length, role(usesLength));
+    for (const TextField& f : kTextFields) {
+        if (f.usedBy)
+            FieldColour::setBackground(this->*f.field, f.usedBy(t) ? FieldColour::used() : FieldColour::unused());
+    }
 }
 
 void CAlign::newType()
@@ -175,13 +209,8 @@ ParamFields CAlign::fields() const
     ParamFields f;
     f.type = setupType();
     f.rotateAll = RotateAll->isChecked();
-    f.rotateAllDeg = RotateAllDeg->text();
-    f.startE = StartE->text();
-    f.dE = DE->text();
-    f.num = Num->text();
-    f.dX = DX->text();
-    f.dY = DY->text();
-    f.length = Length->text();
+    for (const TextField& t : kTextFields)
+        f.*t.text = (this->*t.field)->text();
     return f;
 }
 
@@ -196,13 +225,8 @@ void CAlign::showFields(const ParamFields& f)
         const QSignalBlocker blocker(RotateAll);
         RotateAll->setChecked(f.rotateAll);
     }
-    RotateAllDeg->setText(f.rotateAllDeg);
-    StartE->setText(f.startE);
-    DE->setText(f.dE);
-    Num->setText(f.num);
-    DX->setText(f.dX);
-    DY->setText(f.dY);
-    Length->setText(f.length);
+    for (const TextField& t : kTextFields)
+        (this->*t.field)->setText(f.*t.text);
     applied = fields();
     markUnreadable();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QString>
 
 #include "model/arrangement/ParamFields.h"
@@ -35,6 +36,9 @@ public:
     // Shows n as the number of crystals without announcing a change.
     void showCrystalCount(int n);
 
+    // The panel's controls in the order Tab visits them.
+    QList<QWidget*> tabOrder() const;
+
     // The form's widgets.
     QRadioButton* Type1 = nullptr;
     QRadioButton* Type2 = nullptr;
@@ -67,6 +71,7 @@ private Q_SLOTS:
 private:
     void buildHelpWindow();
     void styleFields(int type);
+    // The button of type 1 to 7, none for another number.
     QRadioButton* typeButton(int type) const;
 
     // Marks the fields whose text is no number (read as 0).

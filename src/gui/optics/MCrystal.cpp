@@ -7,15 +7,32 @@
 #include "model/optics/FieldFormat.h"
 #include "ui_MCrystal.h"
 
+namespace {
+
+// The typed fields, in the order Tab visits them, and the text of the
+// lattice each one holds; the three indices are the first three.
+struct TextField {
+    QLineEdit* MCrystal::*field;
+    QLineEdit* Ui_MCrystal::*formField;
+    QString LatticeFields::*text;
+};
+const TextField kTextFields[] = {
+    {&MCrystal::IndexH, &Ui_MCrystal::IndexH, &LatticeFields::h},
+    {&MCrystal::IndexK, &Ui_MCrystal::IndexK, &LatticeFields::k},
+    {&MCrystal::IndexL, &Ui_MCrystal::IndexL, &LatticeFields::l},
+    {&MCrystal::LatticeC, &Ui_MCrystal::LatticeC, &LatticeFields::latticeC},
+};
+constexpr int kIndexFields = 3;
+
+}
+
 MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
 {
     Ui_MCrystal form;
     form.setupUi(this);
+    for (const TextField& f : kTextFields)
+        this->*f.field = form.*f.formField;
     Spacing = form.Spacing;
-    IndexH = form.IndexH;
-    IndexK = form.IndexK;
-    IndexL = form.IndexL;
-    LatticeC = form.LatticeC;
     SelCrystal = form.SelCrystal;
 
     for (const CrystalPresets::Preset& preset : CrystalPresets::all())
@@ -28,10 +45,17 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
     FieldColour::setBackground(Spacing, FieldColour::readOut());
     applied = fields();
     connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
-    connect(LatticeC, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
-    connect(IndexH, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
-    connect(IndexK, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
-    connect(IndexL, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+    for (const TextField& f : kTextFields)
+        connect(this->*f.field, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+}
+
+QList<QWidget*> MCrystal::tabOrder() const
+{
+    QList<QWidget*> order;
+    for (const TextField& f : kTextFields)
+        order.append(this->*f.field);
+    order.append(SelCrystal);
+    return order;
 }
 
 double MCrystal::spacing() const
@@ -43,10 +67,8 @@ LatticeFields MCrystal::fields() const
 {
     LatticeFields f;
     f.selected = SelCrystal->currentIndex();
-    f.latticeC = LatticeC->text();
-    f.h = IndexH->text();
-    f.k = IndexK->text();
-    f.l = IndexL->text();
+    for (const TextField& t : kTextFields)
+        f.*t.text = (this->*t.field)->text();
     f.spacing = Spacing->text();
     return f;
 }
@@ -57,10 +79,8 @@ void MCrystal::showFields(const LatticeFields& f)
         const QSignalBlocker blocker(SelCrystal);
         SelCrystal->setCurrentIndex(f.selected);
     }
-    LatticeC->setText(f.latticeC);
-    IndexH->setText(f.h);
-    IndexK->setText(f.k);
-    IndexL->setText(f.l);
+    for (const TextField& t : kTextFields)
+        (this->*t.field)->setText(f.*t.text);
     showSpacing(f);
     applied = fields();
     markUnreadable();
@@ -68,8 +88,8 @@ void MCrystal::showFields(const LatticeFields& f)
 
 void MCrystal::markUnreadable()
 {
-    for (QLineEdit* field : {LatticeC, IndexH, IndexK, IndexL})
-        FieldColour::markReading(field, FieldFormat::readsAsNumber(field->text()));
+    for (const TextField& f : kTextFields)
+        FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
 }
 
 void MCrystal::showSpacing(const LatticeFields& f)
@@ -100,8 +120,8 @@ void MCrystal::calcSpacing()
     showSpacing(f);
     applied = fields();
     markUnreadable();
-    for (QLineEdit* field : {LatticeC, IndexH, IndexK, IndexL})
-        CommittedField::settle(field);
+    for (const TextField& f : kTextFields)
+        CommittedField::settle(this->*f.field);
     Q_EMIT newValue();
 }
 
@@ -110,7 +130,8 @@ void MCrystal::showReflectionHint()
     const Reflections::Reflection r = fields().reflection();
     const QString why = r.known ? Reflections::reason(r.structure, r.indices) : QString();
     // A hint only: nothing is blocked and the spacing stays as computed.
-    for (QLineEdit* field : {IndexH, IndexK, IndexL}) {
+    for (int i = 0; i < kIndexFields; ++i) {
+        QLineEdit* field = this->*kTextFields[i].field;
         FieldColour::setBackground(field, why.isEmpty() ? QColor() : FieldColour::hint());
         FieldColour::setToolTip(field, why);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QString>
 
 #include "model/optics/LatticeFields.h"
@@ -24,6 +25,9 @@ public:
     // The fields as texts, and fields shown without announcing a change.
     LatticeFields fields() const;
     void showFields(const LatticeFields& f);
+
+    // The panel's controls in the order Tab visits them.
+    QList<QWidget*> tabOrder() const;
 
     // The form's widgets.
     QLineEdit* Spacing = nullptr;

@@ -48,8 +48,8 @@ QStringList pointRow(const QString& kind, const Points& trail)
 }
 }
 
-QString text(const QList<const CrystalOptics*>& crystals, const Points& focusTrail, const Points& imageTrail,
-             const Reflections::Reflection* reflection)
+QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail,
+             const Points& imageTrail, const Reflections::Reflection* reflection)
 {
     QString csv = row({QStringLiteral("kind"), QStringLiteral("number"), QStringLiteral("x"), QStringLiteral("y"),
                        QStringLiteral("angle_deg"), QStringLiteral("energy_eV"), QStringLiteral("length"),
@@ -59,7 +59,7 @@ QString text(const QList<const CrystalOptics*>& crystals, const Points& focusTra
     for (qsizetype i = 0; i < crystals.size(); ++i) {
         const CrystalOptics& c = *crystals[i];
         const Point rear = c.rearEnd();
-        const double energy = braggEnergy(c.surface.angleDeg);
+        const double energy = braggEnergy(c.surface.angleDeg, d);
         const Physics::Figures figures = reflection ? reflection->figures(energy) : Physics::Figures();
         csv += row({QStringLiteral("crystal"), QString::number(i + 1), number(c.centreX()), number(c.centreY()),
                     number(c.surface.angleDeg), number(energy), number(c.surface.length),

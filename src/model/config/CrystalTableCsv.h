@@ -14,13 +14,13 @@ struct Reflection;
 // precision, the shortest text that reads back as the same double.
 namespace CrystalTableCsv {
 
-// The energies are those of the crystals' angles with the spacing in force.
+// The energies are those of the crystals' angles with the spacing in force, d.
 // The last column, bandwidth_eV, holds each crystal's intrinsic bandwidth
 // Delta E at its energy through the reflection given; its cell is empty
 // where the figure is not available or no reflection is given, as a CSV
 // reader expects of a missing number.
-QString text(const QList<const CrystalOptics*>& crystals, const Points& focusTrail, const Points& imageTrail,
-             const Reflections::Reflection* reflection = nullptr);
+QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail,
+             const Points& imageTrail, const Reflections::Reflection* reflection = nullptr);
 bool write(const QString& fname, const QString& csv, QString& error);
 
 // A field quoted where RFC 4180 asks for it.

@@ -93,6 +93,18 @@ bool isCrystalKey(Key key)
     return key >= Key::CrystalPosX && key <= Key::CrystalBeamWidth;
 }
 
+Key crystalKey(CrystalRow::Field field)
+{
+    static_assert(static_cast<int>(Key::CrystalBeamWidth) - static_cast<int>(Key::CrystalPosX) + 1
+                  == CrystalRow::FieldCount);
+    return static_cast<Key>(static_cast<int>(Key::CrystalPosX) + field);
+}
+
+CrystalRow::Field fieldOf(Key crystalKey)
+{
+    return static_cast<CrystalRow::Field>(static_cast<int>(crystalKey) - static_cast<int>(Key::CrystalPosX));
+}
+
 Line parse(QStringView line)
 {
     Line out;

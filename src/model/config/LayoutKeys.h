@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "model/optics/CrystalRow.h"
+
 // The keys of a layout file, one table for writing and reading. A key is 23
 // characters long: "# ", the name filled with blanks to 19 characters, ": ".
 // The value is the rest of the line; crystal lines carry "i : " (the
@@ -55,6 +57,10 @@ Key typeKey(int t);
 // 1 to 7 for a type key, 0 for any other.
 int typeOf(Key key);
 bool isCrystalKey(Key key);
+// The key of a crystal's field, and the field of a crystal key: the seven
+// crystal lines follow the row's fields in order.
+Key crystalKey(CrystalRow::Field field);
+CrystalRow::Field fieldOf(Key crystalKey);
 
 // One line of a file taken apart.
 struct Line {

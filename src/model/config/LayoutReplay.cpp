@@ -1,16 +1,13 @@
 #include "model/config/LayoutReplay.h"
 
 #include <QStringDecoder>
-#include <cmath>
 #include <vector>
 
 #include "model/arrangement/Arrangement.h"
 #include "model/config/LayoutKeys.h"
 #include "model/config/LayoutState.h"
 #include "model/config/LineReader.h"
-#include "model/optics/CrystalSurface.h"
-#include "model/optics/FieldFormat.h"
-#include "model/optics/Units.h"
+#include "model/optics/CrystalEdit.h"
 
 namespace {
 
@@ -125,7 +122,7 @@ void LayoutReplay::apply(QStringView line)
     case Key::CrystalPosX: case Key::CrystalPosY: case Key::CrystalDeg: case Key::CrystalEnergy:
     case Key::CrystalLength: case Key::CrystalInBeamC: case Key::CrystalBeamWidth:
         if (parsed.crystal >= 0)
-            applyCrystal(parsed.crystal, static_cast<int>(parsed.key), value);
+            applyCrystal(parsed.crystal, LayoutKeys::fieldOf(parsed.key), value);
         break;
     case Key::Comment: state.comment = fieldText(value); break;
     }
@@ -164,93 +161,9 @@ void LayoutReplay::placePending()
     pending.reset();
 }
 
-double LayoutReplay::loadedAngle(double angleDeg, double energy, double d)
-{
-    // The Deg and Energy lines of a saved crystal are two rounded images of
-    // one angle, the angle to six decimals and its energy to four. When the
-    // loaded angle's own energy prints as the Energy line, the angle stands.
-    // Often it does not: at 14 degrees one unit in the angle's sixth decimal
-    // moves the energy by five units of its fourth. Then an angle that
-    // prints as both lines is taken (the saved angle was one), found among
-    // those that print as the Deg line, so on the loaded angle's side of 90
-    // degrees (the arc sine alone would give the mirrored one): a save
-    // writes both lines again as they were. Only an energy that no angle
-    // printing as the Deg line has is a change of its own (a file edited by
-    // hand): it sets the angle as an edit of the Energy field does.
-    const char* degFormat = CrystalRow::format(CrystalRow::Deg);
-    const char* energyFormat = CrystalRow::format(CrystalRow::Energy);
-    const QString wanted = FieldFormat::fixed(energyFormat, energy);
-    if (FieldFormat::fixed(energyFormat, braggEnergy(angleDeg, d)) == wanted)
-        return angleDeg;
-    const double asin = braggAngle(energy, d);
-    const QString shown = FieldFormat::fixed(degFormat, angleDeg);
-    const double printed = shown.toDouble();
-    const double target = wanted.toDouble();
-    if (!std::isfinite(printed) || !std::isfinite(target))
-        return asin;
-    // Within the angles that print as the Deg line the energy runs one way:
-    // the one of them whose energy is nearest the Energy line's, by halving.
-    const auto off = [&](double a) { return braggEnergy(a, d) - target; };
-    double lo = printed - 0.49999e-6, hi = printed + 0.49999e-6;
-    double candidate = std::fabs(off(lo)) <= std::fabs(off(hi)) ? lo : hi;
-    if (std::isfinite(off(lo)) && std::isfinite(off(hi)) && (off(lo) < 0) != (off(hi) < 0)) {
-        const bool rising = off(lo) < 0;
-        for (int i = 0; i < 64 && lo < hi; ++i) {
-            const double mid = lo + (hi - lo) / 2;
-            if (mid <= lo || mid >= hi)
-                break;
-            if ((off(mid) < 0) == rising)
-                lo = mid;
-            else
-                hi = mid;
-        }
-        candidate = std::fabs(off(lo)) <= std::fabs(off(hi)) ? lo : hi;
-    }
-    if (FieldFormat::fixed(degFormat, candidate) == shown
-        && FieldFormat::fixed(energyFormat, braggEnergy(candidate, d)) == wanted)
-        return candidate;
-    return asin;
-}
-
-void LayoutReplay::applyCrystal(int index, int key, QStringView value)
+void LayoutReplay::applyCrystal(int index, CrystalRow::Field field, QStringView value)
 {
     placePending();
-    if (index >= state.crystals.size())
-        return;
-    CrystalRow& row = state.crystals[index];
-    Line& s = row.surface;
-    const QString text = fieldText(value);
-    // Each line sets its field's text and then runs that field's edit: the
-    // model changes, and every field shows the new model again (derived with
-    // the spacing in force). The other coordinate of a position is read back
-    // from the text its field shows.
-    switch (static_cast<Key>(key)) {
-    case Key::CrystalPosX:
-        CrystalSurface::setCentre(s, text.toDouble(), row.text(CrystalRow::Y).toDouble());
-        row.refreshed(state.d);
-        break;
-    case Key::CrystalPosY:
-        CrystalSurface::setCentre(s, row.text(CrystalRow::X).toDouble(), text.toDouble());
-        row.refreshed(state.d);
-        break;
-    case Key::CrystalDeg:
-        // A loaded angle turns the crystal about its centre, not about its
-        // front end as an edit does: the X and Y lines before it have put the
-        // centre where it was saved, and a crystal whose angle was changed by
-        // hand must come back to that centre.
-        CrystalSurface::turnAboutCentre(s, text.toDouble());
-        row.refreshed(state.d);
-        break;
-    case Key::CrystalEnergy:
-        CrystalSurface::turnAboutCentre(s, loadedAngle(s.angleDeg, text.toDouble(), state.d));
-        row.refreshed(state.d);
-        break;
-    case Key::CrystalLength:
-        CrystalSurface::setLength(s, text.toDouble());
-        row.refreshed(state.d);
-        break;
-    case Key::CrystalInBeamC: row.show(CrystalRow::InBeamC, text); break;
-    case Key::CrystalBeamWidth: row.show(CrystalRow::BeamW, text); break;
-    default: break;
-    }
+    if (index < state.crystals.size())
+        CrystalEdit::apply(state.crystals[index], field, fieldText(value), state.d, CrystalEdit::Source::Loaded);
 }

@@ -39,9 +39,6 @@ public:
     // Places the crystals of a rebuild that is still pending.
     void finish();
 
-    // The angle a crystal at angleDeg takes from a loaded Energy line.
-    static double loadedAngle(double angleDeg, double energy, double d);
-
     // Rebuilds that the lines asked for so far.
     int rebuilds() const { return rebuildCount; }
     // Crystals placed so far (a measure of the work done).
@@ -54,7 +51,7 @@ public:
 private:
     void rebuild();
     void placePending();
-    void applyCrystal(int index, int key, QStringView value);
+    void applyCrystal(int index, CrystalRow::Field field, QStringView value);
     QList<CrystalRow> placement(const ArrangementParams& params);
 
     LayoutState& state;

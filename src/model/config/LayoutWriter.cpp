@@ -55,12 +55,12 @@ QByteArray write(const LayoutState& s)
     out.line(Key::DeltaY, s.params.dY);
     out.line(Key::Length, s.params.length);
     out.line(Key::NewLayout, QStringLiteral("0"));
-    const Key crystalKeys[] = {Key::CrystalPosX,   Key::CrystalPosY,    Key::CrystalDeg,      Key::CrystalEnergy,
-                               Key::CrystalLength, Key::CrystalInBeamC, Key::CrystalBeamWidth};
     for (qsizetype i = 0; i < s.crystals.size(); ++i) {
         const CrystalRow& row = s.crystals[i];
-        for (int f = 0; f < CrystalRow::FieldCount; ++f)
-            out.crystal(crystalKeys[f], static_cast<int>(i), row.text(static_cast<CrystalRow::Field>(f)));
+        for (int f = 0; f < CrystalRow::FieldCount; ++f) {
+            const auto field = static_cast<CrystalRow::Field>(f);
+            out.crystal(LayoutKeys::crystalKey(field), static_cast<int>(i), row.text(field));
+        }
     }
     out.line(Key::Comment, s.comment);
     return out.text.toUtf8();

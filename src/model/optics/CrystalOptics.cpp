@@ -94,12 +94,12 @@ void CrystalOptics::updateRays()
 
 Point CrystalOptics::rearEnd() const
 {
-    return Point(surface.x + surface.length * surface.ux, surface.y + surface.length * surface.uy);
+    return CrystalSurface::rearEnd(surface);
 }
 
 double CrystalOptics::beamWidth() const
 {
-    return surface.length * surface.uy;
+    return CrystalSurface::beamWidth(surface);
 }
 
 double CrystalOptics::centreX() const

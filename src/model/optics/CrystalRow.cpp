@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/optics/CrystalOptics.h"
+#include "model/optics/CrystalSurface.h"
 #include "model/optics/FieldFormat.h"
 #include "model/optics/Units.h"
 
@@ -28,18 +29,15 @@ const char* CrystalRow::format(Field f)
 
 QString CrystalRow::derivedText(Field f, const Line& s, double d)
 {
-    const double centreX = s.x + s.length / 2 * s.ux;
-    const double centreY = s.y + s.length / 2 * s.uy;
     switch (f) {
-    case X: return FieldFormat::fixed(format(f), centreX);
-    case Y: return FieldFormat::fixed(format(f), centreY);
+    case X: return FieldFormat::fixed(format(f), CrystalSurface::centreX(s));
+    case Y: return FieldFormat::fixed(format(f), CrystalSurface::centreY(s));
     case Deg: return FieldFormat::fixed(format(f), s.angleDeg);
     case Energy: return FieldFormat::fixed(format(f), braggEnergy(s.angleDeg, d));
     case Length: return FieldFormat::fixed(format(f), s.length);
     // The height at which the incident beam meets the crystal centre.
-    case InBeamC: return FieldFormat::fixed(format(f), centreY);
-    // The width of incident beam that the crystal intercepts, L sin theta.
-    case BeamW: return FieldFormat::fixed(format(f), s.length * s.uy);
+    case InBeamC: return FieldFormat::fixed(format(f), CrystalSurface::centreY(s));
+    case BeamW: return FieldFormat::fixed(format(f), CrystalSurface::beamWidth(s));
     case FieldCount: break;
     }
     return QString();

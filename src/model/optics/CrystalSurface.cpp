@@ -23,6 +23,16 @@ double centreY(const Line& s)
     return s.y + s.length / 2 * s.uy;
 }
 
+Point rearEnd(const Line& s)
+{
+    return Point(s.x + s.length * s.ux, s.y + s.length * s.uy);
+}
+
+double beamWidth(const Line& s)
+{
+    return s.length * s.uy;
+}
+
 void setCentre(Line& s, double x, double y)
 {
     setFrontEnd(s, x - s.length / 2 * s.ux, y - s.length / 2 * s.uy);

@@ -200,8 +200,8 @@ private Q_SLOTS:
             QCOMPARE(QString::asprintf("%10.4f", f[5].toDouble()), c->Energy->text());
             QCOMPARE(QString::asprintf("%10.5f", f[6].toDouble()), c->Length->text());
             QCOMPARE(QString::asprintf("%11.5f", f[8].toDouble()), c->BeamW->text());
-            QCOMPARE(f[9].toDouble(), c->surface.x);
-            QCOMPARE(f[10].toDouble(), c->surface.y);
+            QCOMPARE(f[9].toDouble(), body.crystalList.row(i).surface.x);
+            QCOMPARE(f[10].toDouble(), body.crystalList.row(i).surface.y);
             // The Darwin bandwidth of Si(111) near 8 keV, about an eV.
             QVERIFY2(f[13].toDouble() > 0.9 && f[13].toDouble() < 1.2, qPrintable(f[13]));
         }

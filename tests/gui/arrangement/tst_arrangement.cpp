@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTest::mouseClick(body->CA->RotateAll, Qt::LeftButton);
         QVERIFY(body->CA->RotateAll->isChecked());
         QCOMPARE(shownRows(*body), placedRows(*body));
-        QCOMPARE(body->crystals[0]->surface.angleDeg, unturned[0].surface.angleDeg + 90);
+        QCOMPARE(body->crystalList.row(0).surface.angleDeg, unturned[0].surface.angleDeg + 90);
         QTest::mouseClick(body->CA->RotateAll, Qt::LeftButton);
         QCOMPARE(shownRows(*body), unturned);
     }

@@ -175,9 +175,9 @@ private Q_SLOTS:
         const QString why = r.known ? Reflections::reason(r.structure, r.indices) : QString();
         QCOMPARE(body->MC->IndexH->toolTip(), why);
         QCOMPARE(FieldColour::background(body->MC->IndexH) == FieldColour::hint(), !why.isEmpty());
-        for (ACrystal* c : std::as_const(body->crystals)) {
-            QCOMPARE(c->Energy->toolTip(),
-                     Reflections::harmonicsText(r, braggEnergy(c->surface.angleDeg, expected.d)));
+        for (qsizetype i = 0; i < body->crystals.size(); ++i) {
+            QCOMPARE(body->crystals[i]->Energy->toolTip(),
+                     Reflections::harmonicsText(r, braggEnergy(body->crystalList.row(i).surface.angleDeg, expected.d)));
         }
     }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gui/optics/ACrystal.h"
+#include "model/optics/CrystalList.h"
 #include "model/optics/Units.h"
 #include "model/geometry/Angle.h"
 #include "gui/optics/FieldColour.h"
@@ -25,23 +26,42 @@ QStringList fieldTexts(const ACrystal& c)
     return texts;
 }
 
-QString frontEnd(const ACrystal& c)
+// One crystal in a list of its own, converted with d = 3.13553, and the
+// panel that shows it.
+struct OneCrystal {
+    OneCrystal(double angleDeg, double centreX, double centreY, double length)
+    {
+        list.setSpacing(3.13553);
+        list.setRows({CrystalRow::of(CrystalOptics(angleDeg, centreX, centreY, length), list.spacing())});
+        panel = std::make_unique<ACrystal>(&list, 0);
+    }
+    // The crystal's optical model, as the list holds it.
+    const CrystalOptics& model() const { return list.optics(0); }
+    ACrystal* get() const { return panel.get(); }
+    ACrystal* operator->() const { return panel.get(); }
+
+    CrystalList list;
+    std::unique_ptr<ACrystal> panel;
+};
+
+QString frontEnd(const OneCrystal& c)
 {
-    return QString::asprintf("%.5f, %.5f", c.surface.x, c.surface.y);
+    return QString::asprintf("%.5f, %.5f", c.model().surface.x, c.model().surface.y);
 }
 
 // The panel of the worked example: 8 keV at the rounded angle, centred on
 // (100, 0), 10 long.
-std::unique_ptr<ACrystal> exampleCrystal()
+std::unique_ptr<OneCrystal> exampleCrystal()
 {
-    return std::make_unique<ACrystal>(14.308084, 100, 0, 10);
+    return std::make_unique<OneCrystal>(14.308084, 100, 0, 10);
 }
 
 // The six half-lines must follow the surface after every change of the model:
 // incident ones back along -x from the front end, the centre and the rear end;
 // reflected ones from the same points along twice the crystal angle.
-void verifyRaysFollowSurface(const ACrystal& c)
+void verifyRaysFollowSurface(const OneCrystal& one)
 {
+    const CrystalOptics& c = one.model();
     const Line& s = c.surface;
     const double x0 = s.x, y0 = s.y;
     const double mx = x0 + s.length / 2 * s.ux, my = y0 + s.length / 2 * s.uy;
@@ -85,7 +105,6 @@ private Q_SLOTS:
 
     void constructedFields_data();
     void constructedFields();
-    void penAndDrawingOrder();
 
     void editFields_data();
     void editFields();
@@ -161,33 +180,14 @@ void TstACrystal::constructedFields()
     QFETCH(QStringList, fields);
     QFETCH(QString, frontEnd);
 
-    ACrystal c(angle, cx, cy, length);
+    const OneCrystal one(angle, cx, cy, length);
+    const ACrystal& c = *one.panel;
     QCOMPARE(fieldTexts(c), fields);
-    QCOMPARE(::frontEnd(c), frontEnd);
-    QCOMPARE(c.No->text(), QStringLiteral("1."));
+    QCOMPARE(::frontEnd(one), frontEnd);
+    QCOMPARE(c.No->text(), QStringLiteral("1"));
     QCOMPARE(FieldColour::background(c.InBeamC), QColor(255, 255, 224));
     QCOMPARE(FieldColour::background(c.BeamW), QColor(255, 255, 224));
-    verifyRaysFollowSurface(c);
-}
-
-void TstACrystal::penAndDrawingOrder()
-{
-    ACrystal c(14.308084, 100, 0, 10);
-    QCOMPARE(c.incidentPen.pen.color(), QColor(200, 200, 0));
-    QCOMPARE(c.incidentPen.pen.width(), 1);
-    QCOMPARE(c.reflectedPen.pen.color(), QColor(255, 0, 0));
-    QCOMPARE(c.reflectedPen.pen.width(), 1);
-    QCOMPARE(c.surfacePen.pen.color(), QColor(128, 0, 192));
-    QCOMPARE(c.surfacePen.pen.width(), 5);
-    for (const Pen* p : {&c.incidentPen, &c.reflectedPen, &c.surfacePen})
-        QCOMPARE(p->pen.style(), Qt::SolidLine);
-
-    const QList<Shape*> expected{&c.incidentPen, &c.incidentStart, &c.incidentCentre, &c.incidentEnd,
-                                 &c.surfacePen,  &c.surface,       &c.reflectedPen,   &c.reflectedStart,
-                                 &c.reflectedCentre, &c.reflectedEnd};
-    QCOMPARE(c.drawingList(), expected);
-    QCOMPARE(c.surface.rayType, 2);
-    QVERIFY(c.surface.rayValid);
+    verifyRaysFollowSurface(one);
 }
 
 void TstACrystal::editFields_data()
@@ -278,8 +278,8 @@ void TstACrystal::editFields()
     QFETCH(QString, frontEnd);
 
     auto c = exampleCrystal();
-    GuiSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
-    QCOMPARE(fieldTexts(*c), fields);
+    GuiSupport::typeInto(c->get(), field.toLatin1().constData(), typed);
+    QCOMPARE(fieldTexts(*c->panel), fields);
     QCOMPARE(::frontEnd(*c), frontEnd);
     verifyRaysFollowSurface(*c);
 }
@@ -309,35 +309,37 @@ void TstACrystal::editEmitsUpdatedOnce()
     QFETCH(QString, typed);
     auto c = exampleCrystal();
     QFETCH(int, announced);
-    QSignalSpy spy(c.get(), SIGNAL(updated()));
+    QSignalSpy spy(c->get(), SIGNAL(updated()));
     if (typed == QLatin1String("="))
-        typed = c->findChild<QLineEdit*>(field)->text();
-    GuiSupport::typeInto(c.get(), field.toLatin1().constData(), typed);
+        typed = c->panel->findChild<QLineEdit*>(field)->text();
+    GuiSupport::typeInto(c->get(), field.toLatin1().constData(), typed);
     QCOMPARE(spy.count(), announced);
 }
 
 void TstACrystal::angleTurnsAboutTheFrontEnd()
 {
     auto c = exampleCrystal();
-    const double x0 = c->surface.x, y0 = c->surface.y, length = c->surface.length;
+    const Line& s = c->model().surface;
+    const double x0 = s.x, y0 = s.y, length = s.length;
     for (const char* angle : {"20", "-30", "90", "0"}) {
-        GuiSupport::typeInto(c.get(), "Deg", QString::fromLatin1(angle));
-        QCOMPARE(c->surface.x, x0);
-        QCOMPARE(c->surface.y, y0);
-        QCOMPARE(c->surface.length, length);
-        QCOMPARE(c->surface.angleDeg, QString::fromLatin1(angle).toDouble());
+        GuiSupport::typeInto(c->get(), "Deg", QString::fromLatin1(angle));
+        QCOMPARE(s.x, x0);
+        QCOMPARE(s.y, y0);
+        QCOMPARE(s.length, length);
+        QCOMPARE(s.angleDeg, QString::fromLatin1(angle).toDouble());
     }
 }
 
 void TstACrystal::lengthKeepsTheCentre()
 {
-    auto c = exampleCrystal();
+    auto one = exampleCrystal();
+    ACrystal* c = one->get();
     const double x = c->X->text().toDouble(), y = c->Y->text().toDouble();
     const double width = c->BeamW->text().toDouble();
     // The centre stays up to rounding in the last decimal (the y of 0 may
     // come back as -0.00000).
     for (const char* length : {"20", "2.5", "40", "10"}) {
-        GuiSupport::typeInto(c.get(), "Length", QString::fromLatin1(length));
+        GuiSupport::typeInto(c, "Length", QString::fromLatin1(length));
         QVERIFY2(std::fabs(c->X->text().toDouble() - x) <= 1e-5, length);
         QVERIFY2(std::fabs(c->Y->text().toDouble() - y) <= 1e-5, length);
         const double scale = QString::fromLatin1(length).toDouble() / 10;
@@ -348,22 +350,24 @@ void TstACrystal::lengthKeepsTheCentre()
 void TstACrystal::negativeLengthPutsTheRearEndBehind()
 {
     auto c = exampleCrystal();
-    GuiSupport::typeInto(c.get(), "Length", QStringLiteral("-10"));
+    GuiSupport::typeInto(c->get(), "Length", QStringLiteral("-10"));
     // The rear end P0 + L u now lies on the source side of the front end.
-    const Point rear = c->rearEnd();
-    QVERIFY(rear.x < c->surface.x);
-    QVERIFY(rear.y < c->surface.y);
+    const CrystalOptics& m = c->model();
+    const Point rear = m.rearEnd();
+    QVERIFY(rear.x < m.surface.x);
+    QVERIFY(rear.y < m.surface.y);
     QCOMPARE(QString::asprintf("%.5f, %.5f", rear.x, rear.y), QStringLiteral("95.15510, -1.23568"));
-    QCOMPARE(c->incidentEnd.x, rear.x);
-    QCOMPARE(c->reflectedEnd.y, rear.y);
+    QCOMPARE(m.incidentEnd.x, rear.x);
+    QCOMPARE(m.reflectedEnd.y, rear.y);
 }
 
 void TstACrystal::zeroLengthPutsAllRaysOnOnePoint()
 {
     auto c = exampleCrystal();
-    GuiSupport::typeInto(c.get(), "Length", QStringLiteral("0"));
-    for (const HRay* r : {&c->incidentStart, &c->incidentCentre, &c->incidentEnd, &c->reflectedStart,
-                          &c->reflectedCentre, &c->reflectedEnd}) {
+    GuiSupport::typeInto(c->get(), "Length", QStringLiteral("0"));
+    const CrystalOptics& m = c->model();
+    for (const HRay* r : {&m.incidentStart, &m.incidentCentre, &m.incidentEnd, &m.reflectedStart,
+                          &m.reflectedCentre, &m.reflectedEnd}) {
         QCOMPARE(r->x, 100.0);
         QCOMPARE(r->y, 0.0);
     }
@@ -380,37 +384,38 @@ void TstACrystal::readOutsIgnoreTyping()
 {
     QFETCH(QString, field);
     auto c = exampleCrystal();
-    const QStringList before = fieldTexts(*c);
+    const QStringList before = fieldTexts(*c->panel);
     const QString front = frontEnd(*c);
-    QSignalSpy spy(c.get(), SIGNAL(updated()));
+    QSignalSpy spy(c->get(), SIGNAL(updated()));
 
-    auto* readOut = c->findChild<QLineEdit*>(field);
+    auto* readOut = c->panel->findChild<QLineEdit*>(field);
     QVERIFY(readOut->isReadOnly());
     QCOMPARE(readOut->focusPolicy(), Qt::ClickFocus);
-    GuiSupport::typeInto(c.get(), field.toLatin1().constData(), QStringLiteral("123"));
-    QCOMPARE(fieldTexts(*c), before);
+    GuiSupport::typeInto(c->get(), field.toLatin1().constData(), QStringLiteral("123"));
+    QCOMPARE(fieldTexts(*c->panel), before);
     QCOMPARE(frontEnd(*c), front);
     QCOMPARE(spy.count(), 0);
 
     // The next change of the crystal rewrites the read-out.
-    GuiSupport::typeInto(c.get(), "Length", QStringLiteral("10"));
-    QCOMPARE(fieldTexts(*c), before);
+    GuiSupport::typeInto(c->get(), "Length", QStringLiteral("10"));
+    QCOMPARE(fieldTexts(*c->panel), before);
     QCOMPARE(spy.count(), 1);
 }
 
 void TstACrystal::reflectedCentreAt45PointsUp()
 {
-    ACrystal c(45, 0, 0, 10);
-    QCOMPARE(c.reflectedCentre.angleDeg, 90.0);
-    QCOMPARE(c.reflectedCentre.uy, 1.0);
-    QVERIFY(std::fabs(c.reflectedCentre.ux) < 1e-15);
+    const OneCrystal c(45, 0, 0, 10);
+    QCOMPARE(c.model().reflectedCentre.angleDeg, 90.0);
+    QCOMPARE(c.model().reflectedCentre.uy, 1.0);
+    QVERIFY(std::fabs(c.model().reflectedCentre.ux) < 1e-15);
 
     // The same after the angle is typed.
     auto typed = exampleCrystal();
-    GuiSupport::typeInto(typed.get(), "Deg", QStringLiteral("45"));
-    QCOMPARE(typed->reflectedCentre.angleDeg, 90.0);
-    QCOMPARE(typed->reflectedCentre.uy, 1.0);
-    QVERIFY(std::fabs(typed->reflectedCentre.ux) < 1e-15);
+    GuiSupport::typeInto(typed->get(), "Deg", QStringLiteral("45"));
+    const HRay& r = typed->model().reflectedCentre;
+    QCOMPARE(r.angleDeg, 90.0);
+    QCOMPARE(r.uy, 1.0);
+    QVERIFY(std::fabs(r.ux) < 1e-15);
 }
 
 void TstACrystal::headerShowsTitles()

@@ -23,7 +23,7 @@ Bands bandsOf(const Body& body)
 {
     Bands b{};
     for (int i = 0; i < 2; ++i) {
-        const Physics::Figures& f = body.crystals[i]->figures();
+        const Physics::Figures& f = body.crystalList.figures(i);
         b.lower[i] = f.energy + f.energyShift - f.bandwidth / 2;
         b.upper[i] = f.energy + f.energyShift + f.bandwidth / 2;
     }
@@ -133,10 +133,10 @@ private Q_SLOTS:
         QVERIFY(w.realC0.left() < 8000 - 9 && w.realC0.right() > 8000.5);
         QVERIFY(w.realC0.top() <= 0 && w.realC0.bottom() >= 5);
         w.realC = w.realC0;
-        for (const ACrystal* c : std::as_const(body->crystals))
-            QVERIFY2(pixelsOf(w, c->reflectedPen.pen.color().rgb()) > 20, qPrintable(c->No->text()));
+        for (qsizetype i = 0; i < body->crystalList.size(); ++i)
+            QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 20, qPrintable(QString::number(i)));
         // The band follows an edit of its crystal's energy out of the view.
-        const QRgb third = body->crystals[2]->reflectedPen.pen.color().rgb();
+        const QRgb third = body->crystalList.colour(2).rgb();
         editCrystal(*body, 2, "Energy", QStringLiteral("9500"));
         QCOMPARE(pixelsOf(w, third), 0);
         body->ScaleReset->click();
@@ -152,8 +152,8 @@ private Q_SLOTS:
         typeInto(body->CA, "Num", QStringLiteral("8"));
         QCOMPARE(body->crystals.size(), 8);
         QCOMPARE(w.realC, w.realC0);
-        for (const ACrystal* c : std::as_const(body->crystals))
-            QVERIFY2(pixelsOf(w, c->reflectedPen.pen.color().rgb()) > 0, qPrintable(c->No->text()));
+        for (qsizetype i = 0; i < body->crystalList.size(); ++i)
+            QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 0, qPrintable(QString::number(i)));
     }
 
     void theTableCarriesTheBandwidth()

@@ -272,7 +272,7 @@ private Q_SLOTS:
         QFETCH(double, side);
         QFETCH(bool, highlighted);
         QVERIFY(openWindow(layout(3, QStringLiteral("1"))));
-        ACrystal* c = body->crystals.at(0);
+        const CrystalOptics* c = body->crystalList.opticsList().at(0);
         const Point rear = c->rearEnd();
         const QPointF q(rear.x - 100, rear.y + distance);
         body->graphWindow.setRealC(QRectF(q.x() - side / 2, q.y() - side / 2, side, side));
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(view(), QRectF(q.x() - side / 2, q.y() - side / 2, side, side));
         if (highlighted) {
             QVERIFY(body->hoverIndex >= 0);
-            QCOMPARE(body->shapes.at(body->hoverIndex), static_cast<Shape*>(&c->incidentEnd));
+            QCOMPARE(body->shapes.at(body->hoverIndex), static_cast<const Shape*>(&c->incidentEnd));
         } else {
             QCOMPARE(body->hoverIndex, -1);
         }
@@ -289,7 +289,7 @@ private Q_SLOTS:
     void shiftMoveKeepsHover()
     {
         QVERIFY(openWindow(layout(3, QStringLiteral("1"))));
-        ACrystal* c = body->crystals.at(0);
+        const CrystalOptics* c = body->crystalList.opticsList().at(0);
         const Point rear = c->rearEnd();
         const QRectF around(rear.x - 110, rear.y + 0.5 - 10, 20, 20);
         body->graphWindow.setRealC(around);

@@ -82,7 +82,7 @@ private Q_SLOTS:
     {
         auto body = makeBody(layout(3, QStringLiteral("1")));
         QVERIFY(showCanvas(body->graphWindow, kCanvas));
-        const Point rear = body->crystals[0]->rearEnd();
+        const Point rear = body->crystalList.optics(0).rearEnd();
         body->graphWindow.setRealC(QRectF(rear.x - 110, rear.y + 0.5 - 10, 20, 20));
         const QColor green(0, 255, 0);
         const int plain = countColour(paintWindow(body->graphWindow, kCanvas), green);

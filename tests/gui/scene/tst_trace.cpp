@@ -22,7 +22,7 @@ const double kPi = 3.141592653589793;
 // Where the carrier lines of the reflected central beams of a and b cross,
 // worked out here from the crystals' centres and angles; (0, 0) for beams
 // of the same direction.
-QPointF expectedCrossing(const ACrystal* a, const ACrystal* b)
+QPointF expectedCrossing(const CrystalOptics* a, const CrystalOptics* b)
 {
     const double ra = 2 * a->surface.angleDeg / 180 * kPi, rb = 2 * b->surface.angleDeg / 180 * kPi;
     const double ax = std::cos(ra), ay = std::sin(ra), bx = std::cos(rb), by = std::sin(rb);
@@ -37,9 +37,10 @@ QPointF expectedCrossing(const ACrystal* a, const ACrystal* b)
 QList<QPointF> expectedCrossings(const Body& body)
 {
     QList<QPointF> out;
-    for (qsizetype i = 0; i < body.crystals.size(); ++i)
-        for (qsizetype j = i + 1; j < body.crystals.size(); ++j)
-            out << expectedCrossing(body.crystals[i], body.crystals[j]);
+    const QList<CrystalOptics*>& crystals = body.crystalList.opticsList();
+    for (qsizetype i = 0; i < crystals.size(); ++i)
+        for (qsizetype j = i + 1; j < crystals.size(); ++j)
+            out << expectedCrossing(crystals[i], crystals[j]);
     return out;
 }
 
@@ -54,7 +55,7 @@ QPointF mean(const QList<QPointF>& points)
 QPointF meanCentre(const Body& body)
 {
     QList<QPointF> centres;
-    for (const ACrystal* c : body.crystals)
+    for (const CrystalOptics* c : body.crystalList.opticsList())
         centres << QPointF(c->centreX(), c->centreY());
     return mean(centres);
 }
@@ -94,8 +95,8 @@ void checkCrossings(const Body& body)
 
     QCOMPARE(body.centrePoints.points.size(), body.crystals.size());
     for (qsizetype i = 0; i < body.crystals.size(); ++i) {
-        QVERIFY(close(body.centrePoints.points[i].x, body.crystals[i]->centreX(), 0));
-        QVERIFY(close(body.centrePoints.points[i].y, body.crystals[i]->centreY(), 0));
+        QVERIFY(close(body.centrePoints.points[i].x, body.crystalList.optics(i).centreX(), 0));
+        QVERIFY(close(body.centrePoints.points[i].y, body.crystalList.optics(i).centreY(), 0));
     }
     const QPointF c = meanCentre(body);
     QVERIFY(close(body.centrePoints.centre().x, c.x(), c.x()));
@@ -114,7 +115,7 @@ QRectF expectedGraphFit(const Body& body)
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
     };
-    for (const ACrystal* c : body.crystals) {
+    for (const CrystalOptics* c : body.crystalList.opticsList()) {
         widen(c->surface.x, c->surface.y);
         widen(c->centreX(), c->centreY());
         widen(c->rearEnd().x, c->rearEnd().y);
@@ -128,7 +129,7 @@ QRectF expectedGraphFit(const Body& body)
 QRectF expectedCrystalsFit(const Body& body)
 {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const ACrystal* c : body.crystals) {
+    for (const CrystalOptics* c : body.crystalList.opticsList()) {
         for (const Point& p : {Point(c->surface.x, c->surface.y), c->rearEnd()}) {
             x0 = std::min(x0, p.x);
             x1 = std::max(x1, p.x);
@@ -187,14 +188,15 @@ private Q_SLOTS:
             QCOMPARE(body->crossPoints.size(), n * (n - 1) / 2);
             QCOMPARE(body->centrePoints.points.size(), n);
             for (qsizetype i = 0; i < n; ++i) {
-                ACrystal* c = body->crystals[i];
+                ACrystal* panel = body->crystals[i];
+                CrystalOptics* c = body->crystalList.opticsList()[i];
                 QCOMPARE(c->incidentPen.pen.color(), colours[i]);
                 QCOMPARE(c->reflectedPen.pen.color(), colours[i]);
                 QCOMPARE(c->incidentPen.pen.width(), 1);
                 QCOMPARE(c->reflectedPen.pen.width(), 1);
                 QCOMPARE(c->surfacePen.pen.color(), QColor(128, 0, 192));
-                QCOMPARE(c->No->text(), QString::number(i + 1));
-                const int at = body->CL->indexOf(c);
+                QCOMPARE(panel->No->text(), QString::number(i + 1));
+                const int at = body->CL->indexOf(panel);
                 QVERIFY(at >= 0);
                 int row = -1, column = -1, rs = 0, cs = 0;
                 body->CL->getItemPosition(at, &row, &column, &rs, &cs);
@@ -284,7 +286,7 @@ private Q_SLOTS:
         auto body = makeBody(layout(3, QStringLiteral("4")));
         editCrystal(*body, 1, "X", QStringLiteral("3000"));
         editCrystal(*body, 1, "Y", QStringLiteral("-2000"));
-        const double angle0 = body->crystals[0]->surface.angleDeg;
+        const double angle0 = body->crystalList.row(0).surface.angleDeg;
         const QString angle1 = body->crystals[1]->Deg->text();
         editCrystal(*body, 1, "Deg", QString::number(angle0 + offset, 'g', 17));
         QVERIFY(std::fabs(body->crossPoints.at(0).x) > 1e12);
@@ -600,7 +602,7 @@ private Q_SLOTS:
             const QRectF r = body->crystalsWindow.realC0;
             QVERIFY(near(r.width(), 1.2 * 4, 1e-9));
             QVERIFY(near(r.height(), r.width(), 1e-9));
-            QVERIFY(r.contains(QPointF(body->crystals[0]->centreX(), body->crystals[0]->centreY())));
+            QVERIFY(r.contains(QPointF(body->crystalList.optics(0).centreX(), body->crystalList.optics(0).centreY())));
         }
     }
 };

@@ -20,31 +20,29 @@ QList<QStringList> rowsOf(const QString& csv)
 
 }
 
+// The spacing of Si (1 1 1), with which the crystals' energies convert.
+constexpr double kD = 3.1356;
+
 // The crystal table as CSV: the columns it always had, in their order, and
 // the bandwidth of each crystal's reflection at its energy appended as the
 // last one; an empty cell where the bandwidth is not available.
 class TestCrystalTableCsv : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        KirondelTest::failOnConnectWarnings();
-        units.setD(3.1356);
-    }
-    void cleanup() { units.setD(3.13553); }
+    void init() { KirondelTest::failOnConnectWarnings(); }
 
     void theBandwidthIsTheLastColumn()
     {
         const LatticeFields lattice = LatticeFields::initial(); // Si (1 1 1), d = 3.1356
         const Reflections::Reflection reflection = lattice.reflection();
-        const CrystalOptics at8keV(braggAngle(8000), 100, 0, 10);
-        const CrystalOptics at12keV(braggAngle(12000), 200, 10, 10);
+        const CrystalOptics at8keV(braggAngle(8000, kD), 100, 0, 10);
+        const CrystalOptics at12keV(braggAngle(12000, kD), 200, 10, 10);
         // -1 degree: an energy that cannot be reflected.
         const CrystalOptics unreflected(-1, 300, 20, 10);
         Points focus, image;
         focus.add(Point(1, 2));
         const QList<QStringList> rows =
-            rowsOf(CrystalTableCsv::text({&at8keV, &at12keV, &unreflected}, focus, image, &reflection));
+            rowsOf(CrystalTableCsv::text({&at8keV, &at12keV, &unreflected}, kD, focus, image, &reflection));
         QCOMPARE(rows.size(), 6);
         QCOMPARE(rows[0], (QStringList{"kind", "number", "x", "y", "angle_deg", "energy_eV", "length", "beam_height",
                                        "beam_width", "front_x", "front_y", "rear_x", "rear_y", "bandwidth_eV"}));
@@ -74,16 +72,16 @@ private Q_SLOTS:
 
     void withoutAReflectionTheColumnIsEmpty()
     {
-        const CrystalOptics c(braggAngle(8000), 100, 0, 10);
+        const CrystalOptics c(braggAngle(8000, kD), 100, 0, 10);
         Points focus, image;
-        const QList<QStringList> withNone = rowsOf(CrystalTableCsv::text({&c}, focus, image));
+        const QList<QStringList> withNone = rowsOf(CrystalTableCsv::text({&c}, kD, focus, image));
         const Reflections::Reflection unknown;
-        const QList<QStringList> withUnknown = rowsOf(CrystalTableCsv::text({&c}, focus, image, &unknown));
+        const QList<QStringList> withUnknown = rowsOf(CrystalTableCsv::text({&c}, kD, focus, image, &unknown));
         QCOMPARE(withNone, withUnknown);
         QCOMPARE(withNone[1].size(), 14);
         QCOMPARE(withNone[1][13], QString());
         // The other columns are as they always were.
-        QCOMPARE(withNone[1][5], CrystalTableCsv::number(braggEnergy(c.surface.angleDeg)));
+        QCOMPARE(withNone[1][5], CrystalTableCsv::number(braggEnergy(c.surface.angleDeg, kD)));
     }
 };
 

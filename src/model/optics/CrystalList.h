@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <memory>
+#include <vector>
+
+#include "model/optics/CrystalOptics.h"
+#include "model/optics/CrystalRow.h"
+#include "model/optics/Reflections.h"
+
+class Shape;
+
+// The crystals of the layout, held in one place: for each crystal its row
+// (the exact surface and what its fields show), its optical model (the
+// beams and pens the scene draws, always built from the row's surface) and
+// the figures of the reflection at the energy its angle reflects. The
+// crystal list's panels are views of these rows; the scene, the tracer, the
+// history and the files read them here.
+//
+// The crystals are coloured by their place in the row, from green (the
+// first) to red; the optical models stay at their addresses while the count
+// stays the same, so that a scene that points into them stays valid across
+// edits and across a new set of rows of the same count.
+class CrystalList {
+public:
+    CrystalList();
+    ~CrystalList();
+    CrystalList(const CrystalList&) = delete;
+    CrystalList& operator=(const CrystalList&) = delete;
+
+    qsizetype size() const { return static_cast<qsizetype>(entries.size()); }
+    bool isEmpty() const { return entries.empty(); }
+
+    const CrystalRow& row(qsizetype i) const { return entries[static_cast<size_t>(i)]->row; }
+    QList<CrystalRow> rows() const;
+    const CrystalOptics& optics(qsizetype i) const { return entries[static_cast<size_t>(i)]->optics; }
+    // The optical models in order, as the tracer takes them.
+    const QList<CrystalOptics*>& opticsList() const { return models; }
+    // The figures of crystal i's reflection at the energy it reflects.
+    const Physics::Figures& figures(qsizetype i) const { return entries[static_cast<size_t>(i)]->figures; }
+    // The energy crystal i reflects, with the spacing its Energy field shows.
+    double energy(qsizetype i) const;
+    // The colour of crystal i's beams.
+    QColor colour(qsizetype i) const;
+
+    // The reflection whose figures the rows get (not owned; null for none).
+    // The figures follow when the rows are next set.
+    void setReflection(const Reflections::Reflection* reflection);
+    const Reflections::Reflection* reflection() const { return chosen; }
+
+    // A whole set of rows: the crystals already there are reused.
+    void setRows(const QList<CrystalRow>& rows);
+    // Crystal i shows this row.
+    void setRow(qsizetype i, const CrystalRow& row);
+    // The spacing that typed energies convert with (the one in force).
+    void setSpacing(double d) { spacingInForce = d; }
+    double spacing() const { return spacingInForce; }
+    // A value typed into field f of crystal i; whether the crystal changed
+    // (see CrystalEdit).
+    bool edit(qsizetype i, CrystalRow::Field f, QStringView text);
+
+    // The shapes of every crystal, in drawing order (kShapesPerCrystal each).
+    QList<Shape*> drawingList() const;
+
+private:
+    struct Entry {
+        explicit Entry(const CrystalRow& row);
+        CrystalRow row;
+        CrystalOptics optics;
+        Physics::Figures figures;
+    };
+    void changed(Entry& e) const;
+    void colourAll();
+
+    std::vector<std::unique_ptr<Entry>> entries;
+    QList<CrystalOptics*> models;
+    const Reflections::Reflection* chosen = nullptr;
+    double spacingInForce = 0;
+};
