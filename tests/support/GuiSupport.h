@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "gui/app/Body.h"
+#include "gui/app/LayoutDocument.h"
 #include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 #include "gui/optics/MCrystal.h"

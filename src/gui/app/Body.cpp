@@ -21,12 +21,10 @@
 #include "gui/app/LayoutDocument.h"
 #include "gui/app/LongWork.h"
 #include "gui/app/MainMenu.h"
+#include "gui/app/RecentFiles.h"
 #include "gui/app/WindowPlaces.h"
 #include "gui/app/MessageBox.h"
 #include "model/arrangement/Arrangement.h"
-#include "model/config/LayoutFileIO.h"
-#include "model/config/LayoutReplay.h"
-#include "model/config/LayoutWriter.h"
 #include "model/geometry/Shape.h"
 #include "model/history/LayoutHistory.h"
 #include "gui/optics/ACrystal.h"
@@ -82,6 +80,25 @@ void styleTrail(Points& trail, const QColor& colour)
 Body::Body(QWidget* parent) : QMainWindow(parent)
 {
     registerBoxMetaType();
+    takeForm();
+    // What the window owns, before anything is connected: the history of
+    // the design, the menus and the document.
+    history = new LayoutHistory(*this, this);
+    menu = new MainMenu(this);
+    document = new LayoutDocument(this, &history->stack, menu->recent);
+    openPlotWindows();
+    styleTrail(avgCrossTrail, QColor(200, 0, 200));
+    styleTrail(imagePointTrail, QColor(0, 160, 200));
+    buildFirstLayout();
+    connectControls();
+    setAcceptDrops(true);
+    // The whole window is built: it fits its contents, menus included.
+    fitToContents();
+    placeWindows();
+}
+
+void Body::takeForm()
+{
     Ui_Body form;
     form.setupUi(this);
     MC = form.MC;
@@ -105,9 +122,11 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     // no stop.
     form.CLScroll->setFocusPolicy(Qt::NoFocus);
     chainPanelsTabOrder();
+}
 
+void Body::openPlotWindows()
+{
     graphWindow.show();
-    connect(ShowGraph, SIGNAL(clicked()), this, SLOT(showPlotWindows()));
     const struct {
         DispABase* window;
         const char* title;
@@ -123,56 +142,50 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
         w.window->resize(w.width, w.height);
         w.window->show();
     }
+}
 
-    styleTrail(avgCrossTrail, QColor(200, 0, 200));
-    styleTrail(imagePointTrail, QColor(0, 160, 200));
-
+void Body::buildFirstLayout()
+{
     // The first layout is converted with the spacing that the lattice panel
-    // shows, not with a spacing that no field shows.
+    // shows, not with a spacing that no field shows. The history starts
+    // from it, with no step.
     crystalList.setReflection(&reflectionInForce);
     setSpacing(MC->spacing());
     updateReflection();
-    newLayout();
-    history = new LayoutHistory(*this, this);
-    history->startFrom(CA->fields().built(crystalList.spacing()));
-
+    history->startFrom(buildLayout());
     for (DispABase* w : plotWindows())
         w->realC = w->realC0;
     updates();
+}
 
+void Body::connectControls()
+{
+    connect(ShowGraph, SIGNAL(clicked()), this, SLOT(showPlotWindows()));
     connect(ScaleReset, SIGNAL(clicked()), this, SLOT(resetScale()));
     connect(SquareG, SIGNAL(clicked()), this, SLOT(squareG()));
     connect(ResetCPs, SIGNAL(clicked()), this, SLOT(clearAvrCps()));
     connect(MC, SIGNAL(newValue()), this, SLOT(newCrystal()));
     connect(CA, SIGNAL(newValue()), this, SLOT(newLayout()));
-    for (DispABase* w : plotWindows())
+    for (DispABase* w : plotWindows()) {
         connect(w, SIGNAL(drawImage(QPainter*)), this, SLOT(draw(QPainter*)));
-    for (DispABase* w : plotWindows())
         connect(w, SIGNAL(wheelMoved(int)), this, SLOT(wheelMoved(int)));
-    for (DispABase* w : plotWindows())
         connect(w, SIGNAL(mouseMoved()), this, SLOT(mouseMoved()));
-
-    const QStringList filters{QStringLiteral("Configuration File (*.cfg)"), QStringLiteral("Any File (* *.*)")};
-    for (QFileDialog* dialog : {&saveDialog, &loadDialog}) {
-        dialog->setDirectory(QDir::currentPath());
-        dialog->setNameFilters(filters);
     }
-    saveDialog.setAcceptMode(QFileDialog::AcceptSave);
-    saveDialog.setDefaultSuffix(QStringLiteral("cfg"));
-    loadDialog.setAcceptMode(QFileDialog::AcceptOpen);
-    connect(Load, SIGNAL(clicked()), &loadDialog, SLOT(show()));
-    connect(&loadDialog, SIGNAL(fileSelected(QString)), this, SLOT(load(QString)));
     connect(Comment, SIGNAL(editingFinished()), this, SLOT(commentEdited()));
 
-    menu = new MainMenu(this);
-    document = new LayoutDocument(this, &history->stack, menu->recent);
-    connect(Save, SIGNAL(clicked()), document, SLOT(save()));
-    connect(menu->saveAction, SIGNAL(triggered()), document, SLOT(save()));
+    // The files: Load and Save, their menu entries and dialogs, the recent files.
+    connect(Load, SIGNAL(clicked()), &document->loadDialog, SLOT(show()));
+    connect(menu->loadAction, SIGNAL(triggered()), &document->loadDialog, SLOT(show()));
+    connect(&document->loadDialog, SIGNAL(fileSelected(QString)), this, SLOT(load(QString)));
+    connect(menu->recent, SIGNAL(chosen(QString)), this, SLOT(load(QString)));
+    connect(Save, SIGNAL(clicked()), this, SLOT(saveLayout()));
+    connect(menu->saveAction, SIGNAL(triggered()), this, SLOT(saveLayout()));
     connect(menu->saveAsAction, SIGNAL(triggered()), document, SLOT(saveAs()));
-    setAcceptDrops(true);
+    connect(&document->saveDialog, SIGNAL(fileSelected(QString)), this, SLOT(saveAsChosen(QString)));
+}
 
-    // The menus have joined the window: it fits them too.
-    fitToContents();
+void Body::placeWindows()
+{
     // Every window where it was left, or tiled on the first start.
     const QList<QWidget*> plots = plotWidgets();
     placesRestored = WindowPlaces::restore(this, plots);
@@ -229,7 +242,7 @@ QList<QWidget*> Body::plotWidgets()
 
 void Body::closeEvent(QCloseEvent* event)
 {
-    if (!document->mayClose()) {
+    if (!document->mayClose(layoutState())) {
         event->ignore();
         return;
     }
@@ -313,6 +326,11 @@ DispABase* Body::senderWindow() const
 
 void Body::newLayout()
 {
+    history->layoutRebuilt(buildLayout());
+}
+
+ArrangementParams Body::buildLayout()
+{
     shapes.clear();
     ++generation;
 
@@ -326,8 +344,7 @@ void Body::newLayout()
     const LongWorkInProgress inProgress(longWork, &work);
     showCrystals(rows);
     redraw(-1, true);
-    if (history)
-        history->layoutRebuilt(p);
+    return p;
 }
 
 void Body::showCrystals(const QList<CrystalRow>& rows)
@@ -784,43 +801,36 @@ void Body::squareG()
 
 bool Body::save(QString fname)
 {
-    QString error;
-    if (!LayoutFileIO::write(fname, LayoutWriter::write(layoutState()), error)) {
-        qDebug() << "Can't open" << fname << "to save.";
-        MessageBox::warning(this, error);
-        return false;
-    }
-    document->fileSaved(fname);
-    return true;
+    return document->write(fname, layoutState());
+}
+
+void Body::saveLayout()
+{
+    const QString file = document->currentFile();
+    if (file.isEmpty())
+        document->saveAs();
+    else
+        save(file);
+}
+
+void Body::saveAsChosen(const QString& name)
+{
+    save(LayoutDocument::withSuffix(name));
 }
 
 bool Body::load(QString fname)
 {
-    QByteArray bytes;
-    QString error;
-    if (!LayoutFileIO::read(fname, bytes, error)) {
-        qDebug() << "Can't open" << fname << "to load.";
-        MessageBox::warning(this, error);
+    const std::optional<LayoutDocument::Read> read = document->read(fname, layoutState());
+    if (!read)
         return false;
-    }
-    // The whole file is applied to a copy of the layout first, then shown
-    // at once and traced once.
-    LayoutState state = layoutState();
-    LayoutReplay replay(state);
-    replay.applyText(LayoutReplay::decode(bytes));
-    LongWork work(this, tr("Loading %1…").arg(QFileInfo(fname).fileName()), 2 * state.crystals.size());
+    const QString name = QFileInfo(fname).fileName();
+    LongWork work(this, tr("Loading %1…").arg(name), 2 * read->layout.crystals.size());
     const LongWorkInProgress inProgress(longWork, &work);
-    showLayoutState(state);
-    if (replay.rebuilds() > 0)
+    showLayoutState(read->layout);
+    if (read->rebuilt)
         ++generation;
     redraw(-1, true);
-    history->layoutLoaded(tr("Load %1").arg(QFileInfo(fname).fileName()));
-    document->fileLoaded(fname);
-    if (!replay.endedWithComment()) {
-        // A saved layout always ends with its comment: this one was cut short.
-        MessageBox::warning(this, tr("\"%1\" ends without its Comment line, so it may be cut short. "
-                                     "What it holds up to its last line was loaded.\nLast line read: %2")
-                                      .arg(fname, replay.lastLine().left(200)));
-    }
+    history->layoutLoaded(tr("Load %1").arg(name));
+    document->shown(fname, *read);
     return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileDialog>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -66,8 +65,6 @@ public:
     Points avgCrossTrail;
     Points imagePointTrail;
     Line measureLine;
-    QFileDialog saveDialog;
-    QFileDialog loadDialog;
 
     // The widgets of the form.
     MCrystal* MC = nullptr;
@@ -146,8 +143,21 @@ private Q_SLOTS:
     void wheelMoved(int step);
     void commentEdited();
     void tileWhenFramed();
+    // Save: to the current file, or to a name asked for when there is none.
+    void saveLayout();
+    // A name chosen in the save dialog.
+    void saveAsChosen(const QString& name);
 
 private:
+    // The pieces of the construction, in their order.
+    void takeForm();
+    void openPlotWindows();
+    void buildFirstLayout();
+    void connectControls();
+    void placeWindows();
+    // Rebuilds the crystals from the parameters panel; the numbers placed.
+    ArrangementParams buildLayout();
+
     // The scene anew after a change: changed is the index of the one crystal
     // edited since the last trace, or -1 for everything. A change of the
     // design adds a point to each trail; an undo or redo shows the trails

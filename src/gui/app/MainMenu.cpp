@@ -86,14 +86,12 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
     tableDialog.setDefaultSuffix(QStringLiteral("csv"));
     tableDialog.setDirectory(QDir::currentPath());
 
-    connect(loadAction, SIGNAL(triggered()), &body->loadDialog, SLOT(show()));
-    connect(recent, SIGNAL(chosen(QString)), body, SLOT(load(QString)));
     connect(exportPlotsAction, SIGNAL(triggered()), &plotsDialog, SLOT(show()));
     connect(exportTableAction, SIGNAL(triggered()), &tableDialog, SLOT(show()));
     connect(&plotsDialog, SIGNAL(fileSelected(QString)), this, SLOT(plotsFolderChosen(QString)));
     connect(&tableDialog, SIGNAL(fileSelected(QString)), this, SLOT(exportTable(QString)));
     connect(quitAction, SIGNAL(triggered()), body, SLOT(close()));
-    connect(setupTypesAction, SIGNAL(triggered()), body->CA->Help, SLOT(click()));
+    connect(setupTypesAction, SIGNAL(triggered()), body->CA, SLOT(showHelp()));
     connect(aboutAction, SIGNAL(triggered()), this, SLOT(showAbout()));
 }
 

@@ -57,13 +57,16 @@ public:
     QLineEdit* DY = nullptr;
     QLineEdit* Length = nullptr;
 
+public Q_SLOTS:
+    // Opens the help on the setup types, at its beginning, in front.
+    void showHelp();
+
 Q_SIGNALS:
     void newValue();
     void newLayout();
 
 private Q_SLOTS:
     void newType();
-    void showHelp();
     // A field's edit finished: announced when the fields changed.
     void fieldEdited();
     void announce();

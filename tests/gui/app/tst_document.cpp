@@ -47,8 +47,8 @@ private Q_SLOTS:
 
         // Save with no file yet asks for a name, as Save As does.
         QTest::keySequence(&body, QKeySequence::Save);
-        QVERIFY(body.saveDialog.isVisible());
-        chooseInDialog(body.saveDialog, dir.filePath(QStringLiteral("first")));
+        QVERIFY(body.document->saveDialog.isVisible());
+        chooseInDialog(body.document->saveDialog, dir.filePath(QStringLiteral("first")));
         const QString first = dir.filePath(QStringLiteral("first.cfg"));
         QVERIFY(QFile::exists(first));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("first"))));
@@ -62,14 +62,14 @@ private Q_SLOTS:
         body.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&body));
         QTest::keySequence(&body, QKeySequence::Save);
-        QVERIFY(!body.saveDialog.isVisible());
+        QVERIFY(!body.document->saveDialog.isVisible());
         QVERIFY(!body.isWindowModified());
         QVERIFY(TestSupport::fileLines(first).contains(QStringLiteral("# Crystal Energy     : 3 :  7960.0000")));
 
         // Save As asks, and a name with a suffix of its own keeps it.
         body.menu->saveAsAction->trigger();
-        QVERIFY(body.saveDialog.isVisible());
-        chooseInDialog(body.saveDialog, dir.filePath(QStringLiteral("second.layout")));
+        QVERIFY(body.document->saveDialog.isVisible());
+        chooseInDialog(body.document->saveDialog, dir.filePath(QStringLiteral("second.layout")));
         QCOMPARE(body.document->currentFile(), dir.filePath(QStringLiteral("second.layout")));
         QCOMPARE(body.windowTitle(), QStringLiteral("second.layout[*] - Kirondel"));
         QCOMPARE(LayoutDocument::withSuffix(QStringLiteral("/x/a")), QStringLiteral("/x/a.cfg"));
@@ -137,13 +137,13 @@ private Q_SLOTS:
         editCrystal(body, 1, "Deg", QStringLiteral("20"));
         // Save, then the dialog: cancelled, the window stays.
         answerNextMessageBox(QMessageBox::Save);
-        QTimer::singleShot(200, &body.saveDialog, [&body] { body.saveDialog.reject(); });
+        QTimer::singleShot(200, &body.document->saveDialog, [&body] { body.document->saveDialog.reject(); });
         QVERIFY(!body.close());
         QVERIFY(body.isVisible());
         // Save, then a name: written and closed.
         answerNextMessageBox(QMessageBox::Save);
         const QString name = dir.filePath(QStringLiteral("closing"));
-        QTimer::singleShot(200, &body.saveDialog, [&body, name] { chooseInDialog(body.saveDialog, name); });
+        QTimer::singleShot(200, &body.document->saveDialog, [&body, name] { chooseInDialog(body.document->saveDialog, name); });
         QVERIFY(body.close());
         QVERIFY(TestSupport::fileLines(name + QStringLiteral(".cfg")).contains(
             QStringLiteral("# Crystal Deg        : 1 :   20.000000")));
@@ -231,10 +231,10 @@ private Q_SLOTS:
         QCOMPARE(body.Comment->text(), QStringLiteral("recent 9"));
         QCOMPARE(body.menu->recent->files().first(), paths[9]);
         // The dialogs start in the folder of the last file.
-        QCOMPARE(body.loadDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
-        QCOMPARE(body.saveDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
+        QCOMPARE(body.document->loadDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
+        QCOMPARE(body.document->saveDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
         Body next;
-        QCOMPARE(next.loadDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
+        QCOMPARE(next.document->loadDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
     }
 };
 

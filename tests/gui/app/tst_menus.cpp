@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&body));
         const QKeySequence key = QKeySequence::keyBindings(QKeySequence::StandardKey(standardKey)).first();
         QTest::keySequence(&body, key);
-        QFileDialog& dialog = saveDialog ? body.saveDialog : body.loadDialog;
+        QFileDialog& dialog = saveDialog ? body.document->saveDialog : body.document->loadDialog;
         QTRY_VERIFY(dialog.isVisible());
         QCOMPARE(dialog.nameFilters(), (QStringList{"Configuration File (*.cfg)", "Any File (* *.*)"}));
         dialog.close();

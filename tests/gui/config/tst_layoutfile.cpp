@@ -85,27 +85,27 @@ private Q_SLOTS:
 
             typeInto(&body, "Comment", "from the dialog");
             QTest::mouseClick(body.Save, Qt::LeftButton);
-            QVERIFY(body.saveDialog.isVisible());
-            QCOMPARE(body.saveDialog.acceptMode(), QFileDialog::AcceptSave);
-            QCOMPARE(body.saveDialog.nameFilters(), filters);
-            QCOMPARE(body.saveDialog.directory().absolutePath(), workDir);
+            QVERIFY(body.document->saveDialog.isVisible());
+            QCOMPARE(body.document->saveDialog.acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(body.document->saveDialog.nameFilters(), filters);
+            QCOMPARE(body.document->saveDialog.directory().absolutePath(), workDir);
             // Modeless: the main window stays usable while the dialog is open.
-            QVERIFY(!body.saveDialog.isModal());
-            chooseInDialog(body.saveDialog, QStringLiteral("chosen.cfg"));
-            QVERIFY(!body.saveDialog.isVisible());
+            QVERIFY(!body.document->saveDialog.isModal());
+            chooseInDialog(body.document->saveDialog, QStringLiteral("chosen.cfg"));
+            QVERIFY(!body.document->saveDialog.isVisible());
             const QString path = QDir(workDir).filePath(QStringLiteral("chosen.cfg"));
             QCOMPARE(TestSupport::fileLines(path).last(), QStringLiteral("# Comment            : from the dialog"));
 
             typeInto(&body, "Comment", "changed");
             typeInto(body.CA, "StartE", "7000");
             QTest::mouseClick(body.Load, Qt::LeftButton);
-            QVERIFY(body.loadDialog.isVisible());
-            QCOMPARE(body.loadDialog.acceptMode(), QFileDialog::AcceptOpen);
-            QCOMPARE(body.loadDialog.nameFilters(), filters);
-            QCOMPARE(body.loadDialog.directory().absolutePath(), workDir);
-            QVERIFY(!body.loadDialog.isModal());
-            chooseInDialog(body.loadDialog, path);
-            QVERIFY(!body.loadDialog.isVisible());
+            QVERIFY(body.document->loadDialog.isVisible());
+            QCOMPARE(body.document->loadDialog.acceptMode(), QFileDialog::AcceptOpen);
+            QCOMPARE(body.document->loadDialog.nameFilters(), filters);
+            QCOMPARE(body.document->loadDialog.directory().absolutePath(), workDir);
+            QVERIFY(!body.document->loadDialog.isModal());
+            chooseInDialog(body.document->loadDialog, path);
+            QVERIFY(!body.document->loadDialog.isVisible());
             QCOMPARE(body.Comment->text(), QStringLiteral("from the dialog"));
             QCOMPARE(fieldText(body.CA, "StartE"), QStringLiteral("8000"));
             QVERIFY(messageBoxes().isEmpty());
