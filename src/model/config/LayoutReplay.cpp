@@ -56,6 +56,28 @@ void LayoutReplay::applyText(QStringView text)
         last = lastView.toString();
 }
 
+QString* LayoutReplay::textField(Key key)
+{
+    // The lines that only set the text of a field.
+    LatticeFields& lattice = state.lattice;
+    ParamFields& params = state.params;
+    switch (key) {
+    case Key::LatticeConstant: return &lattice.latticeC;
+    case Key::LatticeIndexH: return &lattice.h;
+    case Key::LatticeIndexK: return &lattice.k;
+    case Key::LatticeIndexL: return &lattice.l;
+    case Key::RotateAllDeg: return &params.rotateAllDeg;
+    case Key::StartEnergy: return &params.startE;
+    case Key::DeltaEnergy: return &params.dE;
+    case Key::NumberOfCrystals: return &params.num;
+    case Key::DeltaX: return &params.dX;
+    case Key::DeltaY: return &params.dY;
+    case Key::Length: return &params.length;
+    case Key::Comment: return &state.comment;
+    default: return nullptr;
+    }
+}
+
 void LayoutReplay::apply(QStringView line)
 {
     const LayoutKeys::Line parsed = LayoutKeys::parse(line);
@@ -63,68 +85,65 @@ void LayoutReplay::apply(QStringView line)
     if (!parsed.matched)
         return;
     const QStringView value = parsed.value;
-    LatticeFields& lattice = state.lattice;
-    ParamFields& params = state.params;
-    switch (parsed.key) {
-    case Key::SelectedCrystal: {
-        // An index that names no preset would leave no crystal selected and
-        // a lattice constant of 0; such a line is ignored. Selecting the
-        // preset already selected changes nothing.
-        const int index = value.toInt(nullptr, 10);
-        if (index >= 0 && index < CrystalPresets::all().size() && index != lattice.selected) {
-            lattice.select(index);
-            state.d = lattice.spacingValue();
-            rebuild();
-        }
-        break;
+    if (QString* text = textField(parsed.key)) {
+        *text = fieldText(value);
+        return;
     }
-    case Key::LatticeConstant: lattice.latticeC = fieldText(value); break;
-    case Key::LatticeIndexH: lattice.h = fieldText(value); break;
-    case Key::LatticeIndexK: lattice.k = fieldText(value); break;
-    case Key::LatticeIndexL: lattice.l = fieldText(value); break;
-    case Key::LatticeSpacing:
-        lattice.spacing = fieldText(value);
-        // Every later energy converts with the loaded spacing.
-        state.d = lattice.spacingValue();
-        break;
-    case Key::SelectedType1: case Key::SelectedType2: case Key::SelectedType3: case Key::SelectedType4:
-    case Key::SelectedType5: case Key::SelectedType6: case Key::SelectedType7: {
-        // Checking another button switches the checked one off, and each of
-        // the two toggles rebuilds; the checked button of the exclusive group
-        // cannot be switched off, so a layout never has no type.
-        const int t = LayoutKeys::typeOf(parsed.key);
-        if (isOne(value) && params.type != t) {
-            params.type = t;
-            rebuild();
-            rebuild();
-        }
-        break;
+    if (LayoutKeys::typeOf(parsed.key) > 0) {
+        selectType(LayoutKeys::typeOf(parsed.key), value);
+        return;
     }
-    case Key::RotateAll: {
-        const bool on = isOne(value);
-        if (on != params.rotateAll) {
-            params.rotateAll = on;
-            rebuild();
-        }
-        break;
-    }
-    case Key::RotateAllDeg: params.rotateAllDeg = fieldText(value); break;
-    case Key::StartEnergy: params.startE = fieldText(value); break;
-    case Key::DeltaEnergy: params.dE = fieldText(value); break;
-    case Key::NumberOfCrystals: params.num = fieldText(value); break;
-    case Key::DeltaX: params.dX = fieldText(value); break;
-    case Key::DeltaY: params.dY = fieldText(value); break;
-    case Key::Length: params.length = fieldText(value); break;
-    case Key::NewLayout:
-        state.d = lattice.spacingValue();
-        rebuild();
-        break;
-    case Key::CrystalPosX: case Key::CrystalPosY: case Key::CrystalDeg: case Key::CrystalEnergy:
-    case Key::CrystalLength: case Key::CrystalInBeamC: case Key::CrystalBeamWidth:
+    if (LayoutKeys::isCrystalKey(parsed.key)) {
         if (parsed.crystal >= 0)
             applyCrystal(parsed.crystal, LayoutKeys::fieldOf(parsed.key), value);
+        return;
+    }
+    switch (parsed.key) {
+    case Key::SelectedCrystal: selectPreset(value); break;
+    case Key::LatticeSpacing:
+        state.lattice.spacing = fieldText(value);
+        // Every later energy converts with the loaded spacing.
+        state.d = state.lattice.spacingValue();
         break;
-    case Key::Comment: state.comment = fieldText(value); break;
+    case Key::RotateAll: {
+        const bool on = isOne(value);
+        if (on != state.params.rotateAll) {
+            state.params.rotateAll = on;
+            rebuild();
+        }
+        break;
+    }
+    case Key::NewLayout:
+        state.d = state.lattice.spacingValue();
+        rebuild();
+        break;
+    default: break;
+    }
+}
+
+void LayoutReplay::selectPreset(QStringView value)
+{
+    // An index that names no preset would leave no crystal selected and a
+    // lattice constant of 0; such a line is ignored. Selecting the preset
+    // already selected changes nothing.
+    LatticeFields& lattice = state.lattice;
+    const int index = value.toInt(nullptr, 10);
+    if (index >= 0 && index < CrystalPresets::all().size() && index != lattice.selected) {
+        lattice.select(index);
+        state.d = lattice.spacingValue();
+        rebuild();
+    }
+}
+
+void LayoutReplay::selectType(int type, QStringView value)
+{
+    // Checking another button switches the checked one off, and each of the
+    // two toggles rebuilds; the checked button of the exclusive group cannot
+    // be switched off, so a layout never has no type.
+    if (isOne(value) && state.params.type != type) {
+        state.params.type = type;
+        rebuild();
+        rebuild();
     }
 }
 

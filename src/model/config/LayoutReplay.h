@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/arrangement/ArrangementParams.h"
+#include "model/config/LayoutKeys.h"
 #include "model/optics/CrystalRow.h"
 
 struct LayoutState;
@@ -49,6 +50,10 @@ public:
     const QString& lastLine() const { return last; }
 
 private:
+    // The text of the field that a line of this key only sets, or none.
+    QString* textField(LayoutKeys::Key key);
+    void selectPreset(QStringView value);
+    void selectType(int type, QStringView value);
     void rebuild();
     void placePending();
     void applyCrystal(int index, CrystalRow::Field field, QStringView value);
