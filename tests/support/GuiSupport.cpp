@@ -133,7 +133,7 @@ std::unique_ptr<Body> makeBody(const Layout& l)
             b->click();
     }
     if (l.d > 0)
-        units.setD(l.d);
+        body->setSpacing(l.d);
     const int generation = body->layoutGeneration();
     typeInto(ca, "Num", l.num);
     // A count typed as it stood rebuilds nothing; the layout is built

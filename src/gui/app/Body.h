@@ -105,6 +105,11 @@ public:
     // row lists its harmonics from.
     const Reflections::Reflection& reflection() const { return reflectionInForce; }
 
+    // The lattice spacing in force, for the program and the crystals: the
+    // number the lattice panel's Spacing field shows, or a layout's.
+    void setSpacing(double d);
+    double spacing() const { return crystalList.spacing(); }
+
     // Counts the rebuilds of the arrangement.
     int layoutGeneration() const { return generation; }
 
@@ -180,8 +185,6 @@ private:
     // reused, and only the difference in count is made or deleted.
     void showCrystals(const QList<CrystalRow>& rows);
     void updateReflection();
-    // The lattice spacing in force, for the program and the crystals.
-    void setSpacing(double d);
     // The Tab order of the panels, and of the crystal rows from row `from`.
     void chainPanelsTabOrder();
     void chainTabOrder(qsizetype from);
