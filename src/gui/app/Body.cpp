@@ -117,6 +117,7 @@ void Body::takeForm()
     Save = form.Save;
     Load = form.Load;
     Comment = form.Comment;
+    Comment->setMaxLength(LayoutState::kCommentMaxLength);
     CL->addWidget(ACrystal::createHeader(), 0, 0);
     // The list scrolls to the field that Tab reaches; the area itself is
     // no stop.
@@ -806,11 +807,13 @@ bool Body::save(QString fname)
 
 void Body::saveLayout()
 {
-    const QString file = document->currentFile();
-    if (file.isEmpty())
-        document->saveAs();
-    else
-        save(file);
+    // A file that someone else has changed since, or that was cut short,
+    // is not replaced without a question.
+    switch (document->checkCurrentFile()) {
+    case LayoutDocument::SaveCheck::Go: save(document->currentFile()); break;
+    case LayoutDocument::SaveCheck::SaveAs: document->saveAs(); break;
+    case LayoutDocument::SaveCheck::Cancel: break;
+    }
 }
 
 void Body::saveAsChosen(const QString& name)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QUndoStack>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include "model/config/LayoutFileIO.h"
 #include "model/config/LayoutReplay.h"
 #include "model/config/LayoutWriter.h"
+#include "model/config/TextExcerpt.h"
 
 LayoutDocument::LayoutDocument(QWidget* window, QUndoStack* stack, RecentFiles* recent)
     : QObject(window), window(window), stack(stack), recent(recent)
@@ -57,6 +59,8 @@ void LayoutDocument::folderOf(const QString& path)
 void LayoutDocument::current(const QString& path)
 {
     file = QFileInfo(path).absoluteFilePath();
+    stamp = FileStamp::of(file);
+    cutShort = false;
     stack->setClean();
     recent->add(file);
     folderOf(file);
@@ -90,6 +94,12 @@ std::optional<LayoutDocument::Read> LayoutDocument::read(const QString& path, co
     r.layout = start;
     LayoutReplay replay(r.layout);
     replay.applyText(LayoutReplay::decode(bytes));
+    if (replay.matchedLines() == 0) {
+        // Not one line of a layout: a text or a file of another program,
+        // which must not become the file that Save replaces.
+        MessageBox::warning(window, tr("%1 is not a Kirondel layout.").arg(QFileInfo(path).fileName()));
+        return std::nullopt;
+    }
     r.rebuilt = replay.rebuilds() > 0;
     r.cutShort = !replay.endedWithComment();
     r.lastLine = replay.lastLine();
@@ -98,13 +108,67 @@ std::optional<LayoutDocument::Read> LayoutDocument::read(const QString& path, co
 
 void LayoutDocument::shown(const QString& path, const Read& read)
 {
-    current(path);
-    if (read.cutShort) {
-        // A saved layout always ends with its comment: this one was cut short.
-        MessageBox::warning(window, tr("\"%1\" ends without its Comment line, so it may be cut short. "
-                                       "What it holds up to its last line was loaded.\nLast line read: %2")
-                                        .arg(path, read.lastLine.left(200)));
+    if (!read.cutShort) {
+        current(path);
+        return;
     }
+    // A saved layout always ends with its comment: this one was cut short.
+    // Saving over it would make the loss final, so it becomes the file that
+    // Save writes only when the user says so; until then the layout is
+    // untitled. The question does not block.
+    file.clear();
+    stamp.reset();
+    cutShort = false;
+    updateTitle();
+    QMessageBox* box = MessageBox::warning(window, tr("\"%1\" ends without its Comment line, so it may be cut short. "
+                                                      "What it holds up to its last line was loaded.\nLast line read: %2")
+                                                       .arg(path, TextExcerpt::of(read.lastLine)));
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    box->setInformativeText(tr("Make it the current file, which Save replaces?"));
+    cutShortPath = path;
+    cutShortStep = stack->index();
+    connect(box, SIGNAL(buttonClicked(QAbstractButton*)), this, SLOT(cutShortAnswered(QAbstractButton*)));
+}
+
+void LayoutDocument::cutShortAnswered(QAbstractButton* button)
+{
+    const auto* box = qobject_cast<QMessageBox*>(sender());
+    // Only while the layout is still the one that was loaded.
+    if (!box || box->standardButton(button) != QMessageBox::Yes || stack->index() != cutShortStep)
+        return;
+    current(cutShortPath);
+    cutShort = true;
+}
+
+LayoutDocument::SaveCheck LayoutDocument::checkCurrentFile()
+{
+    if (file.isEmpty())
+        return SaveCheck::SaveAs;
+    const std::optional<FileStamp> now = FileStamp::of(file);
+    const QString name = QFileInfo(file).fileName();
+    QString why;
+    if (!now)
+        why = tr("\"%1\" has been deleted or moved since it was opened.").arg(name);
+    else if (!stamp || *now != *stamp)
+        why = tr("\"%1\" changed on disk since it was opened.").arg(name);
+    else if (cutShort)
+        why = tr("\"%1\" was cut short when it was loaded.").arg(name);
+    else
+        return SaveCheck::Go;
+    QMessageBox box(QMessageBox::Warning, name, why, QMessageBox::Cancel, window);
+    box.setInformativeText(tr("Overwrite it with this layout, or save the layout under another name?"));
+    QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* elsewhere = box.addButton(tr("Save As…"), QMessageBox::ActionRole);
+    box.setDefaultButton(elsewhere);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return SaveCheck::Go;
+    if (box.clickedButton() == elsewhere)
+        return SaveCheck::SaveAs;
+    return SaveCheck::Cancel;
 }
 
 void LayoutDocument::saveAs()
@@ -132,17 +196,26 @@ bool LayoutDocument::mayClose(const LayoutState& layout)
     default:
         return false;
     }
-    if (!file.isEmpty())
-        return write(file, layout);
+    QString target = file;
+    switch (file.isEmpty() ? SaveCheck::SaveAs : checkCurrentFile()) {
+    case SaveCheck::Go: break;
+    case SaveCheck::SaveAs:
+        if (!askNameNow(target))
+            return false;
+        break;
+    case SaveCheck::Cancel: return false;
+    }
+    return write(target, layout);
+}
+
+bool LayoutDocument::askNameNow(QString& name)
+{
     // Asked while the window closes: the answer is needed before it goes,
     // so the name is asked for in a dialog of its own, whose choice goes
     // nowhere else.
-    QString chosen;
-    {
-        const QSignalBlocker quiet(saveDialog);
-        if (saveDialog.exec() != QDialog::Accepted || saveDialog.selectedFiles().isEmpty())
-            return false;
-        chosen = saveDialog.selectedFiles().first();
-    }
-    return write(withSuffix(chosen), layout);
+    const QSignalBlocker quiet(saveDialog);
+    if (saveDialog.exec() != QDialog::Accepted || saveDialog.selectedFiles().isEmpty())
+        return false;
+    name = withSuffix(saveDialog.selectedFiles().first());
+    return true;
 }

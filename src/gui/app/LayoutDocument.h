@@ -5,8 +5,10 @@
 #include <QString>
 #include <optional>
 
+#include "model/config/FileStamp.h"
 #include "model/config/LayoutState.h"
 
+class QAbstractButton;
 class QUndoStack;
 class QWidget;
 class RecentFiles;
@@ -46,11 +48,18 @@ public:
         QString lastLine;
     };
     // Reads the file at path and applies it to `start`; none when it could
-    // not be read (the reason is shown).
+    // not be read or holds no line of a layout (the reason is shown).
     std::optional<Read> read(const QString& path, const LayoutState& start);
-    // What was read from path is shown: the file is the current one, and a
-    // file cut short is said so.
+    // What was read from path is shown: the file is the current one. A file
+    // cut short is said so, and becomes the current one only when the user
+    // agrees.
     void shown(const QString& path, const Read& read);
+
+    // Whether a save to the current file may go ahead. It asks first when
+    // the file has been changed, replaced or deleted by someone else since
+    // it was read or written, or was cut short when it was loaded.
+    enum class SaveCheck { Go, SaveAs, Cancel };
+    SaveCheck checkCurrentFile();
 
     // Asks whether to save unsaved changes before the window closes, and
     // saves `layout` when asked to: true when the window may close (saved,
@@ -62,9 +71,23 @@ public Q_SLOTS:
     void saveAs();
     void updateTitle();
 
+private Q_SLOTS:
+    void cutShortAnswered(QAbstractButton* button);
+
 private:
     void current(const QString& path);
     void folderOf(const QString& path);
+    // Asks for a name while the window closes; false when none was given.
+    bool askNameNow(QString& name);
+
+    // The current file as it was when it was last read or written.
+    std::optional<FileStamp> stamp;
+    // The current file was cut short when it was loaded.
+    bool cutShort = false;
+    // The file cut short that the user is asked about, and the step of the
+    // history that showed it.
+    QString cutShortPath;
+    int cutShortStep = -1;
 
     QWidget* window;
     QUndoStack* stack;

@@ -138,6 +138,8 @@ void ACrystal::commit(std::initializer_list<CrystalRow::Field> fields)
 {
     if (!list)
         return;
+    for (CrystalRow::Field f : fields)
+        CommittedField::takeLocaleDecimal(field(f));
     // The text the list wrote itself: visiting the field changes nothing.
     const CrystalRow& shown = list->row(crystal);
     bool typed = false;

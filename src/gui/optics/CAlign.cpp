@@ -96,6 +96,8 @@ void CAlign::fieldEdited()
     // A field left as the layout was built from it changes nothing: a visit
     // with the mouse or Tab rebuilds nothing and keeps the crystals edited
     // by hand.
+    for (const TextField& f : kTextFields)
+        CommittedField::takeLocaleDecimal(this->*f.field);
     if (fields() == applied)
         return;
     announce();

@@ -9,4 +9,8 @@ namespace CommittedField {
 // design step, not the typing that led to it.
 void settle(QLineEdit* field);
 
+// A number the user typed with the decimal separator of the locale is
+// rewritten with the point, before the field is read.
+void takeLocaleDecimal(QLineEdit* field);
+
 }

@@ -113,6 +113,8 @@ void MCrystal::crystalSelected()
 void MCrystal::calcSpacing()
 {
     // Fields left as the spacing was computed from them change nothing.
+    for (const TextField& f : kTextFields)
+        CommittedField::takeLocaleDecimal(this->*f.field);
     if (fields() == applied)
         return;
     LatticeFields f = fields();

@@ -73,7 +73,6 @@ QString* LayoutReplay::textField(Key key)
     case Key::DeltaX: return &params.dX;
     case Key::DeltaY: return &params.dY;
     case Key::Length: return &params.length;
-    case Key::Comment: return &state.comment;
     default: return nullptr;
     }
 }
@@ -84,7 +83,12 @@ void LayoutReplay::apply(QStringView line)
     lastWasComment = parsed.matched && parsed.key == Key::Comment;
     if (!parsed.matched)
         return;
+    ++matchedCount;
     const QStringView value = parsed.value;
+    if (parsed.key == Key::Comment) {
+        state.comment = value.left(LayoutState::kCommentMaxLength).toString();
+        return;
+    }
     if (QString* text = textField(parsed.key)) {
         *text = fieldText(value);
         return;

@@ -40,6 +40,9 @@ public:
     // Places the crystals of a rebuild that is still pending.
     void finish();
 
+    // Lines so far that start with a key of a layout file: a file with none
+    // is no layout at all.
+    qint64 matchedLines() const { return matchedCount; }
     // Rebuilds that the lines asked for so far.
     int rebuilds() const { return rebuildCount; }
     // Crystals placed so far (a measure of the work done).
@@ -69,6 +72,7 @@ private:
     };
     QList<Cached> cache;
     int rebuildCount = 0;
+    qint64 matchedCount = 0;
     qint64 placedCount = 0;
     bool lastWasComment = false;
     QString last;

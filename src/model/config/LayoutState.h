@@ -11,6 +11,10 @@
 // and the parameters panel's fields, every crystal row, the comment, and
 // the lattice spacing that the energy-angle conversions use.
 struct LayoutState {
+    // The comment keeps every character a file can hold (a field of the
+    // panels keeps at most 32,767, the line edit's own limit).
+    static constexpr int kCommentMaxLength = 64 << 20;
+
     LatticeFields lattice = LatticeFields::initial();
     ParamFields params;
     QList<CrystalRow> crystals;

@@ -28,4 +28,20 @@ bool readsAsNumber(const QString& text)
     return ok;
 }
 
+QString withPoint(const QString& text, const QLocale& locale)
+{
+    const QString decimal = locale.decimalPoint();
+    if (readsAsNumber(text) || decimal == QLatin1String(".") || !text.contains(decimal))
+        return text;
+    QLocale strict = locale;
+    strict.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    (void)strict.toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return text;
+    QString pointed = text;
+    pointed.replace(decimal, QStringLiteral("."));
+    return readsAsNumber(pointed) ? pointed : text;
+}
+
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // How the panels write numbers into their fields.
@@ -12,6 +13,12 @@ QString fixed(const char* format, double value);
 
 // Whether a field's text reads as a number; one that does not counts as 0.
 bool readsAsNumber(const QString& text);
+
+// A number typed the way the user's locale writes it ("8000,5" in German),
+// written with the point that every field and file reads; any other text
+// as it is. Group separators are never taken: "1,000" stays unreadable in
+// English rather than becoming 1.
+QString withPoint(const QString& text, const QLocale& locale);
 
 // The shortest general notation with 6 significant digits ("3.13507").
 QString general6(double value);

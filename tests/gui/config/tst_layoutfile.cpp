@@ -210,7 +210,6 @@ private Q_SLOTS:
         QTest::newRow("cut after a line") << whole.left(cut)
                                           << QString::fromUtf8(whole.mid(lineStart, cut - 1 - lineStart));
         QTest::newRow("cut inside a line") << whole.left(cut + 10) << "# Crystal";
-        QTest::newRow("empty file") << QByteArray() << "";
     }
     void aFileCutShortIsLoadedAndSaysSo()
     {

@@ -516,7 +516,8 @@ private Q_SLOTS:
     }
 
     // A line longer than a field gives the field what it holds, the first
-    // 32767 characters, as a shorter line of the same start does.
+    // 32767 characters, as a shorter line of the same start does; the
+    // comment holds any line.
     void aLongLineGivesWhatTheFieldHolds_data()
     {
         QTest::addColumn<QString>("key");
@@ -546,7 +547,9 @@ private Q_SLOTS:
         QFETCH(int, length);
         const QString value = QStringLiteral("0123456789").repeated(length / 10 + 1).left(length);
         const LayoutState s = LayoutSupport::replayed(startLayout(), key + value + QLatin1Char('\n'));
-        QCOMPARE(LayoutLines::field(s, field), value.left(32767));
+        // The comment keeps the whole line, as far as a line goes.
+        const qsizetype kept = field == QLatin1String("Comment") ? LineReader::kMaxLength - key.size() : 32767;
+        QCOMPARE(LayoutLines::field(s, field), value.left(kept));
     }
 
     // A line ends at LF, at CR LF, or at a CR alone; the line end is no part
@@ -593,7 +596,7 @@ private Q_SLOTS:
         const LayoutState s = LayoutSupport::replayed(startLayout(), text);
         QCOMPARE(s.params.startE, QStringLiteral("8000"));
         QCOMPARE(s.params.dE, QStringLiteral("7"));
-        QCOMPARE(s.comment, QString(32767, QLatin1Char('x')));
+        QCOMPARE(s.comment, QString(LineReader::kMaxLength - key.size(), QLatin1Char('x')));
     }
 
     // The line ends of every system, and any mixture of them, give the

@@ -1,0 +1,296 @@
+// The files behind a layout: a file that is no layout never becomes the
+// current file, a file cut short only when the user says so, a file that
+// someone else changed is not replaced without a question, a long comment
+// comes back whole, and numbers typed with the locale's decimal comma are
+// read.
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+
+#include "gui/app/MainMenu.h"
+#include "gui/app/RecentFiles.h"
+#include "gui/optics/FieldColour.h"
+#include "model/history/LayoutHistory.h"
+#include "support/GuiSupport.h"
+#include "support/LayoutSupport.h"
+
+using namespace GuiSupport;
+using TestSupport::fileBytes;
+using TestSupport::writeBytes;
+
+namespace {
+
+// Clicks the button of the next message box whose text is `button`, once
+// the box shows (also from inside its own event loop); the box's text goes
+// to *text.
+void clickInNextBox(const QString& button, QString* text = nullptr)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, text] {
+        for (QMessageBox* box : messageBoxes()) {
+            if (!box->isVisible())
+                continue;
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() != button)
+                    continue;
+                if (text)
+                    *text = box->text();
+                poll->stop();
+                poll->deleteLater();
+                b->click();
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+QByteArray savedText(int num, const QString& comment = QStringLiteral("saved"))
+{
+    LayoutState s = LayoutSupport::built(LayoutSupport::startLayout(), LayoutSupport::params(3, QString::number(num)));
+    s.comment = comment;
+    return LayoutSupport::text(s).toUtf8();
+}
+
+// A file changed by another program: other bytes and another time.
+void changeBehindTheProgram(const QString& path)
+{
+    writeBytes(path, savedText(4, QStringLiteral("someone else's")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+}
+
+}
+
+class TestDiskFiles : public KirondelTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        closeMessageBoxes();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void aFileThatIsNoLayoutChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("notes") << QByteArray("my notes\n");
+        QTest::newRow("empty") << QByteArray();
+        QByteArray binary;
+        for (int i = 0; i < 2048; ++i)
+            binary += static_cast<char>(i * 37 % 256);
+        QTest::newRow("binary") << binary;
+        QTest::newRow("keys cut to nothing") << QByteArray("# Comment\n# Start Energy:\n");
+    }
+    void aFileThatIsNoLayoutChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.cfg"));
+        writeBytes(path, bytes);
+        Body body;
+        const QStringList before = snapshot(body);
+        const int steps = body.history->stack.count();
+        QVERIFY(!body.load(path));
+        const QList<QMessageBox*> boxes = messageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->text(), QStringLiteral("notes.cfg is not a Kirondel layout."));
+        QCOMPARE(snapshot(body), before);
+        QCOMPARE(body.history->stack.count(), steps);
+        QVERIFY(body.document->currentFile().isEmpty());
+        QVERIFY(!body.menu->recent->files().contains(QFileInfo(path).absoluteFilePath()));
+        // Save asks for a name: the file is not written.
+        editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+        body.Save->click();
+        QVERIFY(body.document->saveDialog.isVisible());
+        body.document->saveDialog.reject();
+        QCOMPARE(fileBytes(path), bytes);
+    }
+
+    void aFileCutShortBecomesCurrentOnlyWhenTheUserSaysSo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cut.cfg"));
+        const QByteArray whole = savedText(3);
+        // Cut in the middle of the last crystal, with a bell and a tab in
+        // the last line.
+        const QByteArray cut = whole.left(whole.indexOf("# Crystal Length     : 2")) + "# Crystal\a\tLength 2 : "
+                               + QByteArray(200, 'x');
+        writeBytes(path, cut);
+        {
+            Body body;
+            QVERIFY(body.load(path));
+            QList<QMessageBox*> boxes = messageBoxes();
+            QCOMPARE(boxes.size(), 1);
+            // No more than 80 characters of the file, its controls escaped.
+            const QString text = boxes.first()->text();
+            const QString quoted = text.mid(text.indexOf(QStringLiteral("Last line read: ")) + 16);
+            QCOMPARE(quoted.size(), 80);
+            QVERIFY2(quoted.startsWith(QStringLiteral("# Crystal\\x07\\tLength 2 : xxx")), qPrintable(quoted));
+            QVERIFY(quoted.endsWith(QChar(0x2026)));
+            QVERIFY(body.document->currentFile().isEmpty());
+            QVERIFY(!body.menu->recent->files().contains(QFileInfo(path).absoluteFilePath()));
+            boxes.first()->button(QMessageBox::No)->click();
+            QVERIFY(body.document->currentFile().isEmpty());
+        }
+        closeMessageBoxes();
+        Body body;
+        QVERIFY(body.load(path));
+        messageBoxes().first()->button(QMessageBox::Yes)->click();
+        QCOMPARE(body.document->currentFile(), QFileInfo(path).absoluteFilePath());
+        QVERIFY(body.menu->recent->files().contains(QFileInfo(path).absoluteFilePath()));
+        // A save onto it asks first: Cancel keeps the file as it was.
+        editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+        QString asked;
+        clickInNextBox(QStringLiteral("Cancel"), &asked);
+        body.Save->click();
+        QVERIFY2(asked.contains(QStringLiteral("cut short")), qPrintable(asked));
+        QCOMPARE(fileBytes(path), cut);
+        clickInNextBox(QStringLiteral("Overwrite"));
+        body.Save->click();
+        QCOMPARE(fileBytes(path), LayoutSupport::text(body.layoutState()).toUtf8());
+        // Written whole, it is an ordinary file again.
+        closeMessageBoxes();
+        editCrystal(body, 1, "Energy", QStringLiteral("7980"));
+        body.Save->click();
+        QVERIFY(messageBoxes().isEmpty());
+        QCOMPARE(fileBytes(path), LayoutSupport::text(body.layoutState()).toUtf8());
+    }
+
+    void aFileChangedOnDiskIsNotReplacedWithoutAQuestion_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("rewritten") << "rewritten" << "changed on disk since it was opened";
+        QTest::newRow("replaced by another file") << "replaced" << "changed on disk since it was opened";
+        QTest::newRow("deleted") << "deleted" << "has been deleted or moved since it was opened";
+    }
+    void aFileChangedOnDiskIsNotReplacedWithoutAQuestion()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, asked);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("layout.cfg"));
+        writeBytes(path, savedText(5));
+        Body body;
+        QVERIFY(body.load(path));
+        // An unchanged file is saved without a question.
+        editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+        body.Save->click();
+        QVERIFY(messageBoxes().isEmpty());
+        QCOMPARE(fileBytes(path), LayoutSupport::text(body.layoutState()).toUtf8());
+
+        if (change == QLatin1String("rewritten")) {
+            CHECKED(changeBehindTheProgram(path));
+        } else if (change == QLatin1String("replaced")) {
+            const QString other = dir.filePath(QStringLiteral("other.cfg"));
+            writeBytes(other, savedText(4, QStringLiteral("someone else's")));
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(other, path));
+        } else {
+            QVERIFY(QFile::remove(path));
+        }
+        const QByteArray theirs = QFile::exists(path) ? fileBytes(path) : QByteArray();
+        editCrystal(body, 2, "Energy", QStringLiteral("7970"));
+        QString text;
+        clickInNextBox(QStringLiteral("Cancel"), &text);
+        body.Save->click();
+        QVERIFY2(text.contains(asked), qPrintable(text));
+        QCOMPARE(QFile::exists(path), change != QLatin1String("deleted"));
+        if (QFile::exists(path))
+            QCOMPARE(fileBytes(path), theirs);
+        QVERIFY(body.isWindowModified());
+
+        // Save As… asks for another name.
+        clickInNextBox(QStringLiteral("Save As…"));
+        body.Save->click();
+        QVERIFY(body.document->saveDialog.isVisible());
+        body.document->saveDialog.reject();
+
+        // Overwrite replaces it, and then the file is the program's again.
+        clickInNextBox(QStringLiteral("Overwrite"));
+        body.Save->click();
+        QCOMPARE(fileBytes(path), LayoutSupport::text(body.layoutState()).toUtf8());
+        QVERIFY(!body.isWindowModified());
+        editCrystal(body, 3, "Energy", QStringLiteral("7950"));
+        body.Save->click();
+        QVERIFY(messageBoxes().isEmpty());
+    }
+
+    void closingAsksBeforeReplacingAChangedFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("layout.cfg"));
+        writeBytes(path, savedText(5));
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        QVERIFY(body.load(path));
+        editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+        CHECKED(changeBehindTheProgram(path));
+        const QByteArray theirs = fileBytes(path);
+        // Save them? Save. The file changed: Cancel. The window stays.
+        answerNextMessageBox(QMessageBox::Save);
+        QString text;
+        QTimer::singleShot(0, [&text] { clickInNextBox(QStringLiteral("Cancel"), &text); });
+        QVERIFY(!body.close());
+        QVERIFY2(text.contains(QStringLiteral("changed on disk")), qPrintable(text));
+        QCOMPARE(fileBytes(path), theirs);
+        QVERIFY(body.isVisible());
+    }
+
+    void aLongCommentComesBackWhole()
+    {
+        QTemporaryDir dir;
+        const QString comment = QStringLiteral("0123456789").repeated(4000) + QStringLiteral("end");
+        const QString path = dir.filePath(QStringLiteral("long.cfg"));
+        const QByteArray bytes = savedText(3, comment);
+        writeBytes(path, bytes);
+        Body body;
+        QVERIFY(body.load(path));
+        QCOMPARE(body.Comment->text(), comment);
+        const QString again = dir.filePath(QStringLiteral("again.cfg"));
+        QVERIFY(body.save(again));
+        QCOMPARE(fileBytes(again), bytes);
+    }
+
+    void numbersTakeTheLocalesDecimalComma()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Body body;
+        typeInto(body.CA, "StartE", QStringLiteral("8000,5"));
+        QCOMPARE(fieldText(body.CA, "StartE"), QStringLiteral("8000.5"));
+        QVERIFY(!FieldColour::isUnreadable(body.CA->StartE));
+        QCOMPARE(fieldText(body.crystals[0], "Energy"), QStringLiteral(" 8000.5000"));
+        editCrystal(body, 1, "Energy", QStringLiteral("7990,25"));
+        QCOMPARE(fieldText(body.crystals[1], "Energy"), QStringLiteral(" 7990.2500"));
+        typeInto(body.MC, "LatticeC", QStringLiteral("5,431"));
+        QCOMPARE(fieldText(body.MC, "LatticeC"), QStringLiteral("5.431"));
+        QCOMPARE(fieldText(body.MC, "Spacing"), QStringLiteral("3.13559"));
+        // The point is read as well, and the file keeps the point.
+        typeInto(body.CA, "DE", QStringLiteral("-12.5"));
+        QCOMPARE(fieldText(body.crystals[2], "Energy"), QStringLiteral(" 7975.5000"));
+        QVERIFY(LayoutSupport::text(body.layoutState()).contains(QStringLiteral("# Start Energy       : 8000.5\n")));
+        // A group separator is never one.
+        typeInto(body.CA, "StartE", QStringLiteral("8.000,5"));
+        QVERIFY(FieldColour::isUnreadable(body.CA->StartE));
+    }
+
+    void aGroupSeparatorIsNoDecimalPoint()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Body body;
+        typeInto(body.CA, "StartE", QStringLiteral("8,000"));
+        QCOMPARE(fieldText(body.CA, "StartE"), QStringLiteral("8,000"));
+        QVERIFY(FieldColour::isUnreadable(body.CA->StartE));
+    }
+};
+
+KIRONDEL_GUI_TEST_MAIN(TestDiskFiles)
+#include "tst_diskfiles.moc"
