@@ -29,6 +29,7 @@
     {                                                       \
         TestSupport::prepareEnvironment();                  \
         QApplication app(argc, argv);                       \
+        TestSupport::useTestFont();                         \
         TestClass tc;                                       \
         return QTest::qExec(&tc, argc, argv);               \
     }

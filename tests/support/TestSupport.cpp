@@ -3,6 +3,10 @@
 #include <QSettings>
 
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 void KirondelTest::clearSettings()
@@ -49,6 +53,30 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 QString dataFile(const QString& name)
 {
     return QString::fromLocal8Bit(qgetenv("KIRONDEL_TEST_DATA")) + QLatin1Char('/') + name;
+}
+
+namespace {
+bool fontLoaded = false;
+}
+
+bool useTestFont()
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        qWarning("DejaVu Sans could not be loaded: tests that measure text will fail");
+        return false;
+    }
+    QFont font(families.first());
+    font.setPointSizeF(QGuiApplication::font().pointSizeF());
+    QGuiApplication::setFont(font);
+    fontLoaded = QFontInfo(QFont()).family() == families.first();
+    return fontLoaded;
+}
+
+bool testFontInUse()
+{
+    return fontLoaded;
 }
 
 bool sanitized()

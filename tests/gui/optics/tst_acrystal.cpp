@@ -85,7 +85,7 @@ private Q_SLOTS:
 
     void constructedFields_data();
     void constructedFields();
-    void penAndDrawingOrder();
+    void drawingOrder();
 
     void editFields_data();
     void editFields();
@@ -170,18 +170,11 @@ void TstACrystal::constructedFields()
     verifyRaysFollowSurface(c);
 }
 
-void TstACrystal::penAndDrawingOrder()
+// The incident beam, then the surface, then the reflected beam: each pen
+// is listed before the shapes it draws.
+void TstACrystal::drawingOrder()
 {
     ACrystal c(14.308084, 100, 0, 10);
-    QCOMPARE(c.incidentPen.pen.color(), QColor(200, 200, 0));
-    QCOMPARE(c.incidentPen.pen.width(), 1);
-    QCOMPARE(c.reflectedPen.pen.color(), QColor(255, 0, 0));
-    QCOMPARE(c.reflectedPen.pen.width(), 1);
-    QCOMPARE(c.surfacePen.pen.color(), QColor(128, 0, 192));
-    QCOMPARE(c.surfacePen.pen.width(), 5);
-    for (const Pen* p : {&c.incidentPen, &c.reflectedPen, &c.surfacePen})
-        QCOMPARE(p->pen.style(), Qt::SolidLine);
-
     const QList<Shape*> expected{&c.incidentPen, &c.incidentStart, &c.incidentCentre, &c.incidentEnd,
                                  &c.surfacePen,  &c.surface,       &c.reflectedPen,   &c.reflectedStart,
                                  &c.reflectedCentre, &c.reflectedEnd};

@@ -350,6 +350,7 @@ void TestShapeDrawing::degenerateMapper()
 // Labels measured once per text must look exactly like one drawInRect per point.
 void TestShapeDrawing::pointLabelsMatchDrawInRect()
 {
+    REQUIRE_TEST_FONT();
     const QString shortText = QStringLiteral("F");
     const QString longText = QStringLiteral("a label far too long for two hundred pixels at ten points");
     const QString texts[] = {shortText, longText, QStringLiteral("mid 12.5"), QString()};
