@@ -149,6 +149,36 @@ private Q_SLOTS:
             QStringLiteral("# Crystal Deg        : 1 :   20.000000")));
     }
 
+    // The name chosen while closing cannot be written: the error shows,
+    // and the window stays open with its changes, still unsaved.
+    void aSaveThatFailsWhileClosingKeepsTheWindow()
+    {
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowActive(&body));
+        editCrystal(body, 1, "Deg", QStringLiteral("20"));
+        const LayoutState edited = body.layoutState();
+        // No file can be made in /proc, not even by the superuser.
+        const QString name = QStringLiteral("/proc/kirondel-closing");
+        answerNextMessageBox(QMessageBox::Save);
+        QTimer::singleShot(200, &body.saveDialog, [&body, name] { chooseInDialog(body.saveDialog, name); });
+        QVERIFY(!body.close());
+        // The error stays on screen over the window until it is read.
+        QString error;
+        for (QMessageBox* box : messageBoxes()) {
+            if (box->isVisible())
+                error += box->text();
+        }
+        QVERIFY2(error.contains(QStringLiteral("kirondel-closing.cfg")), qPrintable(error));
+        QVERIFY(body.isVisible());
+        QVERIFY(body.layoutState() == edited);
+        QVERIFY(body.isWindowModified());
+        QVERIFY(body.menu->undoAction->isEnabled());
+        QCOMPARE(body.windowTitle(), QStringLiteral("Untitled[*] - Kirondel"));
+        QVERIFY(!QFile::exists(name + QStringLiteral(".cfg")));
+        closeMessageBoxes();
+    }
+
     void aFileDroppedOnTheWindowIsLoaded()
     {
         QTemporaryDir dir;
