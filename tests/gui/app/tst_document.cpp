@@ -266,6 +266,44 @@ private Q_SLOTS:
         Body next;
         QCOMPARE(next.loadDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
     }
+
+    // An "&" in a file name is shown as itself in Open Recent: the number
+    // stays the entry's only key, and the letter after the "&" is none.
+    void anAmpersandInARecentNameIsShownAndIsNoKey()
+    {
+        QTemporaryDir dir;
+        const QString ampersand = saved(dir, QStringLiteral("R&D.cfg"), QStringLiteral("research"));
+        const QString plain = saved(dir, QStringLiteral("plain.cfg"), QStringLiteral("plain"));
+        {
+            Body earlier;
+            QVERIFY(earlier.load(ampersand));
+            QVERIFY(earlier.load(plain));
+        }
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowActive(&body));
+        QMenu* menu = body.menu->recentMenu;
+        menu->popup(body.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->data().toString() == ampersand)
+                entry = a;
+        }
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("&2 R&&D.cfg"));
+        QCOMPARE(QKeySequence::mnemonic(entry->text()), QKeySequence(Qt::ALT | Qt::Key_2));
+        // What the menu shows: the text without its key marks.
+        QCOMPARE(entry->iconText(), QStringLiteral("2 R&D.cfg"));
+
+        // D chooses nothing; 2 loads the file.
+        QTest::keyClick(menu, Qt::Key_D);
+        QCOMPARE(body.Comment->text(), QString());
+        QVERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_2);
+        QCOMPARE(body.Comment->text(), QStringLiteral("research"));
+        QCOMPARE(body.document->currentFile(), ampersand);
+    }
 };
 
 KIRONDEL_GUI_TEST_MAIN(TestDocument)
