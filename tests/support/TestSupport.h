@@ -47,7 +47,7 @@ bool testFontInUse();
 }
 
 // The first check of a test that measures text.
-#define REQUIRE_TEST_FONT() \
+#define REQUIRE_TEST_FONT()                                                                                            \
     QVERIFY2(TestSupport::testFontInUse(), "DejaVu Sans could not be loaded: install fonts-dejavu-core (scripts/deps)")
 
 // Runs a checking helper; a failure inside it ends the test function too.

@@ -191,8 +191,8 @@ private Q_SLOTS:
         QVERIFY(w.canvas.mapTo(&w, QPoint()) != QPoint());
         const Point cross = body->crossPoints.at(CrossPoints::pairIndex(0, 1, 3));
         // Nothing else is drawn within a millimetre of it.
-        for (const Point& other : {body->avgCrossTrail.points.last(), body->imagePointTrail.points.last(),
-                                   body->centrePoints.centre()})
+        for (const Point& other :
+             {body->avgCrossTrail.points.last(), body->imagePointTrail.points.last(), body->centrePoints.centre()})
             QVERIFY(std::hypot(other.x - cross.x, other.y - cross.y) > 1);
         w.setRealC(QRectF(cross.x - 10, cross.y - 10, 20, 20));
         const QImage image = onScreen(w);
