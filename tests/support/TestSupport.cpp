@@ -59,18 +59,24 @@ namespace {
 bool fontLoaded = false;
 }
 
+const char* const kTestFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+QString loadFont(const QString& file)
+{
+    return QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file)).value(0);
+}
+
 bool useTestFont()
 {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty()) {
+    const QString family = loadFont(QString::fromLatin1(kTestFontFile));
+    if (family.isEmpty()) {
         qWarning("DejaVu Sans could not be loaded: tests that measure text will fail");
         return false;
     }
-    QFont font(families.first());
+    QFont font(family);
     font.setPointSizeF(QGuiApplication::font().pointSizeF());
     QGuiApplication::setFont(font);
-    fontLoaded = QFontInfo(QFont()).family() == families.first();
+    fontLoaded = QFontInfo(QFont()).family() == family;
     return fontLoaded;
 }
 

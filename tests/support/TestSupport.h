@@ -42,6 +42,11 @@ bool sanitized();
 // glyphs whatever fonts the machine has. Call once the application object
 // exists; false when the font file cannot be loaded.
 bool useTestFont();
+// Loads a font file for the application; its first family, or an empty
+// text when the file cannot be loaded.
+QString loadFont(const QString& file);
+// The file of the test font.
+extern const char* const kTestFontFile;
 // Whether useTestFont() succeeded: tests that measure text check it first.
 bool testFontInUse();
 }
