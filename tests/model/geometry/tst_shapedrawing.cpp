@@ -351,8 +351,10 @@ void TestShapeDrawing::degenerateMapper()
 }
 
 // Labels measured once per text must look exactly like one drawInRect per
-// point, in the test font and in one whose lines have a leading (the
-// Japanese texts' font, which scripts/deps installs).
+// point, in the test font and in one whose widths do not scale exactly with
+// its size, so that a fitted text may overflow its box by a fraction of a
+// pixel and drawText clips it (the Japanese texts' font, which scripts/deps
+// installs).
 void TestShapeDrawing::pointLabelsMatchDrawInRect_data()
 {
     QTest::addColumn<QString>("fontFile");
