@@ -370,7 +370,9 @@ void TestShapeDrawing::pointLabelsMatchDrawInRect()
     QVERIFY2(!family.isEmpty(), qPrintable(fontFile));
     const QFont testFont = QGuiApplication::font();
     const auto restore = qScopeGuard([testFont] { QGuiApplication::setFont(testFont); });
-    QGuiApplication::setFont(QFont(family, testFont.pointSize()));
+    QFont font(family);
+    font.setPointSizeF(testFont.pointSizeF());
+    QGuiApplication::setFont(font);
     const QString shortText = QStringLiteral("F");
     const QString longText = QStringLiteral("a label far too long for two hundred pixels at ten points");
     const QString texts[] = {shortText, longText, QStringLiteral("mid 12.5"), QString()};
