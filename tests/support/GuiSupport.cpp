@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -193,6 +195,16 @@ void drag(QWidget* canvas, Qt::MouseButton button, QPoint a, QPoint b, Qt::Keybo
     QTest::mousePress(canvas, button, modifiers, a);
     QTest::mouseMove(canvas, b);
     QTest::mouseRelease(canvas, button, modifiers, b);
+}
+
+QImage onScreen(QWidget& window)
+{
+    window.repaint();
+    QCoreApplication::processEvents();
+    QScreen* screen = window.screen();
+    if (!screen)
+        return QImage();
+    return screen->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QImage paintWindow(DispABase& w, QSize size, QImage::Format format)

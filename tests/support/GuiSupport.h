@@ -30,6 +30,7 @@
     {                                                       \
         TestSupport::prepareEnvironment();                  \
         QApplication app(argc, argv);                       \
+        TestSupport::useTestFont();                         \
         TestClass tc;                                       \
         return QTest::qExec(&tc, argc, argv);               \
     }
@@ -98,6 +99,9 @@ void sendWheel(QWidget* canvas, int angleDeltaY);
 // A left or right drag from a to b with the given modifiers held at the press.
 void drag(QWidget* canvas, Qt::MouseButton button, QPoint a, QPoint b,
           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// What a window shows on screen, once its pending paints are done: the
+// pixels the window system holds for the whole window.
+QImage onScreen(QWidget& window);
 // A window painted into an image exactly as its canvas paints itself.
 QImage paintWindow(DispABase& w, QSize size, QImage::Format format = QImage::Format_RGB32);
 // Finite corners and a positive, finite extent.

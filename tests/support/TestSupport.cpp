@@ -3,6 +3,10 @@
 #include <QSettings>
 
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 void KirondelTest::clearSettings()
@@ -49,6 +53,36 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 QString dataFile(const QString& name)
 {
     return QString::fromLocal8Bit(qgetenv("KIRONDEL_TEST_DATA")) + QLatin1Char('/') + name;
+}
+
+namespace {
+bool fontLoaded = false;
+}
+
+const char* const kTestFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+QString loadFont(const QString& file)
+{
+    return QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file)).value(0);
+}
+
+bool useTestFont()
+{
+    const QString family = loadFont(QString::fromLatin1(kTestFontFile));
+    if (family.isEmpty()) {
+        qWarning("DejaVu Sans could not be loaded: tests that measure text will fail");
+        return false;
+    }
+    QFont font(family);
+    font.setPointSizeF(QGuiApplication::font().pointSizeF());
+    QGuiApplication::setFont(font);
+    fontLoaded = QFontInfo(QFont()).family() == family;
+    return fontLoaded;
+}
+
+bool testFontInUse()
+{
+    return fontLoaded;
 }
 
 bool sanitized()

@@ -36,7 +36,24 @@ QString dataFile(const QString& name);
 // Whether this build runs under the address or undefined-behaviour
 // sanitizer, which makes every step several times slower.
 bool sanitized();
+// Makes DejaVu Sans, loaded from its file (fonts-dejavu-core, which
+// scripts/deps installs), the application's font at the size the platform
+// gives, so that every test that draws or measures text sees the same
+// glyphs whatever fonts the machine has. Call once the application object
+// exists; false when the font file cannot be loaded.
+bool useTestFont();
+// Loads a font file for the application; its first family, or an empty
+// text when the file cannot be loaded.
+QString loadFont(const QString& file);
+// The file of the test font.
+extern const char* const kTestFontFile;
+// Whether useTestFont() succeeded: tests that measure text check it first.
+bool testFontInUse();
 }
+
+// The first check of a test that measures text.
+#define REQUIRE_TEST_FONT()                                                                                            \
+    QVERIFY2(TestSupport::testFontInUse(), "DejaVu Sans could not be loaded: install fonts-dejavu-core (scripts/deps)")
 
 // Runs a checking helper; a failure inside it ends the test function too.
 #define CHECKED(call)                        \
@@ -56,6 +73,7 @@ bool sanitized();
     {                                                       \
         TestSupport::prepareEnvironment();                  \
         QGuiApplication app(argc, argv);                    \
+        TestSupport::useTestFont();                         \
         TestClass tc;                                       \
         return QTest::qExec(&tc, argc, argv);               \
     }

@@ -96,6 +96,15 @@ private:
             layout.single = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\t'))
                             && !text.contains(QChar::LineSeparator);
             if (layout.single) {
+                // drawText clips a text that overflows its box, as a fitted
+                // one may by a fraction of a pixel in a font whose widths do
+                // not scale exactly with its size; such a text is drawn as
+                // drawText draws it.
+                const QRectF place(QPointF(), box.size());
+                p->setFont(work);
+                layout.single = place.contains(p->boundingRect(place, kLabelFlags, text));
+            }
+            if (layout.single) {
                 layout.text.setText(text);
                 layout.text.setTextFormat(Qt::PlainText);
                 layout.text.prepare(QTransform(), work);

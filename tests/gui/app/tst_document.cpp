@@ -149,6 +149,36 @@ private Q_SLOTS:
             QStringLiteral("# Crystal Deg        : 1 :   20.000000")));
     }
 
+    // The name chosen while closing cannot be written: the error shows,
+    // and the window stays open with its changes, still unsaved.
+    void aSaveThatFailsWhileClosingKeepsTheWindow()
+    {
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowActive(&body));
+        editCrystal(body, 1, "Deg", QStringLiteral("20"));
+        const LayoutState edited = body.layoutState();
+        // No file can be made in /proc, not even by the superuser.
+        const QString name = QStringLiteral("/proc/kirondel-closing");
+        answerNextMessageBox(QMessageBox::Save);
+        QTimer::singleShot(200, &body.document->saveDialog, [&body, name] { chooseInDialog(body.document->saveDialog, name); });
+        QVERIFY(!body.close());
+        // The error stays on screen over the window until it is read.
+        QString error;
+        for (QMessageBox* box : messageBoxes()) {
+            if (box->isVisible())
+                error += box->text();
+        }
+        QVERIFY2(error.contains(QStringLiteral("kirondel-closing.cfg")), qPrintable(error));
+        QVERIFY(body.isVisible());
+        QVERIFY(body.layoutState() == edited);
+        QVERIFY(body.isWindowModified());
+        QVERIFY(body.menu->undoAction->isEnabled());
+        QCOMPARE(body.windowTitle(), QStringLiteral("Untitled[*] - Kirondel"));
+        QVERIFY(!QFile::exists(name + QStringLiteral(".cfg")));
+        closeMessageBoxes();
+    }
+
     void aFileDroppedOnTheWindowIsLoaded()
     {
         QTemporaryDir dir;
@@ -235,6 +265,44 @@ private Q_SLOTS:
         QCOMPARE(body.document->saveDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
         Body next;
         QCOMPARE(next.document->loadDialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
+    }
+
+    // An "&" in a file name is shown as itself in Open Recent: the number
+    // stays the entry's only key, and the letter after the "&" is none.
+    void anAmpersandInARecentNameIsShownAndIsNoKey()
+    {
+        QTemporaryDir dir;
+        const QString ampersand = saved(dir, QStringLiteral("R&D.cfg"), QStringLiteral("research"));
+        const QString plain = saved(dir, QStringLiteral("plain.cfg"), QStringLiteral("plain"));
+        {
+            Body earlier;
+            QVERIFY(earlier.load(ampersand));
+            QVERIFY(earlier.load(plain));
+        }
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowActive(&body));
+        QMenu* menu = body.menu->recentMenu;
+        menu->popup(body.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->data().toString() == ampersand)
+                entry = a;
+        }
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("&2 R&&D.cfg"));
+        QCOMPARE(QKeySequence::mnemonic(entry->text()), QKeySequence(Qt::ALT | Qt::Key_2));
+        // What the menu shows: the text without its key marks.
+        QCOMPARE(entry->iconText(), QStringLiteral("2 R&D.cfg"));
+
+        // D chooses nothing; 2 loads the file.
+        QTest::keyClick(menu, Qt::Key_D);
+        QCOMPARE(body.Comment->text(), QString());
+        QVERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_2);
+        QCOMPARE(body.Comment->text(), QStringLiteral("research"));
+        QCOMPARE(body.document->currentFile(), ampersand);
     }
 };
 

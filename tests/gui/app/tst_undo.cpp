@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <malloc.h>
@@ -172,6 +173,83 @@ private Q_SLOTS:
         QVERIFY(!body->menu->redoAction->isEnabled());
         QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
         QVERIFY(messageBoxes().isEmpty());
+    }
+
+    // A copy of the current layout edited by hand in its crystal lines
+    // alone: the lattice and setup fields load as they stand, and the load
+    // is still one step that undo takes back whole.
+    void loadingAHandEditedCopyIsOneStep_data()
+    {
+        QTest::addColumn<QStringList>("edits"); // "field line name|crystal|new value"
+        QTest::addColumn<QStringList>("shown"); // "crystal|field|text shown"
+        QTest::newRow("one crystal moved") << QStringList{"Crystal Pos X|2|6.5"} << QStringList{"2|X|    6.50000"};
+        QTest::newRow("two crystals: one lowered, one retuned")
+            << QStringList{"Crystal Pos Y|0|-1.25", "Crystal Energy|4|7930"}
+            << QStringList{"0|Y|   -1.25000", "4|Energy| 7930.0000"};
+    }
+    void loadingAHandEditedCopyIsOneStep()
+    {
+        QFETCH(QStringList, edits);
+        QFETCH(QStringList, shown);
+        QTemporaryDir dir;
+        auto body = makeBody(layout(3, "6"));
+        const QString path = dir.filePath(QStringLiteral("copy.cfg"));
+        QString text = QString::fromUtf8(LayoutWriter::write(body->layoutState()));
+        for (const QString& e : edits) {
+            const QStringList part = e.split(QLatin1Char('|'));
+            const QRegularExpression line(QStringLiteral("^(# %1 *: %2 :).*$").arg(part[0], part[1]),
+                                          QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(text).hasMatch(), qPrintable(e));
+            text.replace(line, QStringLiteral("\\1 ") + part[2]);
+        }
+        CHECKED(TestSupport::writeBytes(path, text.toUtf8()));
+        const Seen before = seen(*body);
+        const int steps = body->history->stack.count();
+
+        QVERIFY(body->load(path));
+        for (const QString& sh : shown) {
+            const QStringList part = sh.split(QLatin1Char('|'));
+            QCOMPARE(fieldText(body->crystals[part[0].toInt()], qPrintable(part[1])), part[2]);
+        }
+        const Seen after = seen(*body);
+        QCOMPARE(body->history->stack.count(), steps + 1);
+        body->menu->undoAction->trigger();
+        QVERIFY2(seen(*body) == before, qPrintable(firstDifference(seen(*body), before)));
+        body->menu->redoAction->trigger();
+        QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
+    }
+
+    // An edit made after undoing a step that replaced the rows belongs to
+    // the rows shown now: undoing it brings back this layout's crystal, not
+    // the one of the layout that was undone.
+    void anEditAfterUndoingAWholeLayoutUndoesToTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("rebuild") << int(Step::StartEnergy);
+        QTest::newRow("setup change") << int(Step::SetupType);
+        QTest::newRow("load") << int(Step::Load);
+    }
+    void anEditAfterUndoingAWholeLayoutUndoesToTheCurrentRow()
+    {
+        QFETCH(int, step);
+        QTemporaryDir dir;
+        const QString file = savedLayout(dir);
+        auto body = makeBody(layout(3, "6"));
+        CHECKED(takeStep(*body, Step(step), file));
+        // The crystal of the replaced layout differs from the current one.
+        const QString replaced = fieldText(body->crystals[2], "X");
+        body->menu->undoAction->trigger();
+        const Seen current = seen(*body);
+        QVERIFY(fieldText(body->crystals[2], "X") != replaced);
+
+        editCrystal(*body, 2, "X", QStringLiteral("4.75"));
+        QVERIFY(!(seen(*body) == current));
+        body->menu->undoAction->trigger();
+        QVERIFY2(seen(*body) == current, qPrintable(firstDifference(seen(*body), current)));
+        // And redo makes the edit again on this layout.
+        body->menu->redoAction->trigger();
+        QCOMPARE(fieldText(body->crystals[2], "X"), QStringLiteral("    4.75000"));
+        QCOMPARE(body->crystals.size(), 6);
     }
 
     void anEditAfterAnUndoDropsTheRedo()

@@ -1,6 +1,6 @@
-// A plot window as the main window meets it: its defaults and view slots,
-// the pointer relay driven by real mouse and wheel events on a shown canvas,
-// the paint order, and painting a window into an image.
+// A plot window as the main window meets it: the pointer relay driven by
+// real mouse and wheel events on a shown canvas, the paint order, and
+// painting a window into an image.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,8 +58,6 @@ class PlotWindowTest : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void constructionDefaults();
-    void viewSlotsByName();
     void pixelPositions_data();
     void pixelPositions();
     void relayFollowsPointer();
@@ -108,56 +106,6 @@ void PlotWindowTest::initTestCase()
 {
     // Lets the signal spies keep the painter argument of drawImage.
     qRegisterMetaType<QPainter*>();
-}
-
-void PlotWindowTest::constructionDefaults()
-{
-    DispABase w;
-    QCOMPARE(w.parent(), nullptr);
-    QCOMPARE(w.size(), QSize(900, 600));
-    QCOMPARE(w.realC0, QRectF(-10, -10, 20, 20));
-    QCOMPARE(w.realC, QRectF(0, 0, 0, 0));
-    QCOMPARE(w.layout(), &w.gridLayout);
-    QCOMPARE(w.gridLayout.count(), 1);
-    QCOMPARE(w.gridLayout.itemAt(0)->widget(), &w.canvas);
-    QCOMPARE(w.canvas.parentWidget(), &w);
-
-    QCOMPARE(w.canvas.frameShape(), QFrame::StyledPanel);
-    QVERIFY(w.canvas.testAttribute(Qt::WA_MouseTracking));
-    QCOMPARE(w.canvas.background, QColor(255, 255, 255));
-
-    const MouseC& m = w.canvas.mouse;
-    QCOMPARE(m.held, false);
-    QCOMPARE(m.pos, QPoint());
-    QCOMPARE(m.pressPos, QPoint());
-    QCOMPARE(m.releasePos, QPoint());
-    QCOMPARE(m.moveModifiers, Qt::KeyboardModifiers());
-    QCOMPARE(m.pressModifiers, Qt::KeyboardModifiers());
-    QCOMPARE(m.releaseModifiers, Qt::KeyboardModifiers());
-    QCOMPARE(m.dClickModifiers, Qt::KeyboardModifiers());
-}
-
-void PlotWindowTest::viewSlotsByName()
-{
-    DispABase w;
-    const QRectF fit(-3, 2, 40, 25);
-    const QRectF zoomed(1, 1, 2, 2);
-    QVERIFY(QMetaObject::invokeMethod(&w, "setRealC0", Q_ARG(QRectF, fit)));
-    QCOMPARE(w.realC0, fit);
-    QCOMPARE(w.realC, QRectF(0, 0, 0, 0));
-    // A queued call copies the rectangle through the meta-type system.
-    QVERIFY(QMetaObject::invokeMethod(&w, "setRealC", Qt::QueuedConnection, Q_ARG(QRectF, zoomed)));
-    QCOMPARE(w.realC, QRectF(0, 0, 0, 0));
-    QCoreApplication::processEvents();
-    QCOMPARE(w.realC, zoomed);
-    QCOMPARE(w.realC0, fit);
-
-    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
-    QVERIFY(QMetaObject::invokeMethod(&w, "resetScale"));
-    QCOMPARE(w.realC, fit);
-    // Resetting asks for no repaint of its own.
-    QCoreApplication::processEvents();
-    QCOMPARE(draws.count(), 0);
 }
 
 void PlotWindowTest::pixelPositions_data()

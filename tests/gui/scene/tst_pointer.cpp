@@ -310,6 +310,68 @@ private Q_SLOTS:
         QCOMPARE(view(), around);
     }
 
+    // A scene of thirty crystals is painted from layers around the last
+    // crystals edited. Hovering any crystal's beam or surface in the graph
+    // or the crystals window highlights that crystal's shape on screen, and
+    // nothing else; once the pointer is off every shape the picture is as
+    // before.
+    void hoverHighlightsAnyCrystalOfALargeScene_data()
+    {
+        QTest::addColumn<bool>("crystalsWindow");
+        QTest::addColumn<int>("crystal");
+        for (bool crystals : {false, true}) {
+            const QByteArray window = crystals ? "crystals window, " : "graph window, ";
+            QTest::newRow(window + "the first") << crystals << 0;
+            QTest::newRow(window + "one between") << crystals << 12;
+            QTest::newRow(window + "the last") << crystals << 29;
+            QTest::newRow(window + "edited before the last edit") << crystals << 5;
+            QTest::newRow(window + "edited last") << crystals << 20;
+        }
+    }
+    void hoverHighlightsAnyCrystalOfALargeScene()
+    {
+        QFETCH(bool, crystalsWindow);
+        QFETCH(int, crystal);
+        body = makeBody(layout(3, QStringLiteral("30")));
+        editCrystal(*body, 5, "Energy", QStringLiteral("7926"));
+        editCrystal(*body, 20, "Energy", QStringLiteral("7698.5"));
+        DispABase& w = crystalsWindow ? body->crystalsWindow : body->graphWindow;
+        QVERIFY(showCanvas(w, kCanvas));
+        CrystalOptics* c = body->crystalList.opticsList().at(crystal);
+        w.setRealC(QRectF(c->centreX() - 100, c->centreY() - 100, 200, 200));
+        const QImage plain = onScreen(w);
+        QVERIFY(!plain.isNull());
+
+        // The pointer on the crystal's centre.
+        sendMove(&w.canvas, QPoint(300, 200));
+        QVERIFY(body->hoverIndex >= 0);
+        QVERIFY(c->drawingList().contains(body->shapes.at(body->hoverIndex)));
+        const QImage lit = onScreen(w);
+        const QList<QRgb> own{c->incidentPen.pen.color().rgb(), c->reflectedPen.pen.color().rgb(),
+                              c->surfacePen.pen.color().rgb()};
+        int changed = 0;
+        for (int y = 0; y < lit.height(); ++y) {
+            for (int x = 0; x < lit.width(); ++x) {
+                if (lit.pixel(x, y) == plain.pixel(x, y))
+                    continue;
+                // Only the crystal's own lines change: widened, and their
+                // dashed carriers laid out anew for the wider pen.
+                ++changed;
+                QVERIFY2(own.contains(lit.pixel(x, y) | 0xff000000u) || own.contains(plain.pixel(x, y) | 0xff000000u),
+                         qPrintable(QStringLiteral("%1 at %2, %3").arg(QColor(lit.pixel(x, y)).name()).arg(x).arg(y)));
+            }
+        }
+        QVERIFY2(changed > 50, qPrintable(QString::number(changed)));
+
+        // On, over the view, to a place off every shape.
+        for (int y = 5; y < kCanvas.height() && body->hoverIndex >= 0; y += 15) {
+            for (int x = 5; x < kCanvas.width() && body->hoverIndex >= 0; x += 15)
+                sendMove(&w.canvas, QPoint(x, y));
+        }
+        QCOMPARE(body->hoverIndex, -1);
+        QVERIFY(onScreen(w) == plain);
+    }
+
     void squareGrid_data()
     {
         QTest::addColumn<QSize>("canvasSize");

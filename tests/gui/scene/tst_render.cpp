@@ -30,6 +30,50 @@ int countColour(const QImage& image, QColor colour)
     return n;
 }
 
+// The pixel of the whole window w on whose centre a dot at model point
+// (x, y) is centred, as its canvas maps the point at its last paint.
+QPoint onWindow(const DispABase& w, double x, double y)
+{
+    const ChCoord& cc = w.canvas.coord;
+    const QPoint inCanvas(static_cast<int>(std::floor(cc.toPixelX(x) + 0.5)),
+                          static_cast<int>(std::floor(cc.toPixelY(y) + 0.5)));
+    return w.canvas.mapTo(&w, inCanvas);
+}
+
+// Whether the three by three pixels about c all show the colour: the core
+// of a dot, which no line one pixel wide fills.
+bool dotAt(const QImage& image, QPoint c, QColor colour)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint q = c + QPoint(dx, dy);
+            if (!image.rect().contains(q) || image.pixelColor(q) != colour)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether some pixel at a distance from r0 to r1 about c shows the colour:
+// a line that runs through c, seen just outside the dot drawn over it.
+bool ringHas(const QImage& image, QPoint c, QColor colour, double r0 = 4, double r1 = 8)
+{
+    for (int dy = -8; dy <= 8; ++dy) {
+        for (int dx = -8; dx <= 8; ++dx) {
+            const double r = std::hypot(dx, dy);
+            const QPoint q = c + QPoint(dx, dy);
+            if (r >= r0 && r <= r1 && image.rect().contains(q) && image.pixelColor(q) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString text(QPoint p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
+
 QString readout(double x, double y)
 {
     return QString::asprintf("(%8.3f, %8.3f): %8.3f", x, y, std::sqrt(x * x + y * y));
@@ -122,6 +166,99 @@ private Q_SLOTS:
         const QImage image = paintWindow(body->graphWindow, kCanvas);
         QVERIFY(textPixels(image) > 0);
         QVERIFY(countColour(image, QColor(192, 192, 0)) > 0);
+    }
+
+    // The crossings of the reflected central beams are dots in the Focus
+    // Point and Imaging Point windows, on screen where the two beams cross,
+    // with the canvas set in from the window's edge. Crystal 1 is turned so
+    // that its beam crosses crystal 0's steeply, and crystal 2, whose colour
+    // the dots take, is moved far off.
+    void crossingDotsShowWhereTheBeamsCross_data()
+    {
+        QTest::addColumn<bool>("imaging");
+        QTest::newRow("Focus Point window") << false;
+        QTest::newRow("Imaging Point window") << true;
+    }
+    void crossingDotsShowWhereTheBeamsCross()
+    {
+        QFETCH(bool, imaging);
+        auto body = makeBody(layout(3, QStringLiteral("3")));
+        editCrystal(*body, 1, "Deg", QStringLiteral("25"));
+        editCrystal(*body, 2, "X", QStringLiteral("100"));
+        editCrystal(*body, 2, "Y", QStringLiteral("-50"));
+        DispABase& w = imaging ? body->imagingWindow : body->focusWindow;
+        QVERIFY(showCanvas(w, QSize(400, 400)));
+        QVERIFY(w.canvas.mapTo(&w, QPoint()) != QPoint());
+        const Point cross = body->crossPoints.at(CrossPoints::pairIndex(0, 1, 3));
+        // Nothing else is drawn within a millimetre of it.
+        for (const Point& other :
+             {body->avgCrossTrail.points.last(), body->imagePointTrail.points.last(), body->centrePoints.centre()})
+            QVERIFY(std::hypot(other.x - cross.x, other.y - cross.y) > 1);
+        w.setRealC(QRectF(cross.x - 10, cross.y - 10, 20, 20));
+        const QImage image = onScreen(w);
+        const QPoint at = onWindow(w, cross.x, cross.y);
+        const QColor dots = body->crystalList.colour(2);
+        QVERIFY2(dotAt(image, at, dots), qPrintable(text(at)));
+        QVERIFY(ringHas(image, at, body->crystalList.colour(0)));
+        QVERIFY(ringHas(image, at, body->crystalList.colour(1)));
+    }
+
+    // The trail points and the mean crystal centre are dots on screen where
+    // they lie among the lines: the focus where the crystals' beams cross,
+    // the mean centre of one crystal where its beams meet its surface, and
+    // the imaging point, which no line passes, at its place in the view.
+    void trailAndCentreDotsShowWhereTheyLie_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::newRow("focus trail point") << 0;
+        QTest::newRow("imaging trail point") << 1;
+        QTest::newRow("mean centre of one crystal") << 2;
+        QTest::newRow("mean centre of thirty, after an edit") << 3;
+    }
+    void trailAndCentreDotsShowWhereTheyLie()
+    {
+        QFETCH(int, what);
+        const QString count = what == 2 ? QStringLiteral("1") : what == 3 ? QStringLiteral("30") : QStringLiteral("3");
+        auto body = makeBody(layout(3, count));
+        if (what == 3)
+            editCrystal(*body, 12, "Energy", QStringLiteral("7818"));
+        DispABase& w = what == 0 ? body->focusWindow : what == 1 ? body->imagingWindow : body->graphWindow;
+        QVERIFY(showCanvas(w, QSize(400, 400)));
+        QVERIFY(w.canvas.mapTo(&w, QPoint()) != QPoint());
+        Point p;
+        QColor colour;
+        QList<QColor> lines;
+        if (what == 0) {
+            // The newest point ends the trail's last join, whose end dots
+            // take the trail's colour.
+            QVERIFY(body->avgCrossTrail.points.size() > 1);
+            p = body->avgCrossTrail.points.last();
+            colour = QColor(200, 0, 200);
+            // The beams run together there; the last one is drawn over the others.
+            lines << body->crystalList.colour(body->crystalList.size() - 1);
+        } else if (what == 1) {
+            p = body->imagePointTrail.points.last();
+            colour = QColor(0, 160, 200);
+        } else {
+            p = body->centrePoints.centre();
+            colour = QColor(255, 0, 200);
+            if (what == 2)
+                lines << body->crystalList.optics(0).incidentPen.pen.color() << body->crystalList.optics(0).surfacePen.pen.color();
+        }
+        w.setRealC(QRectF(p.x - 10, p.y - 10, 20, 20));
+        const QImage image = onScreen(w);
+        const QPoint at = onWindow(w, p.x, p.y);
+        QVERIFY2(dotAt(image, at, colour), qPrintable(text(at)));
+        for (const QColor& line : lines)
+            QVERIFY2(ringHas(image, at, line), qPrintable(line.name()));
+        // The mean centre is the one dot of its colour (a trail joins its
+        // earlier points in its own).
+        for (int y = 0; what >= 2 && y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == colour)
+                    QVERIFY2(std::hypot(x - at.x(), y - at.y()) < 4, qPrintable(text(QPoint(x, y))));
+            }
+        }
     }
 
     void pointerReadout_data()

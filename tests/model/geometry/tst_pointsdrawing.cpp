@@ -187,6 +187,7 @@ private Q_SLOTS:
     }
     void trailLabels()
     {
+        REQUIRE_TEST_FONT();
         QFETCH(int, count);
         QFETCH(double, step);
         QFETCH(int, labels);

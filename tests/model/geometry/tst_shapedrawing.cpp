@@ -1,5 +1,7 @@
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <limits>
 
 #include "model/geometry/Points.h"
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void farAndNotANumberCoordinates();
     void degenerateMapper_data();
     void degenerateMapper();
+    void pointLabelsMatchDrawInRect_data();
     void pointLabelsMatchDrawInRect();
     void pointJoinsUseOwnPen();
 };
@@ -347,9 +350,29 @@ void TestShapeDrawing::degenerateMapper()
     QCOMPARE(c.finish(), ImageProbe::blank(100, 100));
 }
 
-// Labels measured once per text must look exactly like one drawInRect per point.
+// Labels measured once per text must look exactly like one drawInRect per
+// point, in the test font and in one whose widths do not scale exactly with
+// its size, so that a fitted text may overflow its box by a fraction of a
+// pixel and drawText clips it (the Japanese texts' font, which scripts/deps
+// installs).
+void TestShapeDrawing::pointLabelsMatchDrawInRect_data()
+{
+    QTest::addColumn<QString>("fontFile");
+    QTest::newRow("DejaVu Sans") << QString::fromLatin1(TestSupport::kTestFontFile);
+    QTest::newRow("Noto Sans CJK") << QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+}
+
 void TestShapeDrawing::pointLabelsMatchDrawInRect()
 {
+    QFETCH(QString, fontFile);
+    REQUIRE_TEST_FONT();
+    const QString family = TestSupport::loadFont(fontFile);
+    QVERIFY2(!family.isEmpty(), qPrintable(fontFile));
+    const QFont testFont = QGuiApplication::font();
+    const auto restore = qScopeGuard([testFont] { QGuiApplication::setFont(testFont); });
+    QFont font(family);
+    font.setPointSizeF(testFont.pointSizeF());
+    QGuiApplication::setFont(font);
     const QString shortText = QStringLiteral("F");
     const QString longText = QStringLiteral("a label far too long for two hundred pixels at ten points");
     const QString texts[] = {shortText, longText, QStringLiteral("mid 12.5"), QString()};

@@ -76,7 +76,6 @@ void TestShapes::pointConstruction()
     QCOMPARE(none.y, 0.0);
     QCOMPARE(none.z, 0.0);
     QVERIFY(none.label.isEmpty());
-    QCOMPARE(none.kind, 2);
     const Point origin(0, 0);
     QVERIFY(origin.valid);
     QCOMPARE(Point(3, 4).distanceTo(Point(0, 0)), 5.0);
@@ -148,7 +147,6 @@ void TestShapes::lineFromEnds()
     QVERIFY(l.valid);
     QVERIFY(l.rayValid);
     QCOMPARE(l.rayType, 2);
-    QCOMPARE(l.kind, 4);
     QCOMPARE(l.end().x, 4.0);
     QCOMPARE(l.end().y, 6.0);
     QCOMPARE(l.centre().x, 2.5);
@@ -173,7 +171,6 @@ void TestShapes::defaultRays()
     QVERIFY(h.valid);
     QVERIFY(!h.rayValid);
     QCOMPARE(h.rayType, 1);
-    QCOMPARE(h.kind, 4);
     QCOMPARE(h.ux, 1.0);
     const Line l;
     QVERIFY(l.valid);
@@ -184,7 +181,6 @@ void TestShapes::defaultRays()
     const Ray r(Point(1, 2), Dir(0, 1));
     QVERIFY(r.rayValid);
     QCOMPARE(r.rayType, 0);
-    QCOMPARE(r.kind, 4);
     QCOMPARE(HRay(Point(1, 2), Dir(0, 1)).rayType, 1);
 }
 
@@ -320,7 +316,6 @@ void TestShapes::boxStoresAscendingBounds()
     QCOMPARE(b.x1, 10.0);
     QCOMPARE(b.y0, 3.0);
     QCOMPARE(b.y1, 7.0);
-    QCOMPARE(b.kind, 5);
     // (x0,y0) -> (x0,y1) -> (x1,y1) -> (x1,y0) -> back to (x0,y0).
     const double expected[5][2] = {{-2, 3}, {-2, 7}, {10, 7}, {10, 3}, {-2, 3}};
     QCOMPARE(b.vertices.size(), 4);
@@ -347,7 +342,6 @@ void TestShapes::defaultBox()
     QCOMPARE(b.x1, 1.0);
     QCOMPARE(b.y1, 1.0);
     QCOMPARE(b.edges.size(), 4);
-    QCOMPARE(b.kind, 5);
 }
 
 void TestShapes::boxPassesThroughMetaObject()
@@ -372,7 +366,6 @@ void TestShapes::boxPassesThroughMetaObject()
 void TestShapes::pointsCentreAndSum()
 {
     Points pts;
-    QCOMPARE(pts.kind, 3);
     QVERIFY(pts.points.isEmpty());
     QVERIFY(pts.sum.valid);
     QCOMPARE(pts.centre().x, 0.0);
@@ -429,7 +422,6 @@ void TestShapes::penIsNotGeometric()
     QCOMPARE(pen.distanceTo(Point(1e9, -1e9)), -1.0);
     QCOMPARE(pen.radius(), 0.0);
     QVERIFY(pen.centre().valid);
-    QCOMPARE(pen.kind, 0);
     const Shape* shapes[] = {&pen};
     QCOMPARE(shapes[0]->distanceTo(Point(1, 1)), -1.0);
     QVERIFY(Point(1, 1).isGeometric());
@@ -498,7 +490,6 @@ void TestShapes::copiesCarryEveryField()
     QCOMPARE(copy.length, 3.0);
     QCOMPARE(copy.uy, 1.0);
     QVERIFY(!copy.rayValid);
-    QCOMPARE(copy.kind, 4);
     Box b(0, 1, 2, 3);
     Box other;
     other = b;

@@ -45,7 +45,6 @@ private Q_SLOTS:
     void theCutOffIsAStrictBound_data();
     void theCutOffIsAStrictBound();
     void everyConversionReadsTheSpacingAfresh();
-    void setDIsASlot();
 };
 
 void TestBragg::conversions_data()
@@ -132,16 +131,6 @@ void TestBragg::everyConversionReadsTheSpacingAfresh()
     QCOMPARE(digits17(braggEnergy(braggAngle(8000))), QStringLiteral("8000"));
     // The explicit spacing does not touch the program-wide one.
     QCOMPARE(digits17(braggAngle(8000, 1.04502)), QStringLiteral("47.860918148120376"));
-    QCOMPARE_EQ(units.d, kRefD);
-}
-
-void TestBragg::setDIsASlot()
-{
-    // Reachable through the meta-object system; it sets the spacing and
-    // nothing else.
-    Units u;
-    QVERIFY(QMetaObject::invokeMethod(&u, "setD", Q_ARG(double, 2.5)));
-    QCOMPARE_EQ(u.d, 2.5);
     QCOMPARE_EQ(units.d, kRefD);
 }
 

@@ -138,28 +138,57 @@ private Q_SLOTS:
 
     // Text placement -----------------------------------------------------
 
+    // The fitted size makes the text as large as the box allows in its
+    // tighter direction, and never larger than the cap.
     void fittingShrinksLongTextsAndCapsShortOnes()
     {
+        REQUIRE_TEST_FONT();
         QImage image(400, 100, QImage::Format_RGB32);
         QPainter p(&image);
         const QFont font;
         const int flags = Qt::AlignLeft | Qt::AlignVCenter;
-        const double shortSize = DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, QStringLiteral("5"), 12);
-        QCOMPARE(shortSize, 12.0); // the height would allow more
-        const double uncapped = DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, QStringLiteral("5"), 0);
-        QVERIFY(uncapped > 12);
+        const QRectF box(0, 0, 200, 20);
+        const auto fitted = [&](const QString& text, double cap) {
+            return DrawText::fittedPointSize(&p, box, font, flags, text, cap);
+        };
+        // The text's extent at a size, as the painter lays it out.
+        const auto extent = [&](const QString& text, double size) {
+            QFont work(font);
+            work.setPointSizeF(size);
+            p.setFont(work);
+            return p.boundingRect(QRectF(0, 0, 5000, 5000), flags, text).size();
+        };
+
+        // A short text fills the box's height and leaves width over.
+        const QString shortText = QStringLiteral("5");
+        const double uncapped = fitted(shortText, 0);
+        const QSizeF shortExtent = extent(shortText, uncapped);
+        QVERIFY2(std::abs(shortExtent.height() - box.height()) <= 0.1 * box.height(),
+                 qPrintable(QString::number(shortExtent.height())));
+        QVERIFY(shortExtent.width() < box.width() / 2);
+        // A cap below the fit holds; one above it changes nothing.
+        QCOMPARE(fitted(shortText, uncapped / 2), uncapped / 2);
+        QCOMPARE(fitted(shortText, uncapped * 2), uncapped);
+
+        // A long text fills the box's width, at a size far below the short one's.
         const QString longText(200, QLatin1Char('W'));
-        const double longSize = DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, longText, 10);
-        QVERIFY(longSize < 2);
+        const double longSize = fitted(longText, 10);
         QVERIFY(longSize > 0);
+        QVERIFY(longSize < uncapped / 4);
+        const QSizeF longExtent = extent(longText, longSize);
+        QVERIFY2(std::abs(longExtent.width() - box.width()) <= 0.1 * box.width(),
+                 qPrintable(QString::number(longExtent.width())));
+        QVERIFY(longExtent.height() <= box.height());
+
         // An empty text measures nothing: ratio 1, so 10 points, or the cap.
-        QCOMPARE(DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, QString(), 0), 10.0);
-        QCOMPARE(DrawText::fittedPointSize(&p, QRectF(0, 0, 200, 20), font, flags, QString(), 8), 8.0);
+        QCOMPARE(fitted(QString(), 0), 10.0);
+        QCOMPARE(fitted(QString(), 8), 8.0);
         QCOMPARE(DrawText::fittedPointSize(&p, QRectF(0, 0, 0, 20), font, flags, QStringLiteral("x"), 10), 0.0);
     }
 
     void drawInRectNormalisesTheBoxAndRestoresTheFont()
     {
+        REQUIRE_TEST_FONT();
         QImage image(300, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
