@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/geometry/Angle.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "model/physics/XrlCrystal.h"
 
 namespace Physics {
