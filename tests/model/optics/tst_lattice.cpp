@@ -276,12 +276,10 @@ void TestLattice::thePresetsTextsAreDistinct()
 
 void TestLattice::debyeWallerFactorsNameTheirSource()
 {
-    QCOMPARE_EQ(CrystalPresets::all()[0].debyeWallerB, 0.4632);
     QVERIFY(CrystalPresets::all()[0].debyeWallerSource.contains(QLatin1String("Deutsch & Hart 1985")));
     for (const CrystalPresets::Preset& p : CrystalPresets::all()) {
-        // A factor with its source, or none at all (e^-M = 1).
-        QVERIFY2(p.debyeWallerB >= 0 && p.debyeWallerB < 3, qPrintable(p.name));
-        QCOMPARE(p.debyeWallerB > 0, !p.debyeWallerSource.isEmpty());
+        // Every preset's thermal factors name their source or say "estimate".
+        QVERIFY2(!p.debyeWallerSource.isEmpty(), qPrintable(p.name));
         QVERIFY2(!p.source.isEmpty(), qPrintable(p.name));
     }
 }

@@ -39,7 +39,6 @@ Physics::Setup setupOf(Structure structure, int h, int k, int l, double typed = 
     s.k = k;
     s.l = l;
     s.spacing = programSpacing(p, s.latticeConstant, h, k, l);
-    s.debyeWallerB = p.debyeWallerB;
     return s;
 }
 
@@ -136,9 +135,8 @@ void TestReflectionPhysics::referenceFigures()
     QFETCH(double, bandwidth);
     QFETCH(double, shiftUrad);
     Physics::Setup s = setupOf(structure, h, k, l);
-    QCOMPARE_EQ(s.debyeWallerB, 0.4632);
     if (!debyeWaller)
-        s.debyeWallerB = 0;
+        s.debyeWaller = false;
     const Physics::Figures f = Physics::ReflectionPhysics(s).figures(energy);
     QVERIFY(f.available());
     // The angle is the program's own conversion with its own spacing.
@@ -174,7 +172,7 @@ void TestReflectionPhysics::theDebyeWallerFactorWeakensTheReflectionOnly()
     QFETCH(double, energy);
     Physics::Setup s = setupOf(Structure::Si, h, k, l);
     const Physics::Figures warm = Physics::ReflectionPhysics(s).figures(energy);
-    s.debyeWallerB = 0;
+    s.debyeWaller = false;
     const Physics::Figures rigid = Physics::ReflectionPhysics(s).figures(energy);
     QVERIFY(warm.available() && rigid.available());
     // e^-M = exp(-B (sin theta_B / lambda)^2) = exp(-B / (4 d^2)): the higher
@@ -237,7 +235,7 @@ void TestReflectionPhysics::structureFactorsEqualXraylibs()
     QVERIFY(std::isfinite(fH.re) && std::isfinite(f0.re));
 
     Physics::Setup s = setupOf(structure, h, k, l, typed);
-    s.debyeWallerB = 0;
+    s.debyeWaller = false;
     const Physics::ReflectionPhysics physics(s);
     QCOMPARE(physics.state(), Availability::Available);
     QVERIFY(within(physics.cellVolume(), c->volume, 1e-13));
@@ -304,10 +302,10 @@ void TestReflectionPhysics::aTypedConstantScalesTheCell()
         // Without the thermal factor, which weakens the smaller cell's
         // reflection more (sin(theta) / lambda is twice as large there).
         Physics::Setup s = setupOf(structure, 1, 1, 1);
-        s.debyeWallerB = 0;
+        s.debyeWaller = false;
         const Physics::ReflectionPhysics own(s);
         s = setupOf(structure, 1, 1, 1, 2 * p.latticeConstant);
-        s.debyeWallerB = 0;
+        s.debyeWaller = false;
         const Physics::ReflectionPhysics doubled(s);
         QCOMPARE(doubled.state(), Availability::Available);
         QVERIFY2(within(doubled.cellVolume(), 8 * own.cellVolume(), 1e-13), qPrintable(p.name));
