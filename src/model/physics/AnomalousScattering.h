@@ -15,7 +15,7 @@ struct Anomalous {
 };
 
 // f' and f'' of element z at energy E (eV); false when z or E lies outside
-// the tables (10 eV to about 1 MeV).
+// the tables (1 eV to about 1 MeV).
 bool anomalous(int z, double energy, Anomalous& out);
 
 // An absorption edge of an element as the tables show it: where f'' jumps.
