@@ -143,6 +143,8 @@ class TestCrystalAtoms : public KirondelTest {
 private Q_SLOTS:
     void forbiddenVanishesAndEquivalentsAgree_data() { addPresetRows(); }
     void forbiddenVanishesAndEquivalentsAgree();
+    void everyAtomHasTheBOfItsKind_data() { addPresetRows(); }
+    void everyAtomHasTheBOfItsKind();
     void cellContents_data();
     void cellContents();
     void shortestDistanceIsABond_data();
@@ -190,6 +192,18 @@ void TestCrystalAtoms::forbiddenVanishesAndEquivalentsAgree()
     }
     // Every preset's lattice or symmetry forbids some of them.
     QVERIFY(forbidden > 0);
+}
+
+void TestCrystalAtoms::everyAtomHasTheBOfItsKind()
+{
+    QFETCH(Structure, structure);
+    // Room temperature: no atom at rest (e^-M = 1), and one B per kind.
+    std::map<int, double> kinds;
+    for (const Physics::Atom& a : *Physics::cellAtoms(CrystalPresets::of(structure).xraylibName)) {
+        QVERIFY2(a.b >= 0.1 && a.b <= 4, qPrintable(QString::number(a.z)));
+        const auto [it, added] = kinds.emplace(a.z, a.b);
+        QCOMPARE_EQ(it->second, a.b);
+    }
 }
 
 void TestCrystalAtoms::cellContents_data()

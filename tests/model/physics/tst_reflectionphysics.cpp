@@ -91,6 +91,7 @@ private Q_SLOTS:
     void referenceFigures();
     void theDebyeWallerFactorWeakensTheReflectionOnly_data();
     void theDebyeWallerFactorWeakensTheReflectionOnly();
+    void eachKindIsWeakenedByItsOwnB();
     void theCellIsXraylibs_data();
     void theCellIsXraylibs();
     void anomalousFactorsAreChantlers_data();
@@ -227,6 +228,23 @@ void TestReflectionPhysics::theCellIsXraylibs_data()
     QTest::newRow("muscovite(002)") << Structure::Muscovite << 0 << 0 << 2 << 8000.0 << 0.0;
     QTest::newRow("muscovite(004) at 3 keV") << Structure::Muscovite << 0 << 0 << 4 << 3000.0 << 0.0;
     QTest::newRow("muscovite typed 5.3, (1 3 5)") << Structure::Muscovite << 1 << 3 << 5 << 12000.0 << 5.3;
+}
+
+void TestReflectionPhysics::eachKindIsWeakenedByItsOwnB()
+{
+    // LiF (200): the waves of Li (B = 0.95) and F (B = 0.75) add in phase,
+    // so the factor of the whole lies strictly between the two kinds'.
+    const Physics::Setup s = setupOf(Structure::LiF, 2, 0, 0);
+    const Physics::Figures f = Physics::ReflectionPhysics(s).figures(8048);
+    QVERIFY(f.available());
+    const double s2 = 1 / (4 * s.spacing * s.spacing);
+    QVERIFY2(f.debyeWaller > std::exp(-0.95 * s2) && f.debyeWaller < std::exp(-0.75 * s2),
+             qPrintable(QString::number(f.debyeWaller, 'g', 10)));
+    QCOMPARE_EQ(f.f0, Physics::ReflectionPhysics([&] {
+                          Physics::Setup rigid = s;
+                          rigid.debyeWaller = false;
+                          return rigid;
+                      }()).figures(8048).f0);
 }
 
 void TestReflectionPhysics::theCellIsXraylibs()
