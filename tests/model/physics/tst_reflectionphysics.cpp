@@ -232,19 +232,29 @@ void TestReflectionPhysics::theCellIsXraylibs_data()
 
 void TestReflectionPhysics::eachKindIsWeakenedByItsOwnB()
 {
-    // LiF (200): the waves of Li (B = 0.95) and F (B = 0.75) add in phase,
-    // so the factor of the whole lies strictly between the two kinds'.
+    // LiF (200): the four Li (B = 0.95) and four F (B = 0.75) scatter in
+    // phase, each kind weakened by its own factor, so the factor of the
+    // whole is the scattering-weighted mean of the two, not one B's.
     const Physics::Setup s = setupOf(Structure::LiF, 2, 0, 0);
-    const Physics::Figures f = Physics::ReflectionPhysics(s).figures(8048);
+    const double energy = 8048;
+    const Physics::Figures f = Physics::ReflectionPhysics(s).figures(energy);
     QVERIFY(f.available());
     const double s2 = 1 / (4 * s.spacing * s.spacing);
-    QVERIFY2(f.debyeWaller > std::exp(-0.95 * s2) && f.debyeWaller < std::exp(-0.75 * s2),
+    const double q = 1 / (2 * Physics::ReflectionPhysics(s).cellSpacing());
+    std::complex<double> warm, rigid;
+    for (const auto& [z, b] : {std::pair<int, double>{3, 0.95}, std::pair<int, double>{9, 0.75}}) {
+        Physics::Anomalous a;
+        QVERIFY(Physics::anomalous(z, energy, a));
+        const std::complex<double> atom(FF_Rayl(z, q, nullptr) + a.fp, -a.fpp);
+        warm += atom * std::exp(-b * s2);
+        rigid += atom;
+    }
+    QVERIFY2(within(f.debyeWaller, std::abs(warm) / std::abs(rigid), 1e-9),
              qPrintable(QString::number(f.debyeWaller, 'g', 10)));
-    QCOMPARE_EQ(f.f0, Physics::ReflectionPhysics([&] {
-                          Physics::Setup rigid = s;
-                          rigid.debyeWaller = false;
-                          return rigid;
-                      }()).figures(8048).f0);
+    // Forward, the thermal motion changes nothing.
+    Physics::Setup still = s;
+    still.debyeWaller = false;
+    QCOMPARE_EQ(f.f0, Physics::ReflectionPhysics(still).figures(energy).f0);
 }
 
 void TestReflectionPhysics::theCellIsXraylibs()
