@@ -106,8 +106,7 @@ bool anomalous(int z, double energy, Anomalous& out)
     // The first point above E; an edge's two points are neighbours, so E
     // lies on one side of it or the other, never across.
     const auto above = std::upper_bound(e->energy.begin(), e->energy.end(), energy);
-    const std::size_t i =
-        std::min(static_cast<std::size_t>(above - e->energy.begin()), e->energy.size() - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(above - e->energy.begin()), e->energy.size() - 1);
     const std::size_t j = i - 1;
     const double e0 = e->energy[j], e1 = e->energy[i];
     const double t = (energy - e0) / (e1 - e0);

@@ -10,7 +10,7 @@
 namespace Physics {
 
 struct Anomalous {
-    double fp = 0;  // f', electrons
+    double fp = 0; // f', electrons
     double fpp = 0; // f'', electrons, positive (absorption)
 };
 
@@ -22,7 +22,7 @@ bool anomalous(int z, double energy, Anomalous& out);
 struct Edge {
     int z = 0;
     const char* shell = nullptr; // "K", "L1", ... "M5"; null: none
-    double energy = 0;           // eV
+    double energy = 0; // eV
     bool present() const { return shell != nullptr; }
 };
 

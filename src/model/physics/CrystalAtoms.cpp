@@ -72,7 +72,8 @@ const std::vector<std::array<double, 3>> kFaceCentred{{0, 0, 0}, {0, 0.5, 0.5}, 
 const std::vector<std::array<double, 3>> kBodyCentred{{0, 0, 0}, {0.5, 0.5, 0.5}};
 const std::vector<std::array<double, 3>> kCCentred{{0, 0, 0}, {0.5, 0.5, 0}};
 // The obverse rhombohedral centring on hexagonal axes.
-const std::vector<std::array<double, 3>> kRhombohedral{{0, 0, 0}, {2 * kThird, kThird, kThird}, {kThird, 2 * kThird, 2 * kThird}};
+const std::vector<std::array<double, 3>> kRhombohedral{
+    {0, 0, 0}, {2 * kThird, kThird, kThird}, {kThird, 2 * kThird, 2 * kThird}};
 
 const std::vector<const char*> kIdentity{"x,y,z"};
 
@@ -80,13 +81,19 @@ const std::vector<const char*> kIdentity{"x,y,z"};
 // diagonal apart; rock salt: half of it.
 Definition diamondLike(const char* name, int first, int second, double bFirst, double bSecond)
 {
-    return {name, kIdentity, kFaceCentred, {{first, 0, 0, 0}, {second, 0.25, 0.25, 0.25}},
+    return {name,
+            kIdentity,
+            kFaceCentred,
+            {{first, 0, 0, 0}, {second, 0.25, 0.25, 0.25}},
             {{first, bFirst}, {second, bSecond}}};
 }
 
 Definition rockSalt(const char* name, int cation, int anion, double bCation, double bAnion)
 {
-    return {name, kIdentity, kFaceCentred, {{cation, 0, 0, 0}, {anion, 0.5, 0.5, 0.5}},
+    return {name,
+            kIdentity,
+            kFaceCentred,
+            {{cation, 0, 0, 0}, {anion, 0.5, 0.5, 0.5}},
             {{cation, bCation}, {anion, bAnion}}};
 }
 
@@ -188,10 +195,10 @@ const std::vector<Definition>& definitions()
          {{19, 1.6}, {13, 0.55}, {14, 0.55}, {8, 0.85}}},
         // P6/mcc: Al on 4c, Be on 6f, Si and O1 on the mirror at z = 0, O2 general.
         {"Beryl",
-         {"x,y,z",         "-y,x-y,z",       "-x+y,-x,z",      "-x,-y,z",        "y,-x+y,z",       "x-y,x,z",
-          "y,x,-z+1/2",    "x-y,-y,-z+1/2",  "-x,-x+y,-z+1/2", "-y,-x,-z+1/2",   "-x+y,y,-z+1/2",  "x,x-y,-z+1/2",
-          "-x,-y,-z",      "y,-x+y,-z",      "x-y,x,-z",       "x,y,-z",         "-y,x-y,-z",      "-x+y,-x,-z",
-          "-y,-x,z+1/2",   "-x+y,y,z+1/2",   "x,x-y,z+1/2",    "y,x,z+1/2",      "x-y,-y,z+1/2",   "-x,-x+y,z+1/2"},
+         {"x,y,z",       "-y,x-y,z",      "-x+y,-x,z",      "-x,-y,z",      "y,-x+y,z",      "x-y,x,z",
+          "y,x,-z+1/2",  "x-y,-y,-z+1/2", "-x,-x+y,-z+1/2", "-y,-x,-z+1/2", "-x+y,y,-z+1/2", "x,x-y,-z+1/2",
+          "-x,-y,-z",    "y,-x+y,-z",     "x-y,x,-z",       "x,y,-z",       "-y,x-y,-z",     "-x+y,-x,-z",
+          "-y,-x,z+1/2", "-x+y,y,z+1/2",  "x,x-y,z+1/2",    "y,x,z+1/2",    "x-y,-y,z+1/2",  "-x,-x+y,z+1/2"},
          kPrimitive,
          {{13, 2 * kThird, kThird, 0.25},
           {4, 0.5, 0, 0.25},
@@ -201,8 +208,8 @@ const std::vector<Definition>& definitions()
          {{4, 0.65}, {13, 0.35}, {14, 0.30}, {8, 0.55}}},
         // R-3c on hexagonal axes: Al on 12c (0, 0, z), O on 18e (x, 0, 1/4).
         {"Sapphire",
-         {"x,y,z", "-y,x-y,z", "-x+y,-x,z", "y,x,-z+1/2", "x-y,-y,-z+1/2", "-x,-x+y,-z+1/2", "-x,-y,-z",
-          "y,-x+y,-z", "x-y,x,-z", "-y,-x,z+1/2", "-x+y,y,z+1/2", "x,x-y,z+1/2"},
+         {"x,y,z", "-y,x-y,z", "-x+y,-x,z", "y,x,-z+1/2", "x-y,-y,-z+1/2", "-x,-x+y,-z+1/2", "-x,-y,-z", "y,-x+y,-z",
+          "x-y,x,-z", "-y,-x,z+1/2", "-x+y,y,z+1/2", "x,x-y,z+1/2"},
          kRhombohedral,
          {{13, 0, 0, 0.3522}, {8, 0.30627, 0, 0.25}},
          {{13, 0.25}, {8, 0.30}}},
@@ -244,7 +251,8 @@ std::vector<Atom> build(const Definition& d)
             for (const auto& t : d.centring) {
                 double q[3];
                 for (int i = 0; i < 3; ++i)
-                    q[i] = op.r[i][0] * p[0] + op.r[i][1] * p[1] + op.r[i][2] * p[2] + op.t[i] + t[static_cast<std::size_t>(i)];
+                    q[i] = op.r[i][0] * p[0] + op.r[i][1] * p[1] + op.r[i][2] * p[2] + op.t[i]
+                        + t[static_cast<std::size_t>(i)];
                 const Atom atom{s.z, wrapped(q[0]), wrapped(q[1]), wrapped(q[2]), s.occupancy, b};
                 // A special position is reached by several operations: once.
                 bool known = false;

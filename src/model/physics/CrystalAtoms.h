@@ -14,10 +14,10 @@
 namespace Physics {
 
 struct Atom {
-    int z = 0;             // atomic number
+    int z = 0; // atomic number
     double x = 0, y = 0, w = 0; // fractional coordinates along a, b, c, in [0, 1)
-    double occupancy = 1;  // of a site shared by two kinds (muscovite's Si/Al)
-    double b = 0;          // Debye-Waller B of the atom's kind, Angstrom^2, room temperature
+    double occupancy = 1; // of a site shared by two kinds (muscovite's Si/Al)
+    double b = 0; // Debye-Waller B of the atom's kind, Angstrom^2, room temperature
 };
 
 // The atoms of the whole cell of the crystal named as in xraylib's list;

@@ -180,8 +180,10 @@ Figures ReflectionPhysics::figures(double energy) const
         const double fpp = a.fpp;
         // Near an absorption edge of a constituent f' and f'' change within
         // a few eV, and the crystal's own surroundings move the edge.
-        if (!f.nearEdge.present())
-            f.nearEdge = edgeNear(e.z, energy, kEdgeWindow);
+        const Edge edge = edgeNear(e.z, energy, kEdgeWindow);
+        if (edge.present()
+            && (!f.nearEdge.present() || std::fabs(edge.energy - energy) < std::fabs(f.nearEdge.energy - energy)))
+            f.nearEdge = edge;
         // (f0 + f' - i f'') times the phase sum, written out: std::complex's
         // product takes the slow path that guards infinities.
         const double re = e.f0 + fp;

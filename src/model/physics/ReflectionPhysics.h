@@ -21,7 +21,7 @@ constexpr double kElectronRadius = 2.8179403262e-5;
 enum class Availability {
     Available,
     NoReflection,   // (0 0 0), or nothing prepared
-    UnknownCrystal, // xraylib's list lacks the crystal
+    UnknownCrystal, // the program has no atoms of the crystal
     DegenerateCell, // the cell or the spacing has no positive, finite size
     InvalidEnergy,  // not a positive, finite energy
     BeyondBragg,    // the wavelength exceeds 2 d: no Bragg angle

@@ -81,14 +81,15 @@ std::vector<IndexMap> laueGroup(Structure s)
         // 4/m: the four-fold (h k l) -> (k, -h, l) and -l; no mirror h <-> k.
         return closure({inversion, flipL, {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}});
     case Structure::KAP:
-    case Structure::RbAP:
-        return closure({inversion, flipL, {{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}});
+    case Structure::RbAP: return closure({inversion, flipL, {{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}});
     case Structure::Muscovite:
         // 2/m with b unique.
         return closure({inversion, {{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}});
     default:
         // m-3m.
-        return closure({inversion, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, {{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}},
+        return closure({inversion,
+                        {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+                        {{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}},
                         {{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}});
     }
 }
@@ -183,8 +184,11 @@ void TestCrystalAtoms::forbiddenVanishesAndEquivalentsAgree()
                 for (const IndexMap& m : group) {
                     const Reflections::Indices e = mapped(hkl, m);
                     const double re = ratioOf(e);
-                    QVERIFY2(std::fabs(re - r) <= 1e-12,
-                             qPrintable(where + QStringLiteral(" against (%1 %2 %3): %4").arg(e.h).arg(e.k).arg(e.l).arg(re, 0, 'g', 6)));
+                    QVERIFY2(
+                        std::fabs(re - r) <= 1e-12,
+                        qPrintable(
+                            where
+                            + QStringLiteral(" against (%1 %2 %3): %4").arg(e.h).arg(e.k).arg(e.l).arg(re, 0, 'g', 6)));
                     QCOMPARE(Reflections::strengthOf(re), Reflections::strengthOf(r));
                 }
             }
