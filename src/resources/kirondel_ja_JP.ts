@@ -547,6 +547,14 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <translation>このエネルギーでは xraylib に散乱因子がありません。</translation>
     </message>
     <message>
+        <source>No scattering factors at this energy in the tables.</source>
+        <translation>このエネルギーでは表に散乱因子がありません。</translation>
+    </message>
+    <message>
+        <source>Near the %1 %2 edge, %3 eV: figures uncertain.</source>
+        <translation>%1 の %2 吸収端 (%3 eV) に近いため、数値は不確かです。</translation>
+    </message>
+    <message>
         <source>Too near backscattering (90°) for the Darwin width formula.</source>
         <translation>背面反射 (90°) に近すぎて、ダーウィン幅の式が成り立ちません。</translation>
     </message>

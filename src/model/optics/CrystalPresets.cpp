@@ -7,17 +7,27 @@ namespace CrystalPresets {
 namespace {
 
 Preset cubicPreset(const char* name, Structure structure, const char* xraylibName, double a, const char* source,
-                   double b = 0, const char* bSource = "")
+                   const char* bSource)
 {
     return {QString::fromUtf8(name), a, structure, QString::fromUtf8(source), xraylibName,
-            Physics::Cell{a, a, a, 90, 90, 90}, b, QString::fromUtf8(bSource)};
+            Physics::Cell{a, a, a, 90, 90, 90}, QString::fromUtf8(bSource)};
 }
 
 Preset cellPreset(const char* name, Structure structure, const char* xraylibName, const Physics::Cell& cell,
-                  const char* source)
+                  const char* source, const char* bSource)
 {
-    return {QString::fromUtf8(name), cell.a, structure, QString::fromUtf8(source), xraylibName, cell, 0, QString()};
+    return {QString::fromUtf8(name), cell.a, structure, QString::fromUtf8(source), xraylibName, cell,
+            QString::fromUtf8(bSource)};
 }
+
+// The thermal factors that no source at hand gives per kind.
+constexpr const char* kZincBlendeEstimate =
+    "estimate: the size of the room-temperature values of zinc-blende compounds (Reid 1983, Acta Cryst. A39, 1), "
+    "the heavier kind the smaller";
+constexpr const char* kAlkaliHalideEstimate =
+    "estimate: the size of the room-temperature values of alkali halides (Butt et al. 1988, Acta Cryst. A44, 396)";
+constexpr const char* kOrganicEstimate =
+    "estimate: one isotropic B of 3.5 for C and O of a molecular crystal at room temperature, 2.5 for the metal ion";
 
 Physics::Cell hexagonal(double a, double c)
 {
@@ -37,37 +47,48 @@ const QList<Preset>& all()
 {
     // The order is the list's and the layout file's: append, never insert.
     static const QList<Preset> presets{
-        cubicPreset("Si", Structure::Si, "Si", 5.431020511, "CODATA 2018, 22.5 °C", 0.4632,
-                    "Deutsch & Hart 1985"),
-        cubicPreset("Ge", Structure::Ge, "Ge", 5.6579, "25 °C", 0.565,
+        cubicPreset("Si", Structure::Si, "Si", 5.431020511, "CODATA 2018, 22.5 °C", "Deutsch & Hart 1985"),
+        cubicPreset("Ge", Structure::Ge, "Ge", 5.6579, "25 °C", "Sears & Shelley 1991, Acta Cryst. A47, 441 (295 K)"),
+        cubicPreset("C", Structure::Diamond, "Diamond", 3.56712, "diamond, room temperature",
                     "Sears & Shelley 1991, Acta Cryst. A47, 441 (295 K)"),
-        cubicPreset("C", Structure::Diamond, "Diamond", 3.56712, "diamond, room temperature", 0.15,
-                    "Sears & Shelley 1991, Acta Cryst. A47, 441 (295 K)"),
-        cubicPreset("GaAs", Structure::GaAs, "GaAs", 5.65325, "room temperature"),
-        cubicPreset("InP", Structure::InP, "InP", 5.8687, "room temperature"),
-        cubicPreset("InSb", Structure::InSb, "InSb", 6.4794, "room temperature"),
-        cubicPreset("LiF", Structure::LiF, "LiF", 4.0270, "Swanson & Tatge, NBS Circular 539 vol. I (1953)"),
-        cubicPreset("NaCl", Structure::NaCl, "NaCl", 5.6402, "Swanson & Fuyat, NBS Circular 539 vol. II (1953)"),
-        cubicPreset("KCl", Structure::KCl, "KCl", 6.2931, "Swanson & Tatge, NBS Circular 539 vol. I (1953)"),
-        cubicPreset("InAs", Structure::InAs, "InAs", 6.0583, "Madelung, Semiconductors: Data Handbook (2004), 298 K"),
-        cubicPreset("GaP", Structure::GaP, "GaP", 5.4505, "Madelung, Semiconductors: Data Handbook (2004), 300 K"),
-        cubicPreset("GaSb", Structure::GaSb, "GaSb", 6.0959, "Madelung, Semiconductors: Data Handbook (2004), 298 K"),
+        cubicPreset("GaAs", Structure::GaAs, "GaAs", 5.65325, "room temperature", kZincBlendeEstimate),
+        cubicPreset("InP", Structure::InP, "InP", 5.8687, "room temperature", kZincBlendeEstimate),
+        cubicPreset("InSb", Structure::InSb, "InSb", 6.4794, "room temperature", kZincBlendeEstimate),
+        cubicPreset("LiF", Structure::LiF, "LiF", 4.0270, "Swanson & Tatge, NBS Circular 539 vol. I (1953)",
+                    kAlkaliHalideEstimate),
+        cubicPreset("NaCl", Structure::NaCl, "NaCl", 5.6402, "Swanson & Fuyat, NBS Circular 539 vol. II (1953)",
+                    kAlkaliHalideEstimate),
+        cubicPreset("KCl", Structure::KCl, "KCl", 6.2931, "Swanson & Tatge, NBS Circular 539 vol. I (1953)",
+                    kAlkaliHalideEstimate),
+        cubicPreset("InAs", Structure::InAs, "InAs", 6.0583, "Madelung, Semiconductors: Data Handbook (2004), 298 K",
+                    kZincBlendeEstimate),
+        cubicPreset("GaP", Structure::GaP, "GaP", 5.4505, "Madelung, Semiconductors: Data Handbook (2004), 300 K",
+                    kZincBlendeEstimate),
+        cubicPreset("GaSb", Structure::GaSb, "GaSb", 6.0959, "Madelung, Semiconductors: Data Handbook (2004), 298 K",
+                    kZincBlendeEstimate),
         cellPreset("α-Quartz", Structure::AlphaQuartz, "AlphaQuartz", hexagonal(4.9160, 5.4054),
-                   "Levien, Prewitt & Weidner 1980, Am. Mineral. 65, 920 (1 atm)"),
+                   "Levien, Prewitt & Weidner 1980, Am. Mineral. 65, 920 (1 atm)",
+                   "estimate: the size of the room-temperature refinements of quartz, O about twice Si"),
         cellPreset("Graphite", Structure::Graphite, "Graphite", hexagonal(2.464, 6.711),
-                   "Trucano & Chen 1975, Nature 258, 136"),
+                   "Trucano & Chen 1975, Nature 258, 136",
+                   "estimate: dominated by the large vibration across the layers at room temperature"),
         cellPreset("PET", Structure::PET, "PET", Physics::Cell{6.10, 6.10, 8.73, 90, 90, 90},
-                   "xraylib 4.0 crystal table"),
-        cellPreset("KAP", Structure::KAP, "KAP", Physics::Cell{6.46, 9.60, 13.85, 90, 90, 90},
-                   "xraylib 4.0 crystal table"),
-        cellPreset("RbAP", Structure::RbAP, "RbAP", Physics::Cell{6.561, 10.064, 13.068, 90, 90, 90},
-                   "xraylib 4.0 crystal table"),
+                   "xraylib 4.0 crystal table", kOrganicEstimate),
+        // The cell of xraylib's table has c = 13.85, which neither its own
+        // atoms (the ring bonds come out 1.39 to 1.44 instead of 1.39 to
+        // 1.40) nor the analyser's measured 2d(001) = 26.63 fit: c = 2d / 2.
+        cellPreset("KAP", Structure::KAP, "KAP", Physics::Cell{6.46, 9.60, 13.316, 90, 90, 90},
+                   "a, b: xraylib 4.0 crystal table; c from the analyser tables' 2d(001) = 26.632", kOrganicEstimate),
+        cellPreset("RbAP", Structure::RbAP, "RbAP", Physics::Cell{6.561, 10.064, 13.06, 90, 90, 90},
+                   "a, b: xraylib 4.0 crystal table; c from the analyser tables' 2d(001) = 26.12", kOrganicEstimate),
         cellPreset("Muscovite", Structure::Muscovite, "Muscovite", Physics::Cell{5.189, 8.995, 20.097, 90, 95.18, 90},
-                   "xraylib 4.0 crystal table"),
-        cellPreset("Beryl", Structure::Beryl, "Beryl", hexagonal(9.2088, 9.1896),
-                   "Morosin 1972, Acta Cryst. B28, 1899"),
+                   "xraylib 4.0 crystal table",
+                   "estimate: the size of the room-temperature refinements of 2M1 muscovite"),
+        cellPreset("Beryl", Structure::Beryl, "Beryl", hexagonal(9.2088, 9.1896), "Morosin 1972, Acta Cryst. B28, 1899",
+                   "estimate: the size of the room-temperature refinements of beryl, Be the largest"),
         cellPreset("Sapphire", Structure::Sapphire, "Sapphire", hexagonal(4.758, 12.991),
-                   "Swanson & Fuyat, NBS Circular 539 vol. II (1953), corundum"),
+                   "Swanson & Fuyat, NBS Circular 539 vol. II (1953), corundum",
+                   "estimate: the size of the room-temperature refinements of corundum"),
     };
     return presets;
 }

@@ -6,8 +6,8 @@
 #include "model/physics/CrystalCell.h"
 
 // The analyser crystal materials offered by the lattice panel, at room
-// temperature: the cell of each from a named source, its atoms from
-// xraylib's crystal list, and the Debye-Waller B where a source gives one.
+// temperature: the cell of each from a named source; its atoms, with the
+// Debye-Waller B of each kind, are the physics' own (Physics::cellAtoms).
 namespace CrystalPresets {
 
 // The crystal structure of each preset: which atoms sit where in its cell,
@@ -42,8 +42,7 @@ struct Preset {
     QString source;         // of the cell
     const char* xraylibName;
     Physics::Cell cell;     // the whole cell; cell.a == latticeConstant
-    double debyeWallerB;    // Angstrom^2 at room temperature; 0 when none is known (e^-M = 1)
-    QString debyeWallerSource; // empty when none is known
+    QString debyeWallerSource; // of the B of each kind of atom, or "estimate" and why
 
     bool cubic() const { return cell.cubic(); }
 };

@@ -44,7 +44,6 @@ Physics::ReflectionPhysics prepare(CrystalPresets::Structure structure, const In
     s.k = nhkl.k;
     s.l = nhkl.l;
     s.spacing = spacing / n;
-    s.debyeWallerB = preset.debyeWallerB;
     return Physics::ReflectionPhysics(s);
 }
 
@@ -174,9 +173,12 @@ QString harmonicsText(const Reflection& r, double energy)
 {
     if (!r.known || !std::isfinite(energy))
         return QString();
+    // The energy's own figures near an absorption edge come first.
+    const QString edge = PhysicsText::edgeWarning(r.figures(energy));
+    const QString first = edge.isEmpty() ? QString() : edge + QLatin1Char('\n');
     const QList<Harmonic> list = harmonics(r, energy);
     if (list.isEmpty())
-        return tr("No harmonics pass (n = 2 to 5).");
+        return first + tr("No harmonics pass (n = 2 to 5).");
     QStringList lines;
     for (const Harmonic& h : list) {
         QString line = QStringLiteral("%1 eV (%2 %3 %4)")
@@ -191,7 +193,7 @@ QString harmonicsText(const Reflection& r, double energy)
             line += QStringLiteral(" eV");
         lines.append(line);
     }
-    return tr("Harmonics at this angle:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    return first + tr("Harmonics at this angle:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 }

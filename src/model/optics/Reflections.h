@@ -79,7 +79,8 @@ struct Harmonic {
 QList<Harmonic> harmonics(const Reflection& reflection, double energy);
 
 // A tooltip text listing the harmonics of energy E with their bandwidths,
-// empty when the reflection is not known.
+// after the warning of an absorption edge near E; empty when the reflection
+// is not known.
 QString harmonicsText(const Reflection& reflection, double energy);
 
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The unit cell of an analyser crystal and the spacing of its planes. The
-// atoms of a cell come from xraylib's crystal list; its lengths and angles
-// are the program's own (room-temperature values of named sources), since
+// atoms of a cell are the program's own (CrystalAtoms.h); its lengths and
+// angles too (room-temperature values of named sources), since
 // xraylib keeps its cells as 32-bit floats that differ from them by up to
 // 2e-4.
 namespace Physics {

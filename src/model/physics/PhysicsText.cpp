@@ -44,20 +44,34 @@ QString reason(Physics::Availability availability)
     case Availability::BeyondBragg:
         return tr("The wavelength exceeds 2 d: no Bragg reflection.");
     case Availability::OutsideTables:
-        return tr("xraylib has no scattering factors at this energy.");
+        return tr("No scattering factors at this energy in the tables.");
     case Availability::Backscattering:
         return tr("Too near backscattering (90°) for the Darwin width formula.");
     }
     return QString();
 }
 
+QString edgeWarning(const Physics::Figures& f)
+{
+    if (!f.nearEdge.present())
+        return QString();
+    return tr("Near the %1 %2 edge, %3 eV: figures uncertain.")
+        .arg(Physics::elementSymbol(f.nearEdge.z), QString::fromLatin1(f.nearEdge.shell),
+             QString::number(f.nearEdge.energy, 'f', 0));
+}
+
 QString bandwidthToolTip(const Physics::Figures& f)
 {
     if (!f.available())
         return tr("Not available: %1").arg(reason(f.availability));
-    return tr("Darwin width %1 µrad (%2 arcsec)\n|F_H| / |F_0| = %3\nRefraction shift %4 eV")
-        .arg(QString::number(f.darwinWidth * 1e6, 'f', 2), QString::number(f.darwinWidth * kArcsecPerRad, 'f', 2),
-             QString::number(f.ratio(), 'g', 3), QString::number(f.energyShift, 'f', 4));
+    QString text = tr("Darwin width %1 µrad (%2 arcsec)\n|F_H| / |F_0| = %3\nRefraction shift %4 eV")
+                       .arg(QString::number(f.darwinWidth * 1e6, 'f', 2),
+                            QString::number(f.darwinWidth * kArcsecPerRad, 'f', 2), QString::number(f.ratio(), 'g', 3),
+                            QString::number(f.energyShift, 'f', 4));
+    const QString edge = edgeWarning(f);
+    if (!edge.isEmpty())
+        text += QLatin1Char('\n') + edge;
+    return text;
 }
 
 QString coverageText(const Physics::Coverage& c)

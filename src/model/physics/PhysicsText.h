@@ -15,9 +15,12 @@ QString notAvailable();
 // The Bandwidth column: Delta E in eV with four decimals, or "–".
 QString bandwidthText(const Physics::Figures& figures);
 // Its tooltip: the Darwin width in microradians and seconds of arc,
-// |F_H| / |F_0| and the refraction shift of the centre in eV; or why the
-// figures are not available.
+// |F_H| / |F_0| and the refraction shift of the centre in eV, and the
+// edge warning; or why the figures are not available.
 QString bandwidthToolTip(const Physics::Figures& figures);
+// A warning when a constituent's absorption edge lies within 20 eV of the
+// energy ("Near the O K edge, 532 eV: figures uncertain."), empty otherwise.
+QString edgeWarning(const Physics::Figures& figures);
 // Why a reflection has no figures, empty when it has them.
 QString reason(Physics::Availability availability);
 

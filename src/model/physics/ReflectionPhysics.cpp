@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "model/geometry/Angle.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
+#include "model/physics/AnomalousScattering.h"
+#include "model/physics/CrystalAtoms.h"
 #include "model/physics/XrlCrystal.h"
 
 namespace Physics {
@@ -14,19 +16,22 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// xraylib counts energies in keV.
-constexpr double kEvPerKev = 1000;
+// How near an absorption edge (eV) the figures count as uncertain.
+constexpr double kEdgeWindow = 20;
 
-// One element of the cell: its atoms' contributions to F_H and F_0 apart
-// from the scattering factors, which are the same for all of them.
+// One kind of atom of the cell (an element with its Debye-Waller B): its
+// atoms' contributions to F_H and F_0 apart from the scattering factors,
+// which are the same for all of them.
 struct Element {
     int z = 0;
+    double b = 0;         // Debye-Waller B, Angstrom^2
     double f0 = 0;        // f0(sin(theta) / lambda) of the scaled cell
     double f0Own = 0;     // f0 at the crystal's own cell
     double f0Forward = 0; // f0(0), the electron count
     double phaseRe = 0;   // sum of occupancy * exp(2 pi i (h x + k y + l z))
     double phaseIm = 0;
     double occupancy = 0; // sum of occupancy
+    double debyeWaller = 1; // exp(-B (sin(theta_B) / lambda)^2) at the program's d
 };
 
 double formFactor(int z, double q, bool& failed)
@@ -45,7 +50,6 @@ struct ReflectionPhysics::Prepared {
     double volume = 0;      // of the scaled cell, Angstrom^3
     double cellSpacing = 0; // of the scaled cell, by xraylib
     double spacing = 0;     // the program's d
-    double debyeWallerB = 0;
     double formFactorRatio = kNaN;
 };
 
@@ -53,36 +57,35 @@ ReflectionPhysics::ReflectionPhysics(const Setup& s)
 {
     auto p = std::make_shared<Prepared>();
     prepared = p;
-    p->debyeWallerB = s.debyeWallerB;
     if (s.h == 0 && s.k == 0 && s.l == 0)
         return; // no reflecting planes
 
-    const Xrl::Crystal own = Xrl::copyWithCell(s.crystal, s.cell);
-    if (!own) {
+    const std::vector<Atom>* atoms = cellAtoms(s.crystal);
+    if (!atoms) {
         p->state = Availability::UnknownCrystal;
         return;
     }
 
-    // The atoms grouped by element: F_H = sum over elements of
-    // (f0 + f' - i f'') * sum of the element's phase factors, which is what
-    // xraylib sums atom by atom (its f'' is negative, so -i f'' is the
-    // absorbing part).
-    for (int i = 0; i < own->n_atom; ++i) {
-        const Crystal_Atom& atom = own->atom[i];
+    // The atoms grouped by kind: F_H = sum over kinds of
+    // (f0 + f' - i f'') e^-M * sum of the kind's phase factors (with f''
+    // counted positive, so that -i f'' is the absorbing part).
+    for (const Atom& atom : *atoms) {
+        const double b = s.debyeWaller ? atom.b : 0;
         Element* e = nullptr;
         for (Element& known : p->elements) {
-            if (known.z == atom.Zatom)
+            if (known.z == atom.z && known.b == b)
                 e = &known;
         }
         if (!e) {
             p->elements.push_back(Element());
             e = &p->elements.back();
-            e->z = atom.Zatom;
+            e->z = atom.z;
+            e->b = b;
         }
-        const double phase = 2 * Geom::PI * (s.h * atom.x + s.k * atom.y + s.l * atom.z);
-        e->phaseRe += atom.fraction * std::cos(phase);
-        e->phaseIm += atom.fraction * std::sin(phase);
-        e->occupancy += atom.fraction;
+        const double phase = 2 * Geom::PI * (s.h * atom.x + s.k * atom.y + s.l * atom.w);
+        e->phaseRe += atom.occupancy * std::cos(phase);
+        e->phaseIm += atom.occupancy * std::sin(phase);
+        e->occupancy += atom.occupancy;
     }
 
     // The form factors at the crystal's own cell give the hint of a weak or
@@ -114,8 +117,11 @@ ReflectionPhysics::ReflectionPhysics(const Setup& s)
     p->volume = scaled->volume;
     p->cellSpacing = d;
     p->spacing = s.spacing;
-    for (Element& e : p->elements)
+    for (Element& e : p->elements) {
         e.f0 = formFactor(e.z, 1 / (2 * d), failed);
+        // sin(theta_B) / lambda = 1 / (2 d) at every energy that reflects.
+        e.debyeWaller = std::exp(-e.b / (4 * s.spacing * s.spacing));
+    }
     p->state = failed ? Availability::OutsideTables : Availability::Available;
 }
 
@@ -137,12 +143,6 @@ double ReflectionPhysics::cellSpacing() const
 double ReflectionPhysics::cellVolume() const
 {
     return prepared ? prepared->volume : 0;
-}
-
-double debyeWallerFactor(double b, double braggAngleRad, double wavelength)
-{
-    const double s = std::sin(braggAngleRad) / wavelength;
-    return std::exp(-b * s * s);
 }
 
 Figures ReflectionPhysics::figures(double energy) const
@@ -169,35 +169,44 @@ Figures ReflectionPhysics::figures(double energy) const
     f.braggAngleDeg = deg;
     f.wavelength = lambda;
 
-    const double kev = energy / kEvPerKev;
-    double hRe = 0, hIm = 0, zRe = 0, zIm = 0;
+    double hRe = 0, hIm = 0, zRe = 0, zIm = 0, warmRe = 0, warmIm = 0;
     for (const Element& e : p.elements) {
-        Xrl::Error error;
-        const double fp = Fi(e.z, kev, error.out());
-        if (error.failed()) {
+        Anomalous a;
+        if (!anomalous(e.z, energy, a)) {
             f.availability = Availability::OutsideTables;
             return f;
         }
-        const double fpp = Fii(e.z, kev, error.out());
-        if (error.failed()) {
-            f.availability = Availability::OutsideTables;
-            return f;
-        }
+        const double fp = a.fp;
+        const double fpp = a.fpp;
+        // Near an absorption edge of a constituent f' and f'' change within
+        // a few eV, and the crystal's own surroundings move the edge.
+        const Edge edge = edgeNear(e.z, energy, kEdgeWindow);
+        if (edge.present()
+            && (!f.nearEdge.present() || std::fabs(edge.energy - energy) < std::fabs(f.nearEdge.energy - energy)))
+            f.nearEdge = edge;
         // (f0 + f' - i f'') times the phase sum, written out: std::complex's
         // product takes the slow path that guards infinities.
         const double re = e.f0 + fp;
-        hRe += re * e.phaseRe + fpp * e.phaseIm;
-        hIm += re * e.phaseIm - fpp * e.phaseRe;
+        const double termRe = re * e.phaseRe + fpp * e.phaseIm;
+        const double termIm = re * e.phaseIm - fpp * e.phaseRe;
+        hRe += termRe;
+        hIm += termIm;
+        // The thermal motion weakens each kind's waves by its own factor;
+        // forward (F_0) they stay in phase.
+        warmRe += e.debyeWaller * termRe;
+        warmIm += e.debyeWaller * termIm;
         zRe += (e.f0Forward + fp) * e.occupancy;
         zIm -= fpp * e.occupancy;
     }
     f.fH = {hRe, hIm};
     f.f0 = {zRe, zIm};
-    f.debyeWaller = debyeWallerFactor(p.debyeWallerB, theta, lambda);
+    const double rigid = std::hypot(hRe, hIm);
+    const double warm = std::hypot(warmRe, warmIm);
+    f.debyeWaller = rigid > 0 ? warm / rigid : 1;
 
     const double re2 = kElectronRadius * lambda * lambda;
     const double sin2 = std::sin(2 * theta);
-    f.darwinWidth = 2 * re2 * std::hypot(hRe, hIm) * f.debyeWaller / (Geom::PI * p.volume * sin2);
+    f.darwinWidth = 2 * re2 * warm / (Geom::PI * p.volume * sin2);
     f.bandwidth = energy * f.darwinWidth / std::tan(theta);
     const double chi0 = -re2 * zRe / (Geom::PI * p.volume);
     f.refractionShift = -chi0 / sin2;

@@ -3,12 +3,15 @@
 #include <complex>
 #include <memory>
 
+#include "model/physics/AnomalousScattering.h"
 #include "model/physics/CrystalCell.h"
 
 // The reflection of X-rays by an analyser crystal beyond Bragg's law: the
-// structure factors of xraylib, the Darwin width of total reflection, the
-// band of energies that one crystal angle passes and the shift of its centre
-// by refraction. Symmetric Bragg case, sigma polarisation.
+// structure factors from the program's own atoms, xraylib's form factors f0
+// and Chantler's anomalous factors f' and f''; the Darwin width of total
+// reflection, the band of energies that one crystal angle passes and the
+// shift of its centre by refraction. Symmetric Bragg case, sigma
+// polarisation.
 namespace Physics {
 
 // The classical electron radius (CODATA 2018), Angstrom.
@@ -18,11 +21,11 @@ constexpr double kElectronRadius = 2.8179403262e-5;
 enum class Availability {
     Available,
     NoReflection,   // (0 0 0), or nothing prepared
-    UnknownCrystal, // xraylib's list lacks the crystal
+    UnknownCrystal, // the program has no atoms of the crystal
     DegenerateCell, // the cell or the spacing has no positive, finite size
     InvalidEnergy,  // not a positive, finite energy
     BeyondBragg,    // the wavelength exceeds 2 d: no Bragg angle
-    OutsideTables,  // xraylib has no scattering factors at this energy
+    OutsideTables,  // no scattering factors at this energy (Chantler's tables, xraylib's f0)
     Backscattering, // theta_B so near 90 degrees that the Darwin formula fails
 };
 
@@ -33,13 +36,14 @@ struct Figures {
     double energy = 0;                  // E, eV
     double braggAngleDeg = 0;           // theta_B, the program's Bragg angle
     double wavelength = 0;              // lambda = hc / E, Angstrom
-    std::complex<double> fH;            // F_H at E, without the Debye-Waller factor
+    std::complex<double> fH;            // F_H at E, without the Debye-Waller factors
     std::complex<double> f0;            // F_0, the forward structure factor
-    double debyeWaller = 1;             // e^-M
+    double debyeWaller = 1;             // |F_H with each kind's e^-M| / |F_H|
     double darwinWidth = 0;             // omega_D, full width of total reflection, rad
     double bandwidth = 0;               // Delta E = E omega_D cot theta_B, eV
     double refractionShift = 0;         // Delta theta of the centre, rad
     double energyShift = 0;             // E Delta theta cot theta_B, eV
+    Edge nearEdge;                      // a constituent's absorption edge within 20 eV of E
 
     bool available() const { return availability == Availability::Available; }
     // |F_H| / |F_0| at E (no Debye-Waller factor).
@@ -53,12 +57,13 @@ struct Setup {
     double latticeConstant = 0;    // the a in force: the cell is scaled by it / cell.a
     int h = 0, k = 0, l = 0;
     double spacing = 0;            // the program's d (Angstrom): theta_B = braggAngle(E, d)
-    double debyeWallerB = 0;       // B, Angstrom^2; 0: e^-M = 1
+    bool debyeWaller = true;       // each kind's B of the crystal's atoms; false: e^-M = 1
 };
 
 // One reflection of one crystal at one lattice setting, prepared once: the
-// crystal copy with the scaled cell, its volume, and for every element the
-// sum of its atoms' phase factors and its form factor f0 at
+// crystal copy with the scaled cell, its volume, and for every kind of atom
+// the sum of its atoms' phase factors, its Debye-Waller factor and its form
+// factor f0 at
 // sin(theta) / lambda = 1 / (2 d), none of which depends on the energy. A
 // figure at an energy then costs two table look-ups (f', f'') per element.
 // Copies share the prepared data; a default-constructed one has no
@@ -87,7 +92,5 @@ private:
     std::shared_ptr<const Prepared> prepared;
 };
 
-// e^-M = exp(-B (sin(theta_B) / lambda)^2).
-double debyeWallerFactor(double b, double braggAngleRad, double wavelength);
 
 }

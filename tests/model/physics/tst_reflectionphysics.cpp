@@ -7,6 +7,8 @@
 #include "model/optics/FieldFormat.h"
 #include "model/optics/LatticeFields.h"
 #include "model/optics/Units.h"
+#include "model/physics/AnomalousScattering.h"
+#include "model/physics/CrystalAtoms.h"
 #include "model/physics/PhysicsText.h"
 #include "model/physics/ReflectionPhysics.h"
 #include "support/TestSupport.h"
@@ -39,7 +41,6 @@ Physics::Setup setupOf(Structure structure, int h, int k, int l, double typed = 
     s.k = k;
     s.l = l;
     s.spacing = programSpacing(p, s.latticeConstant, h, k, l);
-    s.debyeWallerB = p.debyeWallerB;
     return s;
 }
 
@@ -90,8 +91,14 @@ private Q_SLOTS:
     void referenceFigures();
     void theDebyeWallerFactorWeakensTheReflectionOnly_data();
     void theDebyeWallerFactorWeakensTheReflectionOnly();
-    void structureFactorsEqualXraylibs_data();
-    void structureFactorsEqualXraylibs();
+    void eachKindIsWeakenedByItsOwnB();
+    void theCellIsXraylibs_data();
+    void theCellIsXraylibs();
+    void anomalousFactorsAreChantlers_data();
+    void anomalousFactorsAreChantlers();
+    void edgesOfTheTables();
+    void theBandwidthToolTipWarnsNearAnEdge_data();
+    void theBandwidthToolTipWarnsNearAnEdge();
     void theHintRatioIsXraylibsFormFactorRatio_data();
     void theHintRatioIsXraylibsFormFactorRatio();
     void aTypedConstantScalesTheCell();
@@ -107,7 +114,7 @@ void TestReflectionPhysics::referenceFigures_data()
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("l");
     QTest::addColumn<double>("energy");
-    QTest::addColumn<bool>("debyeWaller"); // with silicon's B = 0.4632
+    QTest::addColumn<bool>("debyeWaller"); // with the B of each kind (silicon's 0.4632)
     QTest::addColumn<double>("darwinUrad"); // NaN: not checked
     QTest::addColumn<double>("bandwidth");
     QTest::addColumn<double>("shiftUrad"); // NaN: not checked
@@ -120,6 +127,10 @@ void TestReflectionPhysics::referenceFigures_data()
     QTest::newRow("Si(111) 12.7 keV") << Structure::Si << 1 << 1 << 1 << 12700.0 << true << none << 1.667 << none;
     QTest::newRow("Si(111) 20.368 keV") << Structure::Si << 1 << 1 << 1 << 20368.0 << true << none << 2.659 << none;
     QTest::newRow("Si(333) 8 keV") << Structure::Si << 3 << 3 << 3 << 8000.0 << true << none << 0.067 << none;
+    // A calculation by hand on the Chantler tables (Waasmaier-Kirfel f0,
+    // the same atoms and B): RbAP just below the O K edge, KAP above it.
+    QTest::newRow("RbAP(001) 520 eV") << Structure::RbAP << 0 << 0 << 1 << 520.0 << true << none << 0.2479 << none;
+    QTest::newRow("KAP(001) 700 eV") << Structure::KAP << 0 << 0 << 1 << 700.0 << true << none << 0.4009 << none;
     QTest::newRow("Si(111) 10 keV without Debye-Waller")
         << Structure::Si << 1 << 1 << 1 << 10000.0 << false << 26.97 << 1.337 << none;
 }
@@ -136,9 +147,8 @@ void TestReflectionPhysics::referenceFigures()
     QFETCH(double, bandwidth);
     QFETCH(double, shiftUrad);
     Physics::Setup s = setupOf(structure, h, k, l);
-    QCOMPARE_EQ(s.debyeWallerB, 0.4632);
     if (!debyeWaller)
-        s.debyeWallerB = 0;
+        s.debyeWaller = false;
     const Physics::Figures f = Physics::ReflectionPhysics(s).figures(energy);
     QVERIFY(f.available());
     // The angle is the program's own conversion with its own spacing.
@@ -174,7 +184,7 @@ void TestReflectionPhysics::theDebyeWallerFactorWeakensTheReflectionOnly()
     QFETCH(double, energy);
     Physics::Setup s = setupOf(Structure::Si, h, k, l);
     const Physics::Figures warm = Physics::ReflectionPhysics(s).figures(energy);
-    s.debyeWallerB = 0;
+    s.debyeWaller = false;
     const Physics::Figures rigid = Physics::ReflectionPhysics(s).figures(energy);
     QVERIFY(warm.available() && rigid.available());
     // e^-M = exp(-B (sin theta_B / lambda)^2) = exp(-B / (4 d^2)): the higher
@@ -190,7 +200,7 @@ void TestReflectionPhysics::theDebyeWallerFactorWeakensTheReflectionOnly()
     QCOMPARE_EQ(warm.fH, rigid.fH);
 }
 
-void TestReflectionPhysics::structureFactorsEqualXraylibs_data()
+void TestReflectionPhysics::theCellIsXraylibs_data()
 {
     QTest::addColumn<Structure>("structure");
     QTest::addColumn<int>("h");
@@ -220,7 +230,34 @@ void TestReflectionPhysics::structureFactorsEqualXraylibs_data()
     QTest::newRow("muscovite typed 5.3, (1 3 5)") << Structure::Muscovite << 1 << 3 << 5 << 12000.0 << 5.3;
 }
 
-void TestReflectionPhysics::structureFactorsEqualXraylibs()
+void TestReflectionPhysics::eachKindIsWeakenedByItsOwnB()
+{
+    // LiF (200): the four Li (B = 0.95) and four F (B = 0.75) scatter in
+    // phase, each kind weakened by its own factor, so the factor of the
+    // whole is the scattering-weighted mean of the two, not one B's.
+    const Physics::Setup s = setupOf(Structure::LiF, 2, 0, 0);
+    const double energy = 8048;
+    const Physics::Figures f = Physics::ReflectionPhysics(s).figures(energy);
+    QVERIFY(f.available());
+    const double s2 = 1 / (4 * s.spacing * s.spacing);
+    const double q = 1 / (2 * Physics::ReflectionPhysics(s).cellSpacing());
+    std::complex<double> warm, rigid;
+    for (const auto& [z, b] : {std::pair<int, double>{3, 0.95}, std::pair<int, double>{9, 0.75}}) {
+        Physics::Anomalous a;
+        QVERIFY(Physics::anomalous(z, energy, a));
+        const std::complex<double> atom(FF_Rayl(z, q, nullptr) + a.fp, -a.fpp);
+        warm += atom * std::exp(-b * s2);
+        rigid += atom;
+    }
+    QVERIFY2(within(f.debyeWaller, std::abs(warm) / std::abs(rigid), 1e-9),
+             qPrintable(QString::number(f.debyeWaller, 'g', 10)));
+    // Forward, the thermal motion changes nothing.
+    Physics::Setup still = s;
+    still.debyeWaller = false;
+    QCOMPARE_EQ(f.f0, Physics::ReflectionPhysics(still).figures(energy).f0);
+}
+
+void TestReflectionPhysics::theCellIsXraylibs()
 {
     QFETCH(Structure, structure);
     QFETCH(int, h);
@@ -229,32 +266,101 @@ void TestReflectionPhysics::structureFactorsEqualXraylibs()
     QFETCH(double, energy);
     QFETCH(double, typed);
     const CrystalPresets::Preset& p = CrystalPresets::of(structure);
-    const double a = typed > 0 ? typed : p.latticeConstant;
-    const XrlCrystal c = referenceCrystal(p, a);
-    const double kev = energy / 1000;
-    const xrlComplex fH = Crystal_F_H_StructureFactor(c.get(), kev, h, k, l, 1.0, 1.0, nullptr);
-    const xrlComplex f0 = Crystal_F_H_StructureFactor(c.get(), kev, 0, 0, 0, 1.0, 1.0, nullptr);
-    QVERIFY(std::isfinite(fH.re) && std::isfinite(f0.re));
-
-    Physics::Setup s = setupOf(structure, h, k, l, typed);
-    s.debyeWallerB = 0;
-    const Physics::ReflectionPhysics physics(s);
+    const XrlCrystal c = referenceCrystal(p, typed > 0 ? typed : p.latticeConstant);
+    const Physics::ReflectionPhysics physics(setupOf(structure, h, k, l, typed));
     QCOMPARE(physics.state(), Availability::Available);
     QVERIFY(within(physics.cellVolume(), c->volume, 1e-13));
     QVERIFY(within(physics.cellSpacing(), Crystal_dSpacing(c.get(), h, k, l, nullptr), 1e-13));
     const Physics::Figures f = physics.figures(energy);
     QVERIFY(f.available());
-    // Summed element by element rather than atom by atom: equal to rounding.
-    const std::complex<double> wantH(fH.re, fH.im);
-    const std::complex<double> want0(f0.re, f0.im);
-    const double tolerance = 1e-12 * std::abs(want0);
-    QVERIFY2(std::abs(f.fH - wantH) <= tolerance, qPrintable(complexText(f.fH) + " against " + complexText(wantH)));
-    QVERIFY2(std::abs(f.f0 - want0) <= tolerance, qPrintable(complexText(f.f0) + " against " + complexText(want0)));
+    // The forward structure factor counts every electron of the cell: its
+    // real part lies within the anomalous terms of the electron count.
+    double electrons = 0;
+    for (const Physics::Atom& atom : *Physics::cellAtoms(p.xraylibName))
+        electrons += atom.z * atom.occupancy;
+    QVERIFY2(std::fabs(f.f0.real() - electrons) < 0.2 * electrons, qPrintable(complexText(f.f0)));
+    QVERIFY(f.f0.imag() < 0);
+}
 
-    // The Debye-Waller factor multiplies the whole of F_H, as xraylib's does.
-    const double dw = 0.8;
-    const xrlComplex damped = Crystal_F_H_StructureFactor(c.get(), kev, h, k, l, dw, 1.0, nullptr);
-    QVERIFY(std::fabs(std::hypot(damped.re, damped.im) - dw * std::abs(f.fH)) <= tolerance);
+void TestReflectionPhysics::anomalousFactorsAreChantlers_data()
+{
+    QTest::addColumn<int>("z");
+    QTest::addColumn<double>("energy");
+    QTest::addColumn<double>("fp");
+    QTest::addColumn<double>("fpp");
+    // Interpolated by hand in xraydb's Chantler table: f' linearly, f''
+    // log-log between the two neighbouring points.
+    QTest::newRow("Si at Cu K-alpha") << 14 << 8048.0 << 0.24674 << 0.32984;
+    QTest::newRow("Si 29 eV below its K edge") << 14 << 1810.0 << -4.53989 << 0.36040;
+    QTest::newRow("Si 11 eV above its K edge") << 14 << 1850.0 << -5.62204 << 4.05306;
+    QTest::newRow("O 12 eV below its K edge") << 8 << 520.0 << -4.61198 << 0.23470;
+    QTest::newRow("O 8 eV above its K edge") << 8 << 540.0 << -4.91851 << 4.04693;
+    QTest::newRow("O at Cu K-alpha") << 8 << 8048.0 << 0.04547 << 0.03196;
+    QTest::newRow("Rb at 520 eV") << 37 << 520.0 << -9.08016 << 12.57666;
+    QTest::newRow("Rb between its L edges") << 37 << 1800.0 << -22.61250 << 2.85713;
+    QTest::newRow("K at 700 eV") << 19 << 700.0 << -0.73299 << 6.16417;
+}
+
+void TestReflectionPhysics::anomalousFactorsAreChantlers()
+{
+    QFETCH(int, z);
+    QFETCH(double, energy);
+    QFETCH(double, fp);
+    QFETCH(double, fpp);
+    Physics::Anomalous a;
+    QVERIFY(Physics::anomalous(z, energy, a));
+    // The table keeps 32-bit floats.
+    QVERIFY2(std::fabs(a.fp - fp) < 2e-5 * std::max(1.0, std::fabs(fp)), qPrintable(QString::number(a.fp, 'g', 8)));
+    QVERIFY2(std::fabs(a.fpp - fpp) < 2e-5 * std::max(1.0, fpp), qPrintable(QString::number(a.fpp, 'g', 8)));
+}
+
+void TestReflectionPhysics::edgesOfTheTables()
+{
+    // Where f'' jumps in the tables: O K at 532 eV, Si K at 1838 eV.
+    const Physics::Edge o = Physics::edgeNear(8, 520, 20);
+    QVERIFY(o.present());
+    QCOMPARE(QString::fromLatin1(o.shell), QStringLiteral("K"));
+    QVERIFY2(std::fabs(o.energy - 531.85) < 0.2, qPrintable(QString::number(o.energy)));
+    QVERIFY(!Physics::edgeNear(8, 511, 20).present());
+    QVERIFY(!Physics::edgeNear(8, 552, 20).present());
+    const Physics::Edge si = Physics::edgeNear(14, 1850, 20);
+    QVERIFY(si.present());
+    QVERIFY2(std::fabs(si.energy - 1838.4) < 0.5, qPrintable(QString::number(si.energy)));
+    QCOMPARE(Physics::elementSymbol(8), QStringLiteral("O"));
+    // The tables run from 1 eV to about 1 MeV, H to U.
+    Physics::Anomalous a;
+    QVERIFY(!Physics::anomalous(8, 0.5, a));
+    QVERIFY(!Physics::anomalous(8, 2e6, a));
+    QVERIFY(!Physics::anomalous(93, 8000, a));
+    QVERIFY(!Physics::anomalous(0, 8000, a));
+}
+
+void TestReflectionPhysics::theBandwidthToolTipWarnsNearAnEdge_data()
+{
+    QTest::addColumn<Structure>("structure");
+    QTest::addColumn<double>("energy");
+    QTest::addColumn<QString>("warning");
+    const QString o = QStringLiteral("Near the O K edge, 532 eV: figures uncertain.");
+    QTest::newRow("RbAP at 520 eV, 12 eV below O K") << Structure::RbAP << 520.0 << o;
+    QTest::newRow("KAP at 551 eV, 19 eV above O K") << Structure::KAP << 551.0 << o;
+    QTest::newRow("KAP at 553 eV") << Structure::KAP << 553.0 << QString();
+    QTest::newRow("KAP at 700 eV") << Structure::KAP << 700.0 << QString();
+    QTest::newRow("quartz at 1850 eV, above Si K")
+        << Structure::AlphaQuartz << 1850.0 << QStringLiteral("Near the Si K edge, 1838 eV: figures uncertain.");
+}
+
+void TestReflectionPhysics::theBandwidthToolTipWarnsNearAnEdge()
+{
+    QFETCH(Structure, structure);
+    QFETCH(double, energy);
+    QFETCH(QString, warning);
+    const Physics::Figures f = Physics::ReflectionPhysics(setupOf(structure, 0, 0, 1)).figures(energy);
+    QVERIFY(f.available());
+    QCOMPARE(PhysicsText::edgeWarning(f), warning);
+    const QStringList lines = PhysicsText::bandwidthToolTip(f).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), warning.isEmpty() ? 3 : 4);
+    if (!warning.isEmpty())
+        QCOMPARE(lines.last(), warning);
 }
 
 void TestReflectionPhysics::theHintRatioIsXraylibsFormFactorRatio_data()
@@ -263,12 +369,15 @@ void TestReflectionPhysics::theHintRatioIsXraylibsFormFactorRatio_data()
     QTest::addColumn<int>("h");
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("l");
-    QTest::newRow("Si(111)") << Structure::Si << 1 << 1 << 1;
-    QTest::newRow("GaAs(200)") << Structure::GaAs << 2 << 0 << 0;
-    QTest::newRow("KCl(111)") << Structure::KCl << 1 << 1 << 1;
-    QTest::newRow("quartz(101)") << Structure::AlphaQuartz << 1 << 0 << 1;
-    QTest::newRow("muscovite(002)") << Structure::Muscovite << 0 << 0 << 2;
-    QTest::newRow("beryl(2 1 1)") << Structure::Beryl << 2 << 1 << 1;
+    QTest::addColumn<double>("tolerance");
+    // Exact where xraylib's positions are (0, 1/4, 1/2); to the rounding of
+    // its coordinates elsewhere.
+    QTest::newRow("Si(111)") << Structure::Si << 1 << 1 << 1 << 1e-12;
+    QTest::newRow("GaAs(200)") << Structure::GaAs << 2 << 0 << 0 << 1e-12;
+    QTest::newRow("KCl(111)") << Structure::KCl << 1 << 1 << 1 << 1e-12;
+    QTest::newRow("graphite(002)") << Structure::Graphite << 0 << 0 << 2 << 1e-12;
+    QTest::newRow("quartz(101)") << Structure::AlphaQuartz << 1 << 0 << 1 << 1e-5;
+    QTest::newRow("sapphire(104)") << Structure::Sapphire << 1 << 0 << 4 << 1e-5;
 }
 
 void TestReflectionPhysics::theHintRatioIsXraylibsFormFactorRatio()
@@ -277,6 +386,7 @@ void TestReflectionPhysics::theHintRatioIsXraylibsFormFactorRatio()
     QFETCH(int, h);
     QFETCH(int, k);
     QFETCH(int, l);
+    QFETCH(double, tolerance);
     const CrystalPresets::Preset& p = CrystalPresets::of(structure);
     const XrlCrystal c = referenceCrystal(p, p.latticeConstant);
     const double d = Crystal_dSpacing(c.get(), h, k, l, nullptr);
@@ -289,7 +399,7 @@ void TestReflectionPhysics::theHintRatioIsXraylibsFormFactorRatio()
         const xrlComplex fH = Crystal_F_H_StructureFactor_Partial(c.get(), kev, h, k, l, 1.0, 1.0, 2, 0, 0, nullptr);
         const xrlComplex f0 = Crystal_F_H_StructureFactor_Partial(c.get(), kev, 0, 0, 0, 1.0, 1.0, 2, 0, 0, nullptr);
         const double want = std::hypot(fH.re, fH.im) / std::hypot(f0.re, f0.im);
-        QVERIFY2(std::fabs(physics.formFactorRatio() - want) <= 1e-12,
+        QVERIFY2(std::fabs(physics.formFactorRatio() - want) <= tolerance,
                  qPrintable(QStringLiteral("%1 against %2").arg(physics.formFactorRatio()).arg(want)));
     }
     // A typed constant leaves the hint where it is.
@@ -304,10 +414,10 @@ void TestReflectionPhysics::aTypedConstantScalesTheCell()
         // Without the thermal factor, which weakens the smaller cell's
         // reflection more (sin(theta) / lambda is twice as large there).
         Physics::Setup s = setupOf(structure, 1, 1, 1);
-        s.debyeWallerB = 0;
+        s.debyeWaller = false;
         const Physics::ReflectionPhysics own(s);
         s = setupOf(structure, 1, 1, 1, 2 * p.latticeConstant);
-        s.debyeWallerB = 0;
+        s.debyeWaller = false;
         const Physics::ReflectionPhysics doubled(s);
         QCOMPARE(doubled.state(), Availability::Available);
         QVERIFY2(within(doubled.cellVolume(), 8 * own.cellVolume(), 1e-13), qPrintable(p.name));
