@@ -14,6 +14,7 @@
 #include "model/optics/Reflections.h"
 #include "model/physics/CrystalCell.h"
 #include "model/physics/EnergyCoverage.h"
+#include "model/physics/RockingCurve.h"
 
 using CrystalPresets::Structure;
 
@@ -98,6 +99,31 @@ void BM_XraylibPerEnergy(benchmark::State& state, const char* name, int h, int k
 }
 BENCHMARK_CAPTURE(BM_XraylibPerEnergy, Si111, "Si", 1, 1, 1, 8000.0)->Arg(1000);
 BENCHMARK_CAPTURE(BM_XraylibPerEnergy, Muscovite002, "Muscovite", 0, 0, 2, 3000.0)->Arg(1000);
+
+// The rocking curves of a whole crystal list from scratch: for each crystal
+// the figures of both faces at its energy, then the sigma and the pi curve
+// with their peak, half-maximum crossings and integrated reflectivity.
+void BM_Curves(benchmark::State& state)
+{
+    const Reflections::Reflection face = reflectionOf(Structure::Si, 1, 1, 1);
+    const Reflections::Reflection opposite = reflectionOf(Structure::Si, -1, -1, -1);
+    const double volume = face.order(1).cellVolume();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            const double e = energyOf(i, 8000.0);
+            const auto beam = Physics::twoBeamOf(face.figures(e), opposite.figures(e), volume, 0);
+            for (const Physics::Polarisation p : {Physics::Polarisation::Sigma, Physics::Polarisation::Pi}) {
+                const Physics::CrystalCurve c = Physics::rockingCurve(*beam, p);
+                sum += c.fwhm() + c.integrated() + c.peak();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Curves)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The coverage read-out of a list of bands.
 void BM_Coverage(benchmark::State& state)
