@@ -148,6 +148,11 @@ std::vector<double> MeanReflectivity::kinks() const
     return all;
 }
 
+bool MeanReflectivity::fallsAwayFromItsBand() const
+{
+    return first->fallsAwayFromItsBand() && second->fallsAwayFromItsBand();
+}
+
 double integrate(const Reflectivity& curve, double lower, double upper, std::vector<double> splits,
                  double tolerance, int& evaluations)
 {

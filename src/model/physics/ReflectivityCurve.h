@@ -34,6 +34,9 @@ public:
     // Deviations where R bends sharply (the edges of total reflection),
     // which the integration takes as the ends of its pieces.
     virtual std::vector<double> kinks() const { return {}; }
+    // Whether R falls steadily away from the half-maximum crossings on both
+    // sides; a plate's fringes rise and fall.
+    virtual bool fallsAwayFromItsBand() const { return true; }
 };
 
 // The mean of two curves: an unpolarised beam is half sigma, half pi.
@@ -46,6 +49,7 @@ public:
     double searchUpper() const override;
     int scanPoints() const override;
     std::vector<double> kinks() const override;
+    bool fallsAwayFromItsBand() const override;
 
 private:
     std::shared_ptr<const Reflectivity> first, second;

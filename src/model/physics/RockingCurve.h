@@ -82,6 +82,7 @@ public:
     // need a finer scan to find the main one.
     int scanPoints() const override { return thin ? 17 : 9; }
     std::vector<double> kinks() const override;
+    bool fallsAwayFromItsBand() const override { return !thin; }
 
 private:
     double searchReach() const;
