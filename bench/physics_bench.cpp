@@ -14,6 +14,7 @@
 #include "model/optics/Reflections.h"
 #include "model/physics/CrystalCell.h"
 #include "model/physics/EnergyCoverage.h"
+#include "model/physics/MosaicCrystal.h"
 #include "model/physics/RockingCurve.h"
 
 using CrystalPresets::Structure;
@@ -124,6 +125,29 @@ void BM_Curves(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_Curves)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What a row of n crystals delivers, their curves made: the FWHM coverage
+// and the envelope's mean reflectivity over the span, for a row of perfect
+// crystals 15 eV apart and the same row of HOPG, whose wide windows overlap.
+void BM_Delivery(benchmark::State& state, Structure structure, int h, int k, int l, double mosaic, double thickness)
+{
+    const Reflections::Reflection face = reflectionOf(structure, h, k, l);
+    const Reflections::Reflection opposite = reflectionOf(structure, -h, -k, -l);
+    const double volume = face.order(1).cellVolume();
+    std::vector<Physics::CrystalCurve> row;
+    for (int i = 0; i < state.range(0); ++i) {
+        const double e = 8000 - 15 * (i % 400) - 3.7 * (i / 400);
+        if (const auto beam = Physics::twoBeamOf(face.figures(e), opposite.figures(e), volume, thickness))
+            row.push_back(Physics::crystalCurve(*beam, mosaic, Physics::Polarisation::Sigma));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::delivery(row));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_Delivery, Si111, Structure::Si, 1, 1, 1, 0.0, 0.0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Delivery, HOPG, Structure::Graphite, 0, 0, 2, 0.4, 1000.0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 // The coverage read-out of a list of bands.
 void BM_Coverage(benchmark::State& state)

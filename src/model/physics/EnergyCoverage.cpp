@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Physics {
 
@@ -193,33 +194,72 @@ double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, d
 
     Sweep sweep(curves);
     std::vector<int> counted;
+    // Beyond its band a curve only falls away: its value at an energy above
+    // the band bounds it everywhere further up, its value below the band
+    // everywhere further down. Each curve keeps such a bound while the sweep
+    // passes it: up to where it holds and what it is.
+    struct Bound {
+        bool above = false; // taken above the band
+        double upTo = -std::numeric_limits<double>::infinity();
+        double value = 0;
+    };
+    std::vector<Bound> bounds(curves.size());
+    std::vector<double> atA, atB;
     double total = 0;
     int evaluations = 0;
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
         const double a = edges[k], b = edges[k + 1];
-        const double middle = (a + b) / 2;
         // The crystals whose windows hold the whole piece.
-        const std::vector<int>& active = sweep.at(middle);
+        const std::vector<int>& active = sweep.at((a + b) / 2);
         counted.clear();
-        // What some crystal reflects everywhere in the piece: half its peak
-        // inside its band, the smaller end value outside it.
+        // What some crystal reflects everywhere in the piece: inside its band
+        // a curve rises to its peak and falls, so its smaller end value.
+        atA.assign(active.size(), 0);
+        atB.assign(active.size(), 0);
         double floor = 0;
-        std::vector<double> ends(active.size() * 2);
         for (std::size_t j = 0; j < active.size(); ++j) {
             const CrystalCurve& c = curves[static_cast<std::size_t>(active[j])];
-            ends[2 * j] = c.reflectivity(a);
-            ends[2 * j + 1] = c.reflectivity(b);
-            const bool inside = c.lowerHalf() <= a && b <= c.upperHalf();
-            floor = std::max(floor, inside ? c.peak() / 2 : std::min(ends[2 * j], ends[2 * j + 1]));
+            if (c.lowerHalf() <= a && b <= c.upperHalf()) {
+                atA[j] = c.reflectivity(a);
+                atB[j] = c.reflectivity(b);
+                floor = std::max(floor, std::min(atA[j], atB[j]));
+            }
         }
+        if (floor == 0) {
+            for (const int i : active) {
+                const CrystalCurve& c = curves[static_cast<std::size_t>(i)];
+                floor = std::max(floor, std::min(c.reflectivity(a), c.reflectivity(b)));
+            }
+        }
+        // The most that each curve can reflect in the piece: its peak, or its
+        // larger end value inside the band; outside, at most half its peak,
+        // and no more than its bound towards the band.
         for (std::size_t j = 0; j < active.size(); ++j) {
-            const CrystalCurve& c = curves[static_cast<std::size_t>(active[j])];
-            const bool inside = c.lowerHalf() < b && a < c.upperHalf();
-            if (inside || !c.curve().fallsAwayFromItsBand() || std::max(ends[2 * j], ends[2 * j + 1]) >= floor)
-                counted.push_back(active[j]);
+            const int i = active[j];
+            const CrystalCurve& c = curves[static_cast<std::size_t>(i)];
+            bool counts = !c.curve().fallsAwayFromItsBand();
+            if (!counts && c.lowerHalf() <= a && b <= c.upperHalf()) {
+                const double top = c.energy() + c.figures().peakAt * c.evPerRad();
+                counts = (a <= top && top <= b ? c.peak() : std::max(atA[j], atB[j])) >= floor;
+            } else if (!counts && c.peak() / 2 >= floor) {
+                Bound& bound = bounds[static_cast<std::size_t>(i)];
+                if (c.upperHalf() <= a) {
+                    // Above the band: a value holds from where it was taken on up.
+                    if (!bound.above || !(bound.value < floor))
+                        bound = {true, std::numeric_limits<double>::infinity(), c.reflectivity(a)};
+                } else if (b > bound.upTo || !(bound.value < floor)) {
+                    // Below the band: looked up halfway from the piece to the band.
+                    const double ahead = (b + c.lowerHalf()) / 2;
+                    bound = {false, ahead, c.reflectivity(ahead)};
+                }
+                counts = bound.value >= floor;
+            }
+            if (counts)
+                counted.push_back(i);
         }
+        // The pieces' errors leave the mean reflectivity right to 1e-6.
         if (!counted.empty())
-            total += integrate(Envelope(curves, counted), a, b, {}, 1e-7, evaluations);
+            total += integrate(Envelope(curves, counted), a, b, {}, 1e-6, 1e-6 * (b - a), evaluations);
     }
     return total;
 }

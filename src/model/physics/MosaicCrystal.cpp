@@ -57,12 +57,11 @@ double MosaicReflectivity::at(double deviation) const
     const double sigma = peakPower * std::exp(-x * x / 2);
     const double a = std::sqrt(mu * mu + 2 * mu * sigma);
     // a coth(a L): its limit 1 / L + a^2 L / 3 where a L is small, a for a
-    // semi-infinite plate.
+    // semi-infinite plate and wherever coth(a L) is 1 to double precision.
     double back = a;
-    if (path > 0) {
-        const double al = a * path;
+    const double al = a * path;
+    if (path > 0 && al < 20)
         back = al < 1e-4 ? 1 / path + a * al / 3 : a / std::tanh(al);
-    }
     const double denominator = mu + sigma + back;
     return denominator > 0 ? sigma / denominator : 0;
 }

@@ -154,7 +154,7 @@ bool MeanReflectivity::fallsAwayFromItsBand() const
 }
 
 double integrate(const Reflectivity& curve, double lower, double upper, std::vector<double> splits,
-                 double tolerance, int& evaluations)
+                 double tolerance, double absolute, int& evaluations)
 {
     if (!(upper > lower))
         return 0;
@@ -176,7 +176,7 @@ double integrate(const Reflectivity& curve, double lower, double upper, std::vec
     }
     // Halve the piece of the largest error until the sum of the errors is
     // small against the whole.
-    while (error > tolerance * std::fabs(total) && static_cast<int>(pieces.size()) < kMaxPieces) {
+    while (error > std::max(tolerance * std::fabs(total), absolute) && static_cast<int>(pieces.size()) < kMaxPieces) {
         const Piece worst = pieces.top();
         pieces.pop();
         const double middle = (worst.v0 + worst.v1) / 2;
@@ -271,7 +271,7 @@ CurveFigures analyse(const Reflectivity& curve)
     }
     const double from = f.windowLower();
     const double to = f.windowUpper();
-    f.integrated = integrate(curve, from, to, splits, 1e-5, f.evaluations) + curve.tail(from, false)
+    f.integrated = integrate(curve, from, to, splits, 1e-5, 0, f.evaluations) + curve.tail(from, false)
         + curve.tail(to, true);
     return f;
 }

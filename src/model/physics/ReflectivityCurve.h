@@ -80,10 +80,11 @@ struct CurveFigures {
 CurveFigures analyse(const Reflectivity& curve);
 
 // The adaptive Gauss-Kronrod (7-15) integral of R over [lower, upper], split
-// first at the given points, to a relative accuracy `tolerance`; counts the
-// evaluations of R into `evaluations`.
+// first at the given points, to a relative accuracy `tolerance` or an
+// absolute error `absolute`, whichever is larger; counts the evaluations of R
+// into `evaluations`.
 double integrate(const Reflectivity& curve, double lower, double upper, std::vector<double> splits,
-                 double tolerance, int& evaluations);
+                 double tolerance, double absolute, int& evaluations);
 
 // One crystal's curve, in angle and in energy at its fixed angle: a photon of
 // energy E meets the crystal set for E0 at the deviation

@@ -39,7 +39,7 @@ Physics::Figures figuresOf(double energy, double bandwidth, double shift)
 
 // A crystal of a preset's (h k l) set for an energy, its curve for sigma.
 CrystalCurve curveOf(Structure structure, int h, int k, int l, double energy, double mosaic = 0,
-                     double thickness = 0)
+                     double thickness = 0, double absorption = 1)
 {
     const CrystalPresets::Preset& p = CrystalPresets::of(structure);
     Physics::Setup s;
@@ -56,7 +56,8 @@ CrystalCurve curveOf(Structure structure, int h, int k, int l, double energy, do
     s.k = -k;
     s.l = -l;
     const Physics::ReflectionPhysics opposite(s);
-    const auto beam = Physics::twoBeamOf(face.figures(energy), opposite.figures(energy), face.cellVolume(), thickness);
+    auto beam = Physics::twoBeamOf(face.figures(energy), opposite.figures(energy), face.cellVolume(), thickness);
+    beam->chi0.imag(beam->chi0.imag() * absorption);
     return Physics::crystalCurve(*beam, mosaic, Physics::Polarisation::Sigma);
 }
 
@@ -340,6 +341,20 @@ void TestEnergyCoverage::envelopeIntegralAgreesWithTheSlowWay()
         QVERIFY2(std::fabs(fast - slow) < 2e-5 * slow, qPrintable(QString::number(fast, 'g', 10) + " against "
                                                                  + QString::number(slow, 'g', 10)));
     }
+    // Wide HOPG bands that overlap, their peaks unequal, with narrow perfect
+    // crystals that rise above them: most curves are left out of most pieces.
+    std::vector<CrystalCurve> wide;
+    for (int i = 0; i < 8; ++i)
+        wide.push_back(curveOf(Structure::Graphite, 0, 0, 2, 7600 + 110 * i, 0.4, 10 + 150 * (i % 3)));
+    wide.push_back(curveOf(Structure::Si, 1, 1, 1, 7900));
+    // A flat top at 0.7, above the Si crystal's edges but below its peak.
+    wide.push_back(curveOf(Structure::Graphite, 0, 0, 2, 7750, 0.4, 0, 0.15));
+    wide.push_back(curveOf(Structure::Si, 1, 1, 1, 7710));
+    wide.push_back(curveOf(Structure::Ge, 2, 2, 0, 8150.5));
+    const double fast = Physics::envelopeIntegral(wide, 7500, 8500);
+    const double slow = slowIntegral(wide, 7500, 8500, 400000);
+    QVERIFY2(std::fabs(fast - slow) < 2e-5 * slow,
+             qPrintable(QString::number(fast, 'g', 10) + " against " + QString::number(slow, 'g', 10)));
     QCOMPARE_EQ(Physics::envelopeIntegral(row, 8003, 8003), 0.0);
     QCOMPARE_EQ(Physics::envelopeIntegral(row, 9000, 9100), 0.0);
 }

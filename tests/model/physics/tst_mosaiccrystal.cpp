@@ -41,6 +41,26 @@ bool near(double value, double expected, double relative)
     return std::fabs(value - expected) <= relative * std::fabs(expected);
 }
 
+// Darwin's transfer equations of a mosaic plate, solved step by step: the
+// ratio r = P_H / P_0 of the reflected to the incident power at path s
+// obeys dr/ds = 2 (mu + sigma) r - sigma - sigma r^2, with r = 0 at the rear
+// face; R = r at the front. Runge-Kutta from the rear face forwards.
+double transferEquations(double sigma, double mu, double path)
+{
+    const int steps = 20000;
+    const double h = -path / steps;
+    const auto slope = [sigma, mu](double r) { return 2 * (mu + sigma) * r - sigma - sigma * r * r; };
+    double r = 0;
+    for (int i = 0; i < steps; ++i) {
+        const double k1 = slope(r);
+        const double k2 = slope(r + h * k1 / 2);
+        const double k3 = slope(r + h * k2 / 2);
+        const double k4 = slope(r + h * k3);
+        r += h * (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+    }
+    return r;
+}
+
 QByteArray message(double value, double expected)
 {
     return QByteArray::number(value, 'g', 12) + " against " + QByteArray::number(expected, 'g', 12);
@@ -56,6 +76,8 @@ private Q_SLOTS:
     void thinPlateIsKinematic_data();
     void thinPlateIsKinematic();
     void thickPlateSaturates();
+    void agreesWithTheTransferEquations_data();
+    void agreesWithTheTransferEquations();
     void secondaryExtinctionLength();
     void hopgAgreesWithBaconLowde_data();
     void hopgAgreesWithBaconLowde();
@@ -111,6 +133,32 @@ void TestMosaicCrystal::thickPlateSaturates()
     // And far below the kinematic Q t / sin theta of so thick a plate.
     const double kinematic = Physics::integratedReflectingPower(thick) * 1000 / std::sin(thick.braggAngle);
     QVERIFY(semiInfinite < 0.1 * kinematic);
+}
+
+void TestMosaicCrystal::agreesWithTheTransferEquations_data()
+{
+    QTest::addColumn<double>("energy");
+    QTest::addColumn<double>("thickness");
+    QTest::newRow("HOPG 1 mm at 8 keV") << 8000.0 << 1000.0;
+    QTest::newRow("HOPG 20 um at 8 keV") << 8000.0 << 20.0;
+    QTest::newRow("HOPG 100 um at 2.5 keV") << 2500.0 << 100.0;
+}
+
+void TestMosaicCrystal::agreesWithTheTransferEquations()
+{
+    QFETCH(double, energy);
+    QFETCH(double, thickness);
+    const Physics::TwoBeam b = graphite(energy, thickness);
+    const Physics::MosaicReflectivity curve(b, 0.4);
+    const double spread = 0.4 * kPi / 180 / (2 * std::sqrt(2 * std::log(2.0)));
+    const double q = Physics::integratedReflectingPower(b);
+    const double mu = Physics::absorptionCoefficient(b);
+    for (const double x : {0.0, 0.7, -1.3, 2.5}) {
+        const double sigma = q * std::exp(-x * x / 2) / (spread * std::sqrt(2 * kPi));
+        const double expected = transferEquations(sigma, mu, thickness / std::sin(b.braggAngle));
+        const double r = curve.at(Physics::refractionShift(b) + x * spread);
+        QVERIFY2(near(r, expected, 1e-6), message(r, expected));
+    }
 }
 
 void TestMosaicCrystal::secondaryExtinctionLength()

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void plateWithoutAbsorption_data();
     void plateWithoutAbsorption();
     void thickPlateBecomesSemiInfinite();
+    void integralAgreesWithTheSlowWay_data();
+    void integralAgreesWithTheSlowWay();
     void bothFacesOfAPolarCrystalGiveOneWidth_data();
     void bothFacesOfAPolarCrystalGiveOneWidth();
     void polarisation_data();
@@ -184,6 +186,42 @@ void TestRockingCurve::thickPlateBecomesSemiInfinite()
     const Physics::CurveFigures c = Physics::rockingCurve(plate, Polarisation::Sigma).figures();
     QVERIFY(c.peak < 0.6 * a.peak);
     QVERIFY(c.integrated < a.integrated);
+}
+
+void TestRockingCurve::integralAgreesWithTheSlowWay_data()
+{
+    QTest::addColumn<int>("structure");
+    QTest::addColumn<int>("l");
+    QTest::addColumn<double>("energy");
+    QTest::addColumn<double>("thickness");
+    QTest::newRow("absorbing Si(111) plate of 3 um, its fringes") << int(Structure::Si) << 1 << 8048.0 << 3.0;
+    QTest::newRow("Si(111) at 2.5 keV") << int(Structure::Si) << 1 << 2500.0 << 0.0;
+    QTest::newRow("KAP(001) at 1 keV, strongly absorbing") << int(Structure::KAP) << 1 << 1000.0 << 0.0;
+}
+
+void TestRockingCurve::integralAgreesWithTheSlowWay()
+{
+    // R_int, whose tails beyond ten widths come in closed form, against the
+    // trapezoid rule on two million points out to 3000 widths either side
+    // (which leaves out some 1e-4 of the curve in its far tails).
+    QFETCH(int, structure);
+    QFETCH(int, l);
+    QFETCH(double, energy);
+    QFETCH(double, thickness);
+    const int hk = Structure(structure) == Structure::Si ? 1 : 0;
+    const Physics::CrystalCurve c
+        = Physics::rockingCurve(beamOf(Structure(structure), hk, hk, l, energy, thickness), Polarisation::Sigma);
+    const Physics::CurveFigures& f = c.figures();
+    const int n = 2000000;
+    const double from = f.centre() - 3000 * f.fwhm();
+    const double step = 6000 * f.fwhm() / n;
+    double sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        const double r = c.curve().at(from + step * i);
+        sum += (i == 0 || i == n) ? r / 2 : r;
+    }
+    const double slow = sum * step;
+    QVERIFY2(near(f.integrated, slow, 2e-4), message(f.integrated, slow));
 }
 
 void TestRockingCurve::bothFacesOfAPolarCrystalGiveOneWidth_data()
