@@ -277,7 +277,7 @@ CurveFigures analyse(const Reflectivity& curve)
 }
 
 CrystalCurve::CrystalCurve(std::shared_ptr<const Reflectivity> curve, const CurveFigures& figures, double energy,
-                         double braggAngle)
+                           double braggAngle)
     : shape(std::move(curve))
     , angular(figures)
     , nominal(energy)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 // A crystal's reflectivity as a function of its angular deviation from the
@@ -75,7 +74,8 @@ struct CurveFigures {
 // The peak by a scan and a golden-section search, the half-maximum
 // crossings by root-finding on R itself, and R_int by adaptive Gauss-Kronrod
 // quadrature over the window plus the curve's closed-form tails. The
-// crossings and R_int are accurate to about 1e-7 relative. A curve without
+// crossings come out to about 1e-9 of the width, R_int to about 1e-5 (1e-4
+// for a plate, whose fringes the tails take at their mean). A curve without
 // a positive, finite peak gives figures of zero.
 CurveFigures analyse(const Reflectivity& curve);
 
@@ -92,7 +92,7 @@ double integrate(const Reflectivity& curve, double lower, double upper, std::vec
 class CrystalCurve {
 public:
     CrystalCurve(std::shared_ptr<const Reflectivity> curve, const CurveFigures& figures, double energy,
-                double braggAngle);
+                 double braggAngle);
 
     double energy() const { return nominal; }
     // eV per rad of deviation: E0 cot(theta_B).

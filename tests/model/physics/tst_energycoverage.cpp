@@ -3,10 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/optics/CrystalPresets.h"
-#include "model/physics/CrystalCell.h"
+#include "model/physics/CurveSupport.h"
 #include "model/physics/EnergyCoverage.h"
-#include "model/physics/MosaicCrystal.h"
 #include "model/physics/PhysicsText.h"
 #include "support/TestSupport.h"
 
@@ -41,24 +39,9 @@ Physics::Figures figuresOf(double energy, double bandwidth, double shift)
 CrystalCurve curveOf(Structure structure, int h, int k, int l, double energy, double mosaic = 0,
                      double thickness = 0, double absorption = 1)
 {
-    const CrystalPresets::Preset& p = CrystalPresets::of(structure);
-    Physics::Setup s;
-    s.crystal = p.xraylibName;
-    s.cell = p.cell;
-    s.latticeConstant = p.latticeConstant;
-    s.spacing = Physics::spacing(p.xraylibName, p.cell, p.latticeConstant, h, k, l);
-    s.debyeWallerB = p.debyeWallerB;
-    s.h = h;
-    s.k = k;
-    s.l = l;
-    const Physics::ReflectionPhysics face(s);
-    s.h = -h;
-    s.k = -k;
-    s.l = -l;
-    const Physics::ReflectionPhysics opposite(s);
-    auto beam = Physics::twoBeamOf(face.figures(energy), opposite.figures(energy), face.cellVolume(), thickness);
-    beam->chi0.imag(beam->chi0.imag() * absorption);
-    return Physics::crystalCurve(*beam, mosaic, Physics::Polarisation::Sigma);
+    auto beam = CurveSupport::beamOf(structure, h, k, l, energy, thickness);
+    beam.chi0.imag(beam.chi0.imag() * absorption);
+    return Physics::crystalCurve(beam, mosaic, Physics::Polarisation::Sigma);
 }
 
 // The program's default row: 10 crystals from 8000 eV down in steps of 15 eV.

@@ -1,44 +1,20 @@
 #include <cmath>
 
-#include "model/optics/CrystalPresets.h"
-#include "model/physics/CrystalCell.h"
-#include "model/physics/MosaicCrystal.h"
+#include "model/physics/CurveSupport.h"
 #include "support/TestSupport.h"
 
 using CrystalPresets::Structure;
+using CurveSupport::kPi;
+using CurveSupport::message;
+using CurveSupport::near;
 using Physics::Polarisation;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-Physics::Setup setupOf(Structure structure, int h, int k, int l)
-{
-    const CrystalPresets::Preset& p = CrystalPresets::of(structure);
-    Physics::Setup s;
-    s.crystal = p.xraylibName;
-    s.cell = p.cell;
-    s.latticeConstant = p.latticeConstant;
-    s.h = h;
-    s.k = k;
-    s.l = l;
-    s.spacing = Physics::spacing(p.xraylibName, p.cell, p.latticeConstant, h, k, l);
-    s.debyeWallerB = p.debyeWallerB;
-    return s;
-}
-
 // Graphite (0 0 2) from xraylib's structure factors of both faces.
 Physics::TwoBeam graphite(double energy, double thicknessUm)
 {
-    const Physics::ReflectionPhysics face(setupOf(Structure::Graphite, 0, 0, 2));
-    const Physics::ReflectionPhysics opposite(setupOf(Structure::Graphite, 0, 0, -2));
-    const auto beam = Physics::twoBeamOf(face.figures(energy), opposite.figures(energy), face.cellVolume(), thicknessUm);
-    return beam ? *beam : Physics::TwoBeam();
-}
-
-bool near(double value, double expected, double relative)
-{
-    return std::fabs(value - expected) <= relative * std::fabs(expected);
+    return CurveSupport::beamOf(Structure::Graphite, 0, 0, 2, energy, thicknessUm);
 }
 
 // Darwin's transfer equations of a mosaic plate, solved step by step: the
@@ -59,11 +35,6 @@ double transferEquations(double sigma, double mu, double path)
         r += h * (k1 + 2 * k2 + 2 * k3 + k4) / 6;
     }
     return r;
-}
-
-QByteArray message(double value, double expected)
-{
-    return QByteArray::number(value, 'g', 12) + " against " + QByteArray::number(expected, 'g', 12);
 }
 
 }

@@ -1,44 +1,20 @@
 #include <cmath>
 #include <complex>
 
-#include "model/optics/CrystalPresets.h"
-#include "model/physics/CrystalCell.h"
-#include "model/physics/RockingCurve.h"
+#include "model/physics/CurveSupport.h"
 #include "support/TestSupport.h"
 
 using CrystalPresets::Structure;
 using Physics::Polarisation;
 using Complex = std::complex<double>;
+using CurveSupport::beamOf;
+using CurveSupport::kPi;
+using CurveSupport::message;
+using CurveSupport::near;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kArcsecPerRad = 180 / kPi * 3600;
-
-Physics::Setup setupOf(Structure structure, int h, int k, int l)
-{
-    const CrystalPresets::Preset& p = CrystalPresets::of(structure);
-    Physics::Setup s;
-    s.crystal = p.xraylibName;
-    s.cell = p.cell;
-    s.latticeConstant = p.latticeConstant;
-    s.h = h;
-    s.k = k;
-    s.l = l;
-    s.spacing = Physics::spacing(p.xraylibName, p.cell, p.latticeConstant, h, k, l);
-    s.debyeWallerB = p.debyeWallerB;
-    return s;
-}
-
-// The two-beam case of a preset's reflection from xraylib's structure
-// factors of both faces.
-Physics::TwoBeam beamOf(Structure structure, int h, int k, int l, double energy, double thickness = 0)
-{
-    const Physics::ReflectionPhysics face(setupOf(structure, h, k, l));
-    const Physics::ReflectionPhysics opposite(setupOf(structure, -h, -k, -l));
-    const auto beam = Physics::twoBeamOf(face.figures(energy), opposite.figures(energy), face.cellVolume(), thickness);
-    return beam ? *beam : Physics::TwoBeam();
-}
 
 // A crystal without absorption: real chi's, centrosymmetric.
 Physics::TwoBeam transparent(double braggAngleDeg, double chi0, double chiH, double thickness = 0)
@@ -50,16 +26,6 @@ Physics::TwoBeam transparent(double braggAngleDeg, double chi0, double chiH, dou
     b.energy = 8000;
     b.thickness = thickness;
     return b;
-}
-
-bool near(double value, double expected, double relative)
-{
-    return std::fabs(value - expected) <= relative * std::fabs(expected);
-}
-
-QByteArray message(double value, double expected)
-{
-    return QByteArray::number(value, 'g', 12) + " against " + QByteArray::number(expected, 'g', 12);
 }
 
 }
