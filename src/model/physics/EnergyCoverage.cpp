@@ -176,7 +176,7 @@ std::vector<EnvelopePoint> envelope(const std::vector<CrystalCurve>& curves, dou
     return out;
 }
 
-double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, double upper)
+double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, double upper, long long* evaluations)
 {
     if (!(upper > lower) || !std::isfinite(lower) || !std::isfinite(upper))
         return 0;
@@ -206,7 +206,11 @@ double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, d
     std::vector<Bound> bounds(curves.size());
     std::vector<double> atA, atB;
     double total = 0;
-    int evaluations = 0;
+    long long work = 0;
+    const auto valueOf = [&work](const CrystalCurve& c, double energy) {
+        ++work;
+        return c.reflectivity(energy);
+    };
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
         const double a = edges[k], b = edges[k + 1];
         // The crystals whose windows hold the whole piece.
@@ -220,15 +224,15 @@ double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, d
         for (std::size_t j = 0; j < active.size(); ++j) {
             const CrystalCurve& c = curves[static_cast<std::size_t>(active[j])];
             if (c.lowerHalf() <= a && b <= c.upperHalf()) {
-                atA[j] = c.reflectivity(a);
-                atB[j] = c.reflectivity(b);
+                atA[j] = valueOf(c, a);
+                atB[j] = valueOf(c, b);
                 floor = std::max(floor, std::min(atA[j], atB[j]));
             }
         }
         if (floor == 0) {
             for (const int i : active) {
                 const CrystalCurve& c = curves[static_cast<std::size_t>(i)];
-                floor = std::max(floor, std::min(c.reflectivity(a), c.reflectivity(b)));
+                floor = std::max(floor, std::min(valueOf(c, a), valueOf(c, b)));
             }
         }
         // The most that each curve can reflect in the piece: its peak, or its
@@ -246,11 +250,11 @@ double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, d
                 if (c.upperHalf() <= a) {
                     // Above the band: a value holds from where it was taken on up.
                     if (!bound.above || !(bound.value < floor))
-                        bound = {true, std::numeric_limits<double>::infinity(), c.reflectivity(a)};
+                        bound = {true, std::numeric_limits<double>::infinity(), valueOf(c, a)};
                 } else if (b > bound.upTo || !(bound.value < floor)) {
                     // Below the band: looked up halfway from the piece to the band.
                     const double ahead = (b + c.lowerHalf()) / 2;
-                    bound = {false, ahead, c.reflectivity(ahead)};
+                    bound = {false, ahead, valueOf(c, ahead)};
                 }
                 counts = bound.value >= floor;
             }
@@ -258,9 +262,14 @@ double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, d
                 counted.push_back(i);
         }
         // The pieces' errors leave the mean reflectivity right to 1e-6.
-        if (!counted.empty())
-            total += integrate(Envelope(curves, counted), a, b, {}, 1e-6, 1e-6 * (b - a), evaluations);
+        if (!counted.empty()) {
+            int points = 0;
+            total += integrate(Envelope(curves, counted), a, b, {}, 1e-6, 1e-6 * (b - a), points);
+            work += static_cast<long long>(points) * static_cast<long long>(counted.size());
+        }
     }
+    if (evaluations)
+        *evaluations = work;
     return total;
 }
 

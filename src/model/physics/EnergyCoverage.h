@@ -61,9 +61,11 @@ std::vector<EnvelopePoint> envelope(const std::vector<CrystalCurve>& curves, dou
 // The integral of the envelope from `lower` to `upper`, eV. Between the edges
 // of the windows and bands the crystals that count stay the same; there the
 // integral is adaptive, over the crystals that can be the highest: a curve
-// falls away from its band on both sides, so one whose larger end value lies
-// below what a crystal reflects everywhere in the piece is left out.
-double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, double upper);
+// falls away from its band on both sides, so one whose most in the piece is
+// less than another's least there is left out.
+// Counts the curves' evaluations into `evaluations` when given.
+double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, double upper,
+                        long long* evaluations = nullptr);
 
 // What a row delivers: the coverage of its FWHM bands, and over their span
 // the mean reflectivity, the envelope's integral divided by the span.

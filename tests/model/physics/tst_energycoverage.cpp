@@ -113,6 +113,7 @@ private Q_SLOTS:
     void whatTheDefaultRowDelivers();
     void envelopeTakesTheHighestCrystal();
     void envelopeIntegralAgreesWithTheSlowWay();
+    void envelopeLeavesOutWhatCannotBeHighest();
     void nothingToDeliver();
 };
 
@@ -340,6 +341,22 @@ void TestEnergyCoverage::envelopeIntegralAgreesWithTheSlowWay()
              qPrintable(QString::number(fast, 'g', 10) + " against " + QString::number(slow, 'g', 10)));
     QCOMPARE_EQ(Physics::envelopeIntegral(row, 8003, 8003), 0.0);
     QCOMPARE_EQ(Physics::envelopeIntegral(row, 9000, 9100), 0.0);
+}
+
+void TestEnergyCoverage::envelopeLeavesOutWhatCannotBeHighest()
+{
+    // Forty HOPG crystals 15 eV apart: every window (+-10 FWHM, some 3 keV)
+    // holds all the others, but at each energy only the few crystals near
+    // it can be the highest, and only those are integrated.
+    std::vector<CrystalCurve> row;
+    for (int i = 0; i < 40; ++i)
+        row.push_back(curveOf(Structure::Graphite, 0, 0, 2, 8000 - 15 * i, 0.4, 1000));
+    long long evaluations = 0;
+    const double fast = Physics::envelopeIntegral(row, 7400, 8000, &evaluations);
+    QVERIFY2(evaluations < 300 * 40, QByteArray::number(evaluations));
+    const double slow = slowIntegral(row, 7400, 8000, 20000);
+    QVERIFY2(std::fabs(fast - slow) < 1e-5 * slow,
+             qPrintable(QString::number(fast, 'g', 10) + " against " + QString::number(slow, 'g', 10)));
 }
 
 void TestEnergyCoverage::nothingToDeliver()
