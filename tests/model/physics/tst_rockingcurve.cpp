@@ -198,7 +198,7 @@ void TestRockingCurve::bothFacesOfAPolarCrystalGiveOneWidth_data()
     QTest::addColumn<int>("l");
     QTest::addColumn<double>("energy");
     QTest::newRow("GaSb(111) at 5150 eV") << int(Structure::GaSb) << 1 << 1 << 1 << 5150.0;
-    QTest::newRow("GaAs(111) at 10.4 keV, above the Ga and As K edges") << int(Structure::GaAs) << 1 << 1 << 1 << 12000.0;
+    QTest::newRow("GaAs(111) at 12 keV, above the Ga and As K edges") << int(Structure::GaAs) << 1 << 1 << 1 << 12000.0;
     QTest::newRow("quartz (110) at 2780 eV") << int(Structure::AlphaQuartz) << 1 << 1 << 0 << 2780.0;
 }
 
