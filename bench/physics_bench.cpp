@@ -14,6 +14,8 @@
 #include "model/optics/Reflections.h"
 #include "model/physics/CrystalCell.h"
 #include "model/physics/EnergyCoverage.h"
+#include "model/physics/MosaicCrystal.h"
+#include "model/physics/RockingCurve.h"
 
 using CrystalPresets::Structure;
 
@@ -98,6 +100,54 @@ void BM_XraylibPerEnergy(benchmark::State& state, const char* name, int h, int k
 }
 BENCHMARK_CAPTURE(BM_XraylibPerEnergy, Si111, "Si", 1, 1, 1, 8000.0)->Arg(1000);
 BENCHMARK_CAPTURE(BM_XraylibPerEnergy, Muscovite002, "Muscovite", 0, 0, 2, 3000.0)->Arg(1000);
+
+// The rocking curves of a whole crystal list from scratch: for each crystal
+// the figures of both faces at its energy, then the sigma and the pi curve
+// with their peak, half-maximum crossings and integrated reflectivity.
+void BM_Curves(benchmark::State& state)
+{
+    const Reflections::Reflection face = reflectionOf(Structure::Si, 1, 1, 1);
+    const Reflections::Reflection opposite = reflectionOf(Structure::Si, -1, -1, -1);
+    const double volume = face.order(1).cellVolume();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            const double e = energyOf(i, 8000.0);
+            const auto beam = Physics::twoBeamOf(face.figures(e), opposite.figures(e), volume, 0);
+            for (const Physics::Polarisation p : {Physics::Polarisation::Sigma, Physics::Polarisation::Pi}) {
+                const Physics::CrystalCurve c = Physics::rockingCurve(*beam, p);
+                sum += c.fwhm() + c.integrated() + c.peak();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Curves)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What a row of n crystals delivers, their curves made: the FWHM coverage
+// and the envelope's mean reflectivity over the span, for a row of perfect
+// crystals 15 eV apart and the same row of HOPG, whose wide windows overlap.
+void BM_Delivery(benchmark::State& state, Structure structure, int h, int k, int l, double mosaic, double thickness)
+{
+    const Reflections::Reflection face = reflectionOf(structure, h, k, l);
+    const Reflections::Reflection opposite = reflectionOf(structure, -h, -k, -l);
+    const double volume = face.order(1).cellVolume();
+    std::vector<Physics::CrystalCurve> row;
+    for (int i = 0; i < state.range(0); ++i) {
+        const double e = 8000 - 15 * (i % 400) - 3.7 * (i / 400);
+        if (const auto beam = Physics::twoBeamOf(face.figures(e), opposite.figures(e), volume, thickness))
+            row.push_back(Physics::crystalCurve(*beam, mosaic, Physics::Polarisation::Sigma));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::delivery(row));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_Delivery, Si111, Structure::Si, 1, 1, 1, 0.0, 0.0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Delivery, HOPG, Structure::Graphite, 0, 0, 2, 0.4, 1000.0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 // The coverage read-out of a list of bands.
 void BM_Coverage(benchmark::State& state)

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "model/physics/ReflectionPhysics.h"
+#include "model/physics/ReflectivityCurve.h"
 
 // How well the crystals of an arrangement cover the energies between them:
-// each crystal passes a band of width Delta E around its energy, moved by
-// refraction, and the bands leave gaps or overlap.
+// each crystal passes a band of energies around its own, moved by
+// refraction, and the bands leave gaps or overlap; and how much of each
+// energy the row reflects, the envelope of the crystals' curves.
 namespace Physics {
 
 struct Band {
@@ -16,8 +18,12 @@ struct Band {
 };
 
 // The band [E + shift - Delta E / 2, E + shift + Delta E / 2] of a crystal's
-// figures, none when they are not available.
+// figures (Delta E from the Darwin width), none when they are not available.
 std::optional<Band> band(const Figures& figures);
+
+// The FWHM band of a crystal's curve in energy: between its half-maximum
+// crossings. None when the crystal does not reflect.
+std::optional<Band> band(const CrystalCurve& curve);
 
 struct Coverage {
     int bands = 0;        // the bands counted; none: no coverage to show
@@ -34,5 +40,41 @@ struct Coverage {
 // highest upper edge, in O(n log n). Bands whose edges are not finite, or
 // whose upper edge lies below the lower one, count as none.
 Coverage coverage(std::vector<Band> bands);
+
+// The FWHM bands of the curves that reflect.
+std::vector<Band> bands(const std::vector<CrystalCurve>& curves);
+
+// The envelope of a row's curves at one energy: the highest R_i(E) among the
+// crystals whose window (+-10 FWHM around the centre) holds E, and which
+// crystal that is (its index in the list; -1 where none reflects).
+struct EnvelopePoint {
+    double energy = 0;       // eV
+    double reflectivity = 0; // 0 to 1
+    int crystal = -1;
+};
+EnvelopePoint envelopeAt(const std::vector<CrystalCurve>& curves, double energy);
+
+// The envelope at `points` energies (at least two) evenly from `lower` to
+// `upper`, sweeping the curves in the order of their windows.
+std::vector<EnvelopePoint> envelope(const std::vector<CrystalCurve>& curves, double lower, double upper, int points);
+
+// The integral of the envelope from `lower` to `upper`, eV. Between the edges
+// of the windows and bands the crystals that count stay the same; there the
+// integral is adaptive, over the crystals that can be the highest: a curve
+// falls away from its band on both sides, so one whose most in the piece is
+// less than another's least there is left out.
+// Counts the curves' evaluations into `evaluations` when given.
+double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, double upper,
+                        long long* evaluations = nullptr);
+
+// What a row delivers: the coverage of its FWHM bands, and over their span
+// the mean reflectivity, the envelope's integral divided by the span.
+struct Delivery {
+    Coverage coverage;
+    double meanReflectivity = 0; // 0 to 1
+
+    bool available() const { return coverage.available(); }
+};
+Delivery delivery(const std::vector<CrystalCurve>& curves);
 
 }

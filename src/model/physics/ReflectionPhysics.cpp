@@ -199,6 +199,7 @@ Figures ReflectionPhysics::figures(double energy) const
         zIm -= fpp * e.occupancy;
     }
     f.fH = {hRe, hIm};
+    f.fHWarm = {warmRe, warmIm};
     f.f0 = {zRe, zIm};
     const double rigid = std::hypot(hRe, hIm);
     const double warm = std::hypot(warmRe, warmIm);

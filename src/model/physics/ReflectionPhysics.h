@@ -37,6 +37,7 @@ struct Figures {
     double braggAngleDeg = 0;           // theta_B, the program's Bragg angle
     double wavelength = 0;              // lambda = hc / E, Angstrom
     std::complex<double> fH;            // F_H at E, without the Debye-Waller factors
+    std::complex<double> fHWarm;        // F_H at E, each kind's atoms with their e^-M
     std::complex<double> f0;            // F_0, the forward structure factor
     double debyeWaller = 1;             // |F_H with each kind's e^-M| / |F_H|
     double darwinWidth = 0;             // omega_D, full width of total reflection, rad

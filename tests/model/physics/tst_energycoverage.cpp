@@ -3,11 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "model/physics/CurveSupport.h"
 #include "model/physics/EnergyCoverage.h"
 #include "model/physics/PhysicsText.h"
 #include "support/TestSupport.h"
 
+using CrystalPresets::Structure;
 using Physics::Band;
+using Physics::CrystalCurve;
 
 namespace {
 
@@ -30,6 +33,37 @@ Physics::Figures figuresOf(double energy, double bandwidth, double shift)
     f.bandwidth = bandwidth;
     f.energyShift = shift;
     return f;
+}
+
+// A crystal of a preset's (h k l) set for an energy, its curve for sigma.
+CrystalCurve curveOf(Structure structure, int h, int k, int l, double energy, double mosaic = 0,
+                     double thickness = 0, double absorption = 1)
+{
+    auto beam = CurveSupport::beamOf(structure, h, k, l, energy, thickness);
+    beam.chi0.imag(beam.chi0.imag() * absorption);
+    return Physics::crystalCurve(beam, mosaic, Physics::Polarisation::Sigma);
+}
+
+// The program's default row: 10 crystals from 8000 eV down in steps of 15 eV.
+std::vector<CrystalCurve> defaultRow(Structure structure, int h, int k, int l, double mosaic, double thickness)
+{
+    std::vector<CrystalCurve> row;
+    for (int i = 0; i < 10; ++i)
+        row.push_back(curveOf(structure, h, k, l, 8000 - 15 * i, mosaic, thickness));
+    return row;
+}
+
+// The envelope's integral the slow way: the trapezoid rule on a fine grid of
+// envelopeAt, which looks at every crystal.
+double slowIntegral(const std::vector<CrystalCurve>& curves, double lower, double upper, int points)
+{
+    double sum = 0;
+    const double step = (upper - lower) / points;
+    for (int i = 0; i <= points; ++i) {
+        const double r = Physics::envelopeAt(curves, lower + step * i).reflectivity;
+        sum += (i == 0 || i == points) ? r / 2 : r;
+    }
+    return sum * step;
 }
 
 // The covered length and the widest gap the slow way: cut the span at every
@@ -74,6 +108,13 @@ private Q_SLOTS:
     void manyBandsAgreeWithTheSlowWay();
     void readOut_data();
     void readOut();
+    void aCurvesBandIsItsFwhm();
+    void whatTheDefaultRowDelivers_data();
+    void whatTheDefaultRowDelivers();
+    void envelopeTakesTheHighestCrystal();
+    void envelopeIntegralAgreesWithTheSlowWay();
+    void envelopeLeavesOutWhatCannotBeHighest();
+    void nothingToDeliver();
 };
 
 void TestEnergyCoverage::smallLayouts_data()
@@ -181,6 +222,155 @@ void TestEnergyCoverage::readOut()
     QFETCH(QString, bands);
     QFETCH(QString, text);
     QCOMPARE(PhysicsText::coverageText(Physics::coverage(bandsOf(bands))), text);
+}
+
+void TestEnergyCoverage::aCurvesBandIsItsFwhm()
+{
+    // The band runs between the half-maximum crossings, which an absorbing
+    // curve does not place symmetrically about the refracted energy.
+    const CrystalCurve c = curveOf(Structure::Si, 1, 1, 1, 2500);
+    const auto b = Physics::band(c);
+    QVERIFY(b.has_value());
+    QCOMPARE_EQ(b->lower, c.lowerHalf());
+    QCOMPARE_EQ(b->upper, c.upperHalf());
+    QVERIFY(std::fabs(c.reflectivity(b->lower) - c.peak() / 2) < 1e-9);
+    QVERIFY(std::fabs(c.reflectivity(b->upper) - c.peak() / 2) < 1e-9);
+
+    // A crystal that does not reflect has no band and leaves no gap.
+    Physics::TwoBeam none;
+    none.braggAngle = 0.5;
+    none.energy = 8000;
+    const CrystalCurve nothing = Physics::rockingCurve(none, Physics::Polarisation::Sigma);
+    QVERIFY(!Physics::band(nothing).has_value());
+    QCOMPARE(Physics::bands({c, nothing, c}).size(), std::size_t(2));
+}
+
+void TestEnergyCoverage::whatTheDefaultRowDelivers_data()
+{
+    // Figures of an independent code: Si(111), and the same row in HOPG
+    // (0.4 degrees, 1 mm).
+    QTest::addColumn<int>("structure");
+    QTest::addColumn<int>("l");
+    QTest::addColumn<double>("mosaic");
+    QTest::addColumn<double>("thickness");
+    QTest::addColumn<double>("percent");
+    QTest::addColumn<double>("mean");
+    QTest::newRow("Si(111)") << int(Structure::Si) << 1 << 0.0 << 0.0 << 8.3 << 9.2;
+    QTest::newRow("HOPG (0 0 2)") << int(Structure::Graphite) << 2 << 0.4 << 1000.0 << 100.0 << 36.0;
+}
+
+void TestEnergyCoverage::whatTheDefaultRowDelivers()
+{
+    QFETCH(int, structure);
+    QFETCH(int, l);
+    QFETCH(double, mosaic);
+    QFETCH(double, thickness);
+    QFETCH(double, percent);
+    QFETCH(double, mean);
+    const int hk = Structure(structure) == Structure::Si ? 1 : 0;
+    const std::vector<CrystalCurve> row = defaultRow(Structure(structure), hk, hk, l, mosaic, thickness);
+    const Physics::Delivery d = Physics::delivery(row);
+    QVERIFY(d.available());
+    QCOMPARE(d.coverage.bands, 10);
+    QVERIFY2(std::fabs(d.coverage.percent - percent) < 0.05 * percent, qPrintable(QString::number(d.coverage.percent)));
+    QVERIFY2(std::fabs(100 * d.meanReflectivity - mean) < 0.05 * mean, qPrintable(QString::number(100 * d.meanReflectivity)));
+    // The span is that of the FWHM bands.
+    QCOMPARE_EQ(d.coverage.lower, row.back().lowerHalf());
+    QCOMPARE_EQ(d.coverage.upper, row.front().upperHalf());
+}
+
+void TestEnergyCoverage::envelopeTakesTheHighestCrystal()
+{
+    // Three crystals, the middle one weak and wide: where its neighbours'
+    // curves are high they win.
+    const std::vector<CrystalCurve> row = {curveOf(Structure::Si, 1, 1, 1, 8000), curveOf(Structure::Si, 1, 1, 1, 2500),
+                                           curveOf(Structure::Si, 1, 1, 1, 8001)};
+    const std::vector<Physics::EnvelopePoint> e = Physics::envelope(row, 7990, 8010, 401);
+    QCOMPARE(e.size(), std::size_t(401));
+    QCOMPARE_EQ(e.front().energy, 7990.0);
+    QCOMPARE_EQ(e.back().energy, 8010.0);
+    for (const Physics::EnvelopePoint& p : e) {
+        const Physics::EnvelopePoint slow = Physics::envelopeAt(row, p.energy);
+        QCOMPARE_EQ(p.reflectivity, slow.reflectivity);
+        QCOMPARE(p.crystal, slow.crystal);
+        double best = 0;
+        for (const CrystalCurve& c : row) {
+            if (c.windowLower() <= p.energy && p.energy <= c.windowUpper())
+                best = std::max(best, c.reflectivity(p.energy));
+        }
+        QCOMPARE_EQ(p.reflectivity, best);
+    }
+    QCOMPARE(Physics::envelopeAt(row, row[0].centre()).crystal, 0);
+    QCOMPARE(Physics::envelopeAt(row, row[2].centre()).crystal, 2);
+    // Far from every window no crystal reflects.
+    const Physics::EnvelopePoint far = Physics::envelopeAt(row, 9000);
+    QCOMPARE(far.crystal, -1);
+    QCOMPARE_EQ(far.reflectivity, 0.0);
+}
+
+void TestEnergyCoverage::envelopeIntegralAgreesWithTheSlowWay()
+{
+    // Perfect and mosaic crystals mixed, overlapping and apart, and a
+    // plate with fringes; the span cuts through windows.
+    std::vector<CrystalCurve> row;
+    for (int i = 0; i < 6; ++i)
+        row.push_back(curveOf(Structure::Si, 1, 1, 1, 8000 + 0.7 * i));
+    row.push_back(curveOf(Structure::Si, 1, 1, 1, 8004, 0, 2));
+    row.push_back(curveOf(Structure::Ge, 2, 2, 0, 8010));
+    row.push_back(curveOf(Structure::Graphite, 0, 0, 2, 8030, 0.01, 100));
+    row.push_back(curveOf(Structure::LiF, 2, 0, 0, 8001.3));
+    for (const auto& span : {std::pair<double, double>(7990, 8060), std::pair<double, double>(8000.2, 8003)}) {
+        const double fast = Physics::envelopeIntegral(row, span.first, span.second);
+        const double slow = slowIntegral(row, span.first, span.second, 400000);
+        QVERIFY2(std::fabs(fast - slow) < 2e-5 * slow, qPrintable(QString::number(fast, 'g', 10) + " against "
+                                                                 + QString::number(slow, 'g', 10)));
+    }
+    // Wide HOPG bands that overlap, their peaks unequal, with narrow perfect
+    // crystals that rise above them: most curves are left out of most pieces.
+    std::vector<CrystalCurve> wide;
+    for (int i = 0; i < 8; ++i)
+        wide.push_back(curveOf(Structure::Graphite, 0, 0, 2, 7600 + 110 * i, 0.4, 10 + 150 * (i % 3)));
+    wide.push_back(curveOf(Structure::Si, 1, 1, 1, 7900));
+    // A flat top at 0.7, above the Si crystal's edges but below its peak.
+    wide.push_back(curveOf(Structure::Graphite, 0, 0, 2, 7750, 0.4, 0, 0.15));
+    wide.push_back(curveOf(Structure::Si, 1, 1, 1, 7710));
+    wide.push_back(curveOf(Structure::Ge, 2, 2, 0, 8150.5));
+    const double fast = Physics::envelopeIntegral(wide, 7500, 8500);
+    const double slow = slowIntegral(wide, 7500, 8500, 400000);
+    QVERIFY2(std::fabs(fast - slow) < 2e-5 * slow,
+             qPrintable(QString::number(fast, 'g', 10) + " against " + QString::number(slow, 'g', 10)));
+    QCOMPARE_EQ(Physics::envelopeIntegral(row, 8003, 8003), 0.0);
+    QCOMPARE_EQ(Physics::envelopeIntegral(row, 9000, 9100), 0.0);
+}
+
+void TestEnergyCoverage::envelopeLeavesOutWhatCannotBeHighest()
+{
+    // Forty HOPG crystals 15 eV apart: every window (+-10 FWHM, some 3 keV)
+    // holds all the others, but at each energy only the few crystals near
+    // it can be the highest, and only those are integrated.
+    std::vector<CrystalCurve> row;
+    for (int i = 0; i < 40; ++i)
+        row.push_back(curveOf(Structure::Graphite, 0, 0, 2, 8000 - 15 * i, 0.4, 1000));
+    long long evaluations = 0;
+    const double fast = Physics::envelopeIntegral(row, 7400, 8000, &evaluations);
+    QVERIFY2(evaluations < 300 * 40, QByteArray::number(evaluations));
+    const double slow = slowIntegral(row, 7400, 8000, 20000);
+    QVERIFY2(std::fabs(fast - slow) < 1e-5 * slow,
+             qPrintable(QString::number(fast, 'g', 10) + " against " + QString::number(slow, 'g', 10)));
+}
+
+void TestEnergyCoverage::nothingToDeliver()
+{
+    const Physics::Delivery none = Physics::delivery({});
+    QVERIFY(!none.available());
+    QCOMPARE_EQ(none.meanReflectivity, 0.0);
+    // One crystal: its own mean over its band.
+    const CrystalCurve c = curveOf(Structure::Si, 1, 1, 1, 8000);
+    const Physics::Delivery one = Physics::delivery({c});
+    QCOMPARE_EQ(one.coverage.percent, 100.0);
+    const double mean = slowIntegral({c}, c.lowerHalf(), c.upperHalf(), 20000) / c.fwhm();
+    QVERIFY2(std::fabs(one.meanReflectivity - mean) < 1e-6, qPrintable(QString::number(one.meanReflectivity)));
+    QVERIFY(one.meanReflectivity > c.peak() / 2 && one.meanReflectivity < c.peak());
 }
 
 KIRONDEL_MODEL_TEST_MAIN(TestEnergyCoverage)
