@@ -17,9 +17,10 @@ QString escaped(QChar c)
     // unassigned code points) as its code.
     if (c.isPrint() && (c == QLatin1Char(' ') || !c.isSpace()))
         return QString(c);
+    const QString code = QString::number(static_cast<uint>(c.unicode()), 16);
     if (c.unicode() < 0x100)
-        return QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-    return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        return QStringLiteral("\\x") + code.rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("\\u") + code.rightJustified(4, QLatin1Char('0'));
 }
 }
 
