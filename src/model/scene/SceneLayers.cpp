@@ -1,12 +1,10 @@
 #include "model/scene/SceneLayers.h"
 
-#include <QPaintEngine>
 #include <QPainter>
-#include <QRegion>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
+#include "model/geometry/PainterImage.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
@@ -16,67 +14,27 @@ namespace {
 
 bool layersOn = true;
 
-// The pixel format of the image the painter draws into, when that is an
-// image of 32-bit pixels reached without scaling.
-QImage::Format targetFormat(const QPainter* p)
+// The pixel format of the image the painter draws into, when it reaches
+// that image's pixels directly and the layers can be kept in its format.
+QImage::Format targetFormat(QPainter* p)
 {
-    QPaintEngine* engine = const_cast<QPainter*>(p)->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
+    const std::optional<PainterImage> target = PainterImage::of(p);
+    if (!target || target->format() == QImage::Format_ARGB32)
         return QImage::Format_Invalid;
-    const QTransform t = p->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || !p->transform().isIdentity())
-        return QImage::Format_Invalid;
-    const QImage::Format f = static_cast<const QImage*>(engine->paintDevice())->format();
-    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied)
-        return QImage::Format_Invalid;
-    return f;
-}
-
-// Whether the painter draws into an image of 32-bit pixels whose pixels it
-// reaches directly at an integer offset, with at most one clip rectangle;
-// then the area of the canvas it may change.
-bool directTarget(QPainter* p, QImage*& target, QPoint& offset, QRect& area)
-{
-    QPaintEngine* engine = p->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
-        return false;
-    target = static_cast<QImage*>(engine->paintDevice());
-    if (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied)
-        return false;
-    const QTransform t = p->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return false;
-    offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-    area = QRect(-offset, target->size());
-    if (p->hasClipping()) {
-        const QRegion clip = p->clipRegion();
-        if (clip.rectCount() != 1)
-            return false;
-        area &= clip.boundingRect();
-    }
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty()) {
-        if (system.rectCount() != 1)
-            return false;
-        area &= system.boundingRect().translated(-offset);
-    }
-    return true;
+    return target->format();
 }
 
 // The layer's opaque pixels copied onto the picture (its other pixels are
 // fully transparent): what putting it down with the painter gives.
 void putDown(QPainter* p, const QImage& layer, const QRect& bounds, const std::vector<SceneLayers::Run>& runs)
 {
-    QImage* target = nullptr;
-    QPoint offset;
-    QRect area;
-    if (!directTarget(p, target, offset, area)) {
+    const std::optional<PainterImage> target = PainterImage::of(p);
+    if (!target || !target->areaKnown) {
         if (!bounds.isEmpty())
             p->drawImage(bounds.topLeft(), layer, bounds);
         return;
     }
+    const QRect& area = target->area;
     for (const SceneLayers::Run& r : runs) {
         if (r.y < area.top() || r.y > area.bottom())
             continue;
@@ -84,7 +42,7 @@ void putDown(QPainter* p, const QImage& layer, const QRect& bounds, const std::v
         if (x0 > x1)
             continue;
         const auto* from = reinterpret_cast<const quint32*>(layer.constScanLine(r.y)) + x0;
-        auto* to = reinterpret_cast<quint32*>(target->scanLine(r.y + offset.y())) + x0 + offset.x();
+        quint32* to = target->pixelAt(x0, r.y);
         std::memcpy(to, from, static_cast<size_t>(x1 - x0 + 1) * sizeof(quint32));
     }
 }
