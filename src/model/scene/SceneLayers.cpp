@@ -57,6 +57,31 @@ QPen penAfter(const QList<Shape*>& shapes, qsizetype end, const QPen& start)
     return start;
 }
 
+// The crossings of the live crystals (in order), each pair once, as slots
+// of the n crystals' crossing list.
+std::vector<qsizetype> liveCrossings(const QList<int>& order, qsizetype n)
+{
+    std::vector<qsizetype> pairs;
+    for (const int k : order) {
+        for (qsizetype i = 0; i < n; ++i) {
+            // A pair of two live crystals is listed with its lower one.
+            if (i == k || (i < k && std::binary_search(order.begin(), order.end(), int(i))))
+                continue;
+            pairs.push_back(CrossPoints::pairIndex(std::min<qsizetype>(i, k), std::max<qsizetype>(i, k), n));
+        }
+    }
+    return pairs;
+}
+
+// The dots of the crossings in the given pairs, in the painter's pen colour.
+void fillCrossings(QPainter* p, const ChCoord* cc, const CrossPoints& cp, const std::vector<qsizetype>& pairs)
+{
+    Points::fillDots(p, cc, false, static_cast<qsizetype>(pairs.size()), [&](qsizetype k, double& x, double& y) {
+        x = cp.x[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
+        y = cp.y[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
+    });
+}
+
 }
 
 void SceneLayers::setEnabled(bool on)
@@ -140,24 +165,23 @@ QImage SceneLayers::layer(const Key& key, bool opaque) const
     return image;
 }
 
-void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
-                        const QColor& background)
+void SceneLayers::buildBase(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                            const QColor& background, int firstLive)
 {
-    const QList<Shape*>& shapes = *scene.shapes;
-    const qsizetype n = shapes.size() / ScenePainter::kShapesPerCrystal;
-    QList<int> order = key.live;
-    std::sort(order.begin(), order.end());
-
     base = layer(key, true);
     base.fill(background);
     QPainter p(&base);
     p.setClipRect(QRect(QPoint(0, 0), key.size));
     ScenePainter::drawGrid(&p, cc, *scene.textDrawer);
-    const QPen gridPen = p.pen();
-    ScenePainter::drawShapes(&p, cc, bb, shapes, scene.hoverIndex, true, 0,
-                             qsizetype(order.first()) * ScenePainter::kShapesPerCrystal);
-    p.end();
+    gridPen = p.pen();
+    ScenePainter::drawShapes(&p, cc, bb, *scene.shapes, scene.hoverIndex, true, 0,
+                             qsizetype(firstLive) * ScenePainter::kShapesPerCrystal);
+}
 
+void SceneLayers::buildAbove(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                             const QList<int>& order)
+{
+    const QList<Shape*>& shapes = *scene.shapes;
     above.clear();
     for (qsizetype m = 0; m < order.size(); ++m) {
         QImage image = layer(key, false);
@@ -172,32 +196,33 @@ void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneC
         }
         above.append(image);
     }
-    lastPen = penAfter(shapes, shapes.size(), gridPen);
+}
 
-    // The crossings of no live crystal, in the colour the crossings take,
-    // over the crystals above the last live one (nothing comes between).
-    {
-        QPainter q(&above.last());
-        q.setClipRect(QRect(QPoint(0, 0), key.size));
-        q.setPen(lastPen);
-        std::vector<char> isLive(static_cast<size_t>(n), 0);
-        for (int k : order)
-            isLive[static_cast<size_t>(k)] = 1;
-        std::vector<qsizetype> pairs;
-        pairs.reserve(static_cast<size_t>(scene.crossPoints->size()));
-        qsizetype index = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            for (qsizetype j = i + 1; j < n; ++j, ++index) {
-                if (!isLive[static_cast<size_t>(i)] && !isLive[static_cast<size_t>(j)])
-                    pairs.push_back(index);
-            }
+void SceneLayers::addStillCrossings(const Key& key, ChCoord* cc, const SceneContent& scene, const QList<int>& order)
+{
+    // In the colour the crossings take, over the crystals above the last
+    // live one (nothing comes between).
+    const qsizetype n = scene.shapes->size() / ScenePainter::kShapesPerCrystal;
+    QPainter q(&above.last());
+    q.setClipRect(QRect(QPoint(0, 0), key.size));
+    q.setPen(lastPen);
+    std::vector<char> isLive(static_cast<size_t>(n), 0);
+    for (int k : order)
+        isLive[static_cast<size_t>(k)] = 1;
+    std::vector<qsizetype> pairs;
+    pairs.reserve(static_cast<size_t>(scene.crossPoints->size()));
+    qsizetype index = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype j = i + 1; j < n; ++j, ++index) {
+            if (!isLive[static_cast<size_t>(i)] && !isLive[static_cast<size_t>(j)])
+                pairs.push_back(index);
         }
-        const CrossPoints& cp = *scene.crossPoints;
-        Points::fillDots(&q, cc, false, static_cast<qsizetype>(pairs.size()), [&](qsizetype k, double& x, double& y) {
-            x = cp.x[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-            y = cp.y[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-        });
     }
+    fillCrossings(&q, cc, *scene.crossPoints, pairs);
+}
+
+void SceneLayers::indexAbove()
+{
     // Each transparent layer is put down only where it holds anything.
     aboveBounds.clear();
     aboveBinary.clear();
@@ -209,8 +234,21 @@ void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneC
         aboveBinary.append(binary);
         aboveRuns.push_back(std::move(runs));
     }
+}
+
+void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                        const QColor& background)
+{
+    QList<int> order = key.live;
+    std::sort(order.begin(), order.end());
+    buildBase(key, cc, bb, scene, background, order.first());
+    buildAbove(key, cc, bb, scene, order);
+    lastPen = penAfter(*scene.shapes, scene.shapes->size(), gridPen);
+    addStillCrossings(key, cc, scene, order);
+    indexAbove();
     built = key;
     valid = true;
+    ++work.built;
 }
 
 void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background)
@@ -227,6 +265,7 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
         usable = usable && k >= 0 && k < n;
     if (!usable) {
         ScenePainter::draw(p, cc, bb, scene);
+        ++work.whole;
         return;
     }
 
@@ -258,20 +297,7 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
     }
     p->setPen(lastPen);
 
-    // The crossings of the live crystals, each pair once.
-    std::vector<qsizetype> pairs;
-    for (const int k : std::as_const(order)) {
-        for (qsizetype i = 0; i < n; ++i) {
-            // A pair of two live crystals is listed with its lower one.
-            if (i == k || (i < k && std::binary_search(order.begin(), order.end(), int(i))))
-                continue;
-            pairs.push_back(CrossPoints::pairIndex(std::min<qsizetype>(i, k), std::max<qsizetype>(i, k), n));
-        }
-    }
-    const CrossPoints& cp = *scene.crossPoints;
-    Points::fillDots(p, cc, false, static_cast<qsizetype>(pairs.size()), [&](qsizetype k, double& x, double& y) {
-        x = cp.x[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-        y = cp.y[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-    });
+    fillCrossings(p, cc, *scene.crossPoints, liveCrossings(order, n));
     ScenePainter::drawOverlays(p, cc, bb, scene);
+    ++work.fromLayers;
 }
