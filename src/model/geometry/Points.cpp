@@ -432,6 +432,108 @@ private:
 
 }
 
+void Points::markTrailCells(const ChCoord* cc, const DeviceArea& area, std::vector<qint64>& cells,
+                            std::vector<char>& keep) const
+{
+    // The device pixel of each point (from the canvas mapping, for choosing
+    // only), and which labels a later point in the same pixel with the same
+    // label draws over: that later one is drawn in their place (each label
+    // drawn over itself again only darkens its glyphs' edges).
+    const qsizetype n = static_cast<qsizetype>(keep.size());
+    cells.resize(static_cast<size_t>(n));
+    const qint64 w = static_cast<qint64>(area.width), h = static_cast<qint64>(area.height);
+    const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
+    const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
+    LabelIds labels;
+    LastInCell last;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Point& q = points[i];
+        const double px = sx * (q.x - cc->realX0) + cc->pixX0;
+        const double py = sy * (q.y - cc->realY0) + cc->pixY0;
+        if (!(px >= 0 && py >= 0 && px < double(w) && py < double(h))) {
+            // Points well beyond one edge of the device share that edge as
+            // their place: joins between them cannot reach the device.
+            // Others keep a place of their own.
+            constexpr double m = kJoinMargin;
+            cells[static_cast<size_t>(i)] = px < -m               ? -1
+                                            : px > double(w) + m ? -2
+                                            : py < -m            ? -3
+                                            : py > double(h) + m ? -4
+                                                                 : -5 - static_cast<qint64>(i);
+            // Off the device, a point's label may still reach into it (it
+            // lies to the right of and around the point); else nothing of
+            // the point is seen.
+            if (!(px >= -kLabelWidth - kLabelMargin && px <= double(w) + kLabelMargin
+                  && py >= -kLabelHeight - kLabelMargin && py <= double(h) + kLabelMargin))
+                keep[static_cast<size_t>(i)] = 0;
+            continue;
+        }
+        const qint64 cell = static_cast<qint64>(py) * w + static_cast<qint64>(px);
+        cells[static_cast<size_t>(i)] = cell;
+        const quint64 key = (static_cast<quint64>(cell) << 24) ^ static_cast<quint64>(labels.idOf(q.label));
+        const qint32 before = last.replace(key, static_cast<qint32>(i));
+        if (before >= 0)
+            keep[static_cast<size_t>(before)] = 0;
+    }
+}
+
+std::vector<qint32> Points::joinPath(const std::vector<qint64>& cells, qsizetype n)
+{
+    // A trail runs through the last of each stretch of points that fall on
+    // one device pixel: edits that move the focus by little pile thousands
+    // of points onto a few pixels, and a stretch within one pixel draws next
+    // to nothing beyond what its last point's dot and joins do (a difference
+    // only where those points' labels overlap one another anyway). Any other
+    // list joins every point.
+    std::vector<qint32> path;
+    path.reserve(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (cells.empty() || i + 1 == n || cells[static_cast<size_t>(i)] != cells[static_cast<size_t>(i) + 1])
+            path.push_back(static_cast<qint32>(i));
+    }
+    return path;
+}
+
+std::vector<char> Points::joinsReaching(const QPainter* p, const ChCoord* cc, const std::vector<qint32>& path) const
+{
+    std::vector<char> joined(path.size() > 0 ? path.size() - 1 : 0, 0);
+    for (size_t k = 0; k + 1 < path.size(); ++k) {
+        const Point& a = points[path[k]];
+        const Point& b = points[path[k + 1]];
+        joined[k] =
+            connectExt || !offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y));
+    }
+    return joined;
+}
+
+void Points::drawLabelledDots(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<qint32>& path,
+                              const std::vector<char>& joined, const std::vector<char>& keep) const
+{
+    // The join that starts at a point of the path fills the same dot over it
+    // in the join's pen, and a point off the path lies within its stretch's
+    // last point's joins: only the other dots are seen.
+    const qsizetype n = static_cast<qsizetype>(keep.size());
+    std::vector<char> ownDot(static_cast<size_t>(n), connect ? 0 : 1);
+    if (connect) {
+        for (size_t k = 0; k < path.size(); ++k) {
+            if (k + 1 == path.size() || !joined[k] || highlight)
+                ownDot[static_cast<size_t>(path[k])] = 1;
+        }
+    }
+    LabelPainter labels(p);
+    for (qsizetype i = 0; i < n; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        if (!keep[u] && !ownDot[u])
+            continue;
+        const Point& q = points[i];
+        if (ownDot[u])
+            q.draw(p, cc, bb, highlight, true);
+        if (keep[u])
+            labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
+    }
+    labels.finish();
+}
+
 void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
 {
     const QPen saved = p->pen();
@@ -439,97 +541,14 @@ void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
     const DeviceArea area(p);
     const bool trail = showLabels && area.known && area.width > 0 && area.height > 0;
 
-    // One pass over the points, for trails: the device pixel of each point
-    // (from the canvas mapping, for choosing only), and which labels a later
-    // point in the same pixel with the same label draws over: that later
-    // one is drawn in their place (each label drawn over itself again only
-    // darkens its glyphs' edges).
     std::vector<qint64> cells;
     std::vector<char> keep(showLabels ? static_cast<size_t>(n) : 0, 1);
-    if (trail) {
-        cells.resize(static_cast<size_t>(n));
-        const qint64 w = static_cast<qint64>(area.width), h = static_cast<qint64>(area.height);
-        const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
-        const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
-        LabelIds labels;
-        LastInCell last;
-        for (qsizetype i = 0; i < n; ++i) {
-            const Point& q = points[i];
-            const double px = sx * (q.x - cc->realX0) + cc->pixX0;
-            const double py = sy * (q.y - cc->realY0) + cc->pixY0;
-            if (!(px >= 0 && py >= 0 && px < double(w) && py < double(h))) {
-                // Points well beyond one edge of the device share that
-                // edge as their place: joins between them cannot reach the
-                // device. Others keep a place of their own.
-                constexpr double m = kJoinMargin;
-                cells[static_cast<size_t>(i)] = px < -m               ? -1
-                                                : px > double(w) + m ? -2
-                                                : py < -m            ? -3
-                                                : py > double(h) + m ? -4
-                                                                     : -5 - static_cast<qint64>(i);
-                // Off the device, a point's label may still reach into it
-                // (it lies to the right of and around the point); else
-                // nothing of the point is seen.
-                if (!(px >= -kLabelWidth - kLabelMargin && px <= double(w) + kLabelMargin
-                      && py >= -kLabelHeight - kLabelMargin && py <= double(h) + kLabelMargin))
-                    keep[static_cast<size_t>(i)] = 0;
-                continue;
-            }
-            const qint64 cell = static_cast<qint64>(py) * w + static_cast<qint64>(px);
-            cells[static_cast<size_t>(i)] = cell;
-            const quint64 key = (static_cast<quint64>(cell) << 24) ^ static_cast<quint64>(labels.idOf(q.label));
-            const qint32 before = last.replace(key, static_cast<qint32>(i));
-            if (before >= 0)
-                keep[static_cast<size_t>(before)] = 0;
-        }
-    }
-
-    // The path of the joins. A trail runs through the last of each stretch
-    // of points that fall on one device pixel: edits that move the focus by
-    // little pile thousands of points onto a few pixels, and a stretch within
-    // one pixel draws next to nothing beyond what its last point's dot and
-    // joins do (a difference only where those points' labels overlap one
-    // another anyway). Any other list joins every point.
-    std::vector<qint32> path;
-    path.reserve(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        if (cells.empty() || i + 1 == n || cells[static_cast<size_t>(i)] != cells[static_cast<size_t>(i) + 1])
-            path.push_back(static_cast<qint32>(i));
-    }
-    // The joins that can reach the device.
-    std::vector<char> joined;
-    if (connect) {
-        joined.assign(path.size() > 0 ? path.size() - 1 : 0, 0);
-        for (size_t k = 0; k + 1 < path.size(); ++k) {
-            const Point& a = points[path[k]];
-            const Point& b = points[path[k + 1]];
-            joined[k] =
-                connectExt || !offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y));
-        }
-    }
+    if (trail)
+        markTrailCells(cc, area, cells, keep);
+    const std::vector<qint32> path = joinPath(cells, n);
+    const std::vector<char> joined = connect ? joinsReaching(p, cc, path) : std::vector<char>();
     if (showLabels) {
-        // The join that starts at a point of the path fills the same dot over
-        // it in the join's pen, and a point off the path lies within its
-        // stretch's last point's joins: only the other dots are seen.
-        std::vector<char> ownDot(static_cast<size_t>(n), connect ? 0 : 1);
-        if (connect) {
-            for (size_t k = 0; k < path.size(); ++k) {
-                if (k + 1 == path.size() || !joined[k] || highlight)
-                    ownDot[static_cast<size_t>(path[k])] = 1;
-            }
-        }
-        LabelPainter labels(p);
-        for (qsizetype i = 0; i < n; ++i) {
-            const size_t u = static_cast<size_t>(i);
-            if (!keep[u] && !ownDot[u])
-                continue;
-            const Point& q = points[i];
-            if (ownDot[u])
-                q.draw(p, cc, bb, highlight, true);
-            if (keep[u])
-                labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
-        }
-        labels.finish();
+        drawLabelledDots(p, cc, bb, highlight, path, joined, keep);
     } else {
         fillDots(p, cc, highlight, n, [this](qsizetype k, double& x, double& y) {
             x = points[k].x;
