@@ -5,16 +5,6 @@
 #include <QRegion>
 #include <cmath>
 
-quint32* PainterImage::pixelAt(int i, int j) const
-{
-    // The engine paints into the image's pixels as they were when it began;
-    // writing through the constant pixels keeps the image from detaching
-    // from them.
-    auto* const bits = const_cast<uchar*>(image->constBits());
-    auto* line = reinterpret_cast<quint32*>(bits + static_cast<qsizetype>(j + offset.y()) * image->bytesPerLine());
-    return line + i + offset.x();
-}
-
 std::optional<PainterImage> PainterImage::of(QPainter* p)
 {
     QPaintEngine* engine = p->paintEngine();
@@ -32,6 +22,11 @@ std::optional<PainterImage> PainterImage::of(QPainter* p)
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
         return std::nullopt;
     target.offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    // The engine paints into the image's pixels as they were when it began;
+    // writing through the constant pixels keeps the image from detaching
+    // from them.
+    target.bits = const_cast<uchar*>(target.image->constBits());
+    target.stride = target.image->bytesPerLine();
 
     QRect area(0, 0, device->width(), device->height());
     area &= target.image->rect().translated(-target.offset);

@@ -21,10 +21,16 @@ struct PainterImage {
     // the image itself. Known only when each clip is one rectangle at most.
     QRect area;
     bool areaKnown = false;
+    // The image's pixels and the bytes from one row to the next.
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
 
     QImage::Format format() const { return image->format(); }
     // The address of the painter's pixel (i, j), which must lie within area.
-    quint32* pixelAt(int i, int j) const;
+    quint32* pixelAt(int i, int j) const
+    {
+        return reinterpret_cast<quint32*>(bits + static_cast<qsizetype>(j + offset.y()) * stride) + i + offset.x();
+    }
 
     // The image behind p, or none.
     static std::optional<PainterImage> of(QPainter* p);

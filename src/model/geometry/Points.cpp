@@ -227,14 +227,13 @@ private:
 };
 
 struct LineKey {
-    int x1, y1, x2, y2;
+    double x1, y1, x2, y2;
     bool operator==(const LineKey& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
 };
 
 size_t lineHash(const LineKey& k)
 {
-    return static_cast<size_t>(k.x1) * 73856093u ^ static_cast<size_t>(k.y1) * 19349663u
-           ^ static_cast<size_t>(k.x2) * 83492791u ^ static_cast<size_t>(k.y2) * 2654435761u;
+    return qHash(k.x1) ^ qHash(k.y1) * 31u ^ qHash(k.x2) * 131u ^ qHash(k.y2) * 1031u;
 }
 
 struct PointKey {
@@ -294,9 +293,8 @@ void Points::drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const 
             uy = dy / length;
         }
         const double ex = a.x + length * ux, ey = a.y + length * uy;
-        const auto line = PixelClamp::line(cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(ex), cc->toPixelY(ey));
-        if (line && !segments.seen({line->x1(), line->y1(), line->x2(), line->y2()}))
-            p->drawLines(&*line, 1);
+        if (!segments.seen({a.x, a.y, ex, ey}))
+            CarrierLine::draw(p, cc, a.x, a.y, ux, uy, a.x, a.y, ex, ey);
         addDot(ex, ey);
         addDot(a.x, a.y);
     }

@@ -1,0 +1,95 @@
+#include "model/geometry/LineStamp.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Beyond this, coordinates are not drawn at all: far past any canvas.
+constexpr double kFar = 1e9;
+
+bool near(double v)
+{
+    return std::isfinite(v) && std::fabs(v) < kFar;
+}
+
+// The whole coordinate at or below v, for |v| < kFar.
+qint64 lower(double v)
+{
+    return static_cast<qint64>(std::floor(v));
+}
+
+}
+
+LineStamp::LineStamp(QPainter* p)
+{
+    const QPen pen = p->pen();
+    if (pen.widthF() > 1 || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255
+        || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0
+        || p->testRenderHint(QPainter::Antialiasing))
+        return;
+    if (pen.style() == Qt::NoPen)
+        return;
+    if (pen.style() != Qt::SolidLine) {
+        // A dash pattern of whole pixels, started at its beginning.
+        const QList<qreal> pattern = pen.dashPattern();
+        if (pen.dashOffset() != 0 || pattern.isEmpty() || pattern.size() % 2 != 0)
+            return;
+        for (qsizetype k = 0; k < pattern.size(); ++k) {
+            const qreal length = pattern[k];
+            if (!(length >= 1 && length <= 64) || length != std::floor(length))
+                return;
+            dashes.insert(dashes.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
+        }
+    }
+    const std::optional<PainterImage> image = PainterImage::of(p);
+    if (!image || !image->areaKnown)
+        return;
+    target = *image;
+    pixel = pen.color().rgb() | 0xff000000u;
+}
+
+void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b)
+{
+    if (!target || target->area.isEmpty())
+        return;
+    const double dx = direction.x(), dy = direction.y();
+    if (!near(anchor.x()) || !near(anchor.y()) || !near(a.x()) || !near(a.y()) || !near(b.x()) || !near(b.y())
+        || !std::isfinite(dx) || !std::isfinite(dy))
+        return;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const QRect& area = target->area;
+    const int majorLo = xMajor ? area.left() : area.top(), majorHi = xMajor ? area.right() : area.bottom();
+    const int minorLo = xMajor ? area.top() : area.left(), minorHi = xMajor ? area.bottom() : area.right();
+    const double am = xMajor ? anchor.x() : anchor.y(), an = xMajor ? anchor.y() : anchor.x();
+    const double ma = xMajor ? a.x() : a.y(), mb = xMajor ? b.x() : b.y();
+    const qint64 from = std::max<qint64>(lower(std::min(ma, mb)), majorLo);
+    const qint64 to = std::min<qint64>(lower(std::max(ma, mb)), majorHi);
+    if (from > to)
+        return;
+    // A line of no direction is the pixel of its anchor.
+    const double slope = dx == 0 && dy == 0 ? 0 : xMajor ? dy / dx : dx / dy;
+    // The minor coordinate, less minorLo, at major coordinate m + 0.5 where
+    // the line climbs along the minor axis, at m where it falls.
+    const double start = an + ((slope > 0 ? 0.5 : 0) - am) * slope - minorLo;
+    const double span = static_cast<double>(minorHi) - minorLo + 1;
+    // Pixel (m, n) of an x-major line lies n rows below the first; of a
+    // y-major one n pixels along row m.
+    const qsizetype majorStep = xMajor ? 1 : target->stride / 4;
+    const qsizetype minorStep = xMajor ? target->stride / 4 : 1;
+    auto* const pixels = reinterpret_cast<quint32*>(target->bits);
+    const qsizetype origin = static_cast<qsizetype>(target->offset.y()) * (target->stride / 4) + target->offset.x()
+                             + minorLo * minorStep;
+    const qint64 period = static_cast<qint64>(dashes.size());
+    qint64 phase = period > 0 ? ((from - lower(am)) % period + period) % period : 0;
+    for (qint64 m = from; m <= to; ++m) {
+        const double v = start + static_cast<double>(m) * slope;
+        const bool on = period == 0 || dashes[static_cast<size_t>(phase)];
+        if (period > 0 && ++phase == period)
+            phase = 0;
+        if (on && v >= 0 && v < span)
+            pixels[origin + m * majorStep + static_cast<qsizetype>(v) * minorStep] = pixel;
+    }
+}
