@@ -172,7 +172,7 @@ void SceneLayers::buildBase(const Key& key, ChCoord* cc, const Box& bb, const Sc
     base.fill(background);
     QPainter p(&base);
     p.setClipRect(QRect(QPoint(0, 0), key.size));
-    ScenePainter::drawGrid(&p, cc, *scene.textDrawer);
+    ScenePainter::drawGridLines(&p, cc);
     gridPen = p.pen();
     ScenePainter::drawShapes(&p, cc, bb, *scene.shapes, scene.hoverIndex, true, 0,
                              qsizetype(firstLive) * ScenePainter::kShapesPerCrystal);

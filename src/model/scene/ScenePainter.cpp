@@ -37,6 +37,11 @@ void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
     Grid::draw(p, cc, textDrawer);
 }
 
+void drawGridLines(QPainter* p, ChCoord* cc)
+{
+    Grid::drawLines(p, cc);
+}
+
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from, qsizetype to)
 {
@@ -62,6 +67,16 @@ void drawMeasure(QPainter* p, ChCoord* cc, const Box& bb, const Line& measure)
 
 void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
 {
+    const QPen pen = p->pen();
+    drawTrailsAndMeasure(p, cc, bb, scene);
+    // The tick labels stay along the window's edges whatever the view: on
+    // top of everything, so that the scene below them can move.
+    Grid::drawLabels(p, cc, *scene.textDrawer);
+    p->setPen(pen);
+}
+
+void drawTrailsAndMeasure(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+{
     Box box = bb;
     scene.avgCrossTrail->draw(p, cc, &box, false, true);
     scene.imagePointTrail->draw(p, cc, &box, false, true);
@@ -73,12 +88,17 @@ void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& s
     meanCentre.draw(p, cc, &box, false, true);
 }
 
-void draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+void drawScenePart(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
 {
-    drawGrid(p, cc, *scene.textDrawer);
+    drawGridLines(p, cc);
     drawShapes(p, cc, bb, *scene.shapes, scene.hoverIndex, true);
     Box box = bb;
     scene.crossPoints->draw(p, cc, &box, false, false);
+}
+
+void draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+{
+    drawScenePart(p, cc, bb, scene);
     drawOverlays(p, cc, bb, scene);
 }
 
