@@ -26,10 +26,11 @@ class QPainter;
 // the major axis from the anchor's pixel.
 class LineStamp {
 public:
-    // For lines in the painter's pen. Usable when the pen is one pixel wide
-    // (width 0 or 1), of an opaque solid colour, solid or dashed in whole
-    // pixels, painted opaquely and aliased, untransformed into an image of
-    // 32-bit pixels, with a clip of one rectangle at most.
+    // For lines in the painter's pen. Usable when the pen is at most 16
+    // pixels wide (widths of 0 and 1 draw one pixel), of an opaque solid
+    // colour, solid or dashed in whole pen widths, painted opaquely and
+    // aliased, untransformed into an image of 32-bit pixels, with a clip of
+    // one rectangle at most.
     explicit LineStamp(QPainter* p);
 
     bool usable() const { return target.has_value(); }
@@ -39,7 +40,15 @@ public:
     void draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b);
 
 private:
+    // A pen wider than a pixel: the pixels whose centres lie within half its
+    // width of the line, square to it, and within half its width beyond the
+    // ends along the major axis (square caps); dashes counted in pen widths
+    // along the line. The toolkit's own wide line differs on the band's rim
+    // and at the caps, which it cuts square to the line.
+    void drawWide(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b);
+
     std::optional<PainterImage> target;
+    double width = 1;
     unsigned int pixel = 0;
     // For a dashed pen, whether each pixel of one period of the pattern is
     // drawn; empty for a solid one.

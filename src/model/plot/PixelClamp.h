@@ -23,6 +23,19 @@ inline std::optional<int> toPixel(double v)
     return static_cast<int>(v); // truncates toward zero
 }
 
+// How far below a whole number a pixel position still counts as on it. A
+// view moved by whole pixels computes the same positions anew a few units
+// in the last place off; positions that fall exactly on a pixel edge (round
+// views, round coordinates) would then flip between the two pixels.
+constexpr double kEdgeSnap = 1e-7;
+
+// The pixel a position falls in, positions a hair below a pixel edge
+// counted as on it; for finite values of at most kLimit in size.
+inline double pixelOf(double v)
+{
+    return std::floor(v + kEdgeSnap);
+}
+
 // The same clamp on a double that stays a double (dot and text positions).
 inline std::optional<double> clamp(double v)
 {

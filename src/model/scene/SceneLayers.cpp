@@ -103,6 +103,8 @@ bool SceneLayers::Key::operator==(const Key& o) const
 
 void SceneLayers::crystalChanged(int k)
 {
+    picture.clear();
+    edited = true;
     if (live.contains(k))
         return;
     if (live.size() == kLive)
@@ -113,6 +115,7 @@ void SceneLayers::crystalChanged(int k)
 
 void SceneLayers::sceneChanged()
 {
+    picture.clear();
     live.clear();
     valid = false;
 }
@@ -253,9 +256,37 @@ void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneC
 
 void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background)
 {
+    const QPaintDevice* device = p->device();
+    const QImage::Format format = targetFormat(p);
+    // The kept picture serves only a paint of the whole canvas.
+    const std::optional<PainterImage> target = PainterImage::of(p);
+    const QSize size = device ? QSize(device->width(), device->height()) : QSize();
+    const bool keepable = layersOn && format != QImage::Format_Invalid && target && target->areaKnown
+                          && !size.isEmpty() && target->area == QRect(QPoint(0, 0), size);
+    const ScenePicture::Key pictureKey =
+        keepable ? ScenePicture::keyOf(*cc, scene, size, format, background) : ScenePicture::Key();
+    if (keepable && picture.paintMoved(p, cc, bb, scene, pictureKey, *target)) {
+        ScenePainter::drawOverlays(p, cc, bb, scene);
+        edited = false;
+        return;
+    }
+    if (paintLayered(p, cc, bb, scene, background, format))
+        ++work.fromLayers;
+    else {
+        ScenePainter::drawScenePart(p, cc, bb, scene);
+        ++work.whole;
+    }
+    if (keepable)
+        picture.keep(p, *target, pictureKey, *cc);
+    ScenePainter::drawOverlays(p, cc, bb, scene);
+    edited = false;
+}
+
+bool SceneLayers::paintLayered(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                               const QColor& background, QImage::Format format)
+{
     const QList<Shape*>& shapes = *scene.shapes;
     const qsizetype n = shapes.size() / ScenePainter::kShapesPerCrystal;
-    const QImage::Format format = targetFormat(p);
     const QPaintDevice* device = p->device();
     // A small scene draws faster than its layers are put down.
     bool usable = layersOn && !live.isEmpty() && format != QImage::Format_Invalid && device && n >= kMinCrystals
@@ -263,11 +294,8 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
                   && scene.crossPoints->size() == n * (n - 1) / 2;
     for (int k : std::as_const(live))
         usable = usable && k >= 0 && k < n;
-    if (!usable) {
-        ScenePainter::draw(p, cc, bb, scene);
-        ++work.whole;
-        return;
-    }
+    if (!usable)
+        return false;
 
     Key key;
     key.view = QRectF(QPointF(cc->realX0, cc->realY0), QPointF(cc->realX1, cc->realY1));
@@ -280,8 +308,13 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
     key.dpiX = device->logicalDpiX();
     key.dpiY = device->logicalDpiY();
     key.background = background.rgba();
-    if (!valid || !(key == built))
+    if (!valid || !(key == built)) {
+        // Layers pay for themselves over the edits that follow; a new view
+        // or highlight with no edit (a zoom, a hover) draws the scene whole.
+        if (valid && !edited)
+            return false;
         build(key, cc, bb, scene, background);
+    }
 
     QList<int> order = live;
     std::sort(order.begin(), order.end());
@@ -296,8 +329,6 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
             p->drawImage(aboveBounds[m].topLeft(), above[m], aboveBounds[m]);
     }
     p->setPen(lastPen);
-
     fillCrossings(p, cc, *scene.crossPoints, liveCrossings(order, n));
-    ScenePainter::drawOverlays(p, cc, bb, scene);
-    ++work.fromLayers;
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/scene/ScenePainter.h"
+#include "model/scene/ScenePicture.h"
 
 class Box;
 class ChCoord;
@@ -67,6 +68,8 @@ public:
         qint64 whole = 0;
     };
     const Counts& counts() const { return work; }
+    // The kept scene part that pans and overlay changes reuse.
+    const ScenePicture& kept() const { return picture; }
 
 private:
     struct Key {
@@ -82,6 +85,10 @@ private:
         QRgb background = 0;
         bool operator==(const Key& o) const;
     };
+    // The scene part through the layers, when they serve; false otherwise,
+    // and nothing is drawn.
+    bool paintLayered(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background,
+                      QImage::Format format);
     void build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background);
     // The background, the grid and the crystals below the first live one.
     void buildBase(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background,
@@ -108,4 +115,7 @@ private:
     QPen gridPen;         // the pen the grid leaves on the painter
     QPen lastPen;         // the pen the last crystal's shapes leave on the painter
     Counts work;
+    // Whether a crystal changed since the last paint.
+    bool edited = false;
+    ScenePicture picture;
 };

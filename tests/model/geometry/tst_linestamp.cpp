@@ -149,7 +149,7 @@ private Q_SLOTS:
         QPainter p(&image);
         QPen pn = pen(false);
         if (what == QLatin1String("wide pen"))
-            pn.setWidth(2);
+            pn.setWidth(20);
         else if (what == QLatin1String("translucent"))
             pn.setColor(QColor(0, 0, 255, 128));
         else if (what == QLatin1String("antialiased"))
