@@ -20,6 +20,12 @@ void DotStamp::fill(const QRectF& dot)
 {
     if (!target || !DotPixels::near(dot))
         return;
+    // A dot wholly beside the area paints nothing there (a pan draws thin
+    // strips of the canvas).
+    const QRect& area = target->area;
+    if (dot.right() < area.left() || dot.left() > area.right() + 1 || dot.bottom() < area.top()
+        || dot.top() > area.bottom() + 1)
+        return;
     DotPixels::forPixelsWithin(dot, 0, target->area, [&](int i, int j) {
         *target->pixelAt(i, j) = pixel;
         return true;

@@ -24,6 +24,8 @@ public:
     DotStamp(QPainter* p, const QColor& colour);
 
     bool usable() const { return target.has_value(); }
+    // The pixels it may paint, in the painter's coordinates (when usable).
+    QRect area() const { return target ? target->area : QRect(); }
     // Paints the dot: the pixels of its ellipse within the painter's clip.
     void fill(const QRectF& dot);
 

@@ -93,9 +93,22 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
     auto* const pixels = reinterpret_cast<quint32*>(target->bits);
     const qsizetype origin = static_cast<qsizetype>(target->offset.y()) * (target->stride / 4) + target->offset.x()
                              + minorLo * minorStep;
+    // Only where the line crosses the area's minor range (a pan draws thin
+    // strips): with a pixel to spare, the test below decides.
+    qint64 first = from, last = to;
+    if (slope != 0) {
+        const double m0 = -start / slope, m1 = (span - start) / slope;
+        const double lo = std::min(m0, m1) - 1, hi = std::max(m0, m1) + 1;
+        if (!(hi >= static_cast<double>(from)) || !(lo <= static_cast<double>(to)))
+            return;
+        first = std::max<qint64>(from, static_cast<qint64>(std::max(lo, static_cast<double>(from))));
+        last = std::min<qint64>(to, static_cast<qint64>(std::min(hi, static_cast<double>(to))));
+    } else if (!(start >= 0 && start < span)) {
+        return;
+    }
     const qint64 period = static_cast<qint64>(dashes.size());
-    qint64 phase = period > 0 ? ((from - lower(am)) % period + period) % period : 0;
-    for (qint64 m = from; m <= to; ++m) {
+    qint64 phase = period > 0 ? ((first - lower(am)) % period + period) % period : 0;
+    for (qint64 m = first; m <= last; ++m) {
         const double v = start + static_cast<double>(m) * slope;
         const bool on = period == 0 || dashes[static_cast<size_t>(phase)];
         if (period > 0 && ++phase == period)

@@ -146,18 +146,31 @@ bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
 }
 }
 
-void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
-                      const std::function<void(qsizetype, double&, double&)>& at)
+namespace {
+
+// The dots of count model points, at(k, x, y) giving point k.
+template <typename At> void fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count, At at)
 {
     const QBrush brush(p->pen().color(), Qt::SolidPattern);
     QRectF rect;
     double x = 0, y = 0;
-    const DeviceArea device(p);
-    // Into an image, each dot is written pixel by pixel.
+    const Points::DeviceArea device(p);
+    // Into an image, each dot is written pixel by pixel; dots wholly beside
+    // the area it may paint (a pan paints thin strips) are passed over
+    // before anything else is worked out for them.
     DotStamp stamp(p, brush.color());
     if (stamp.usable()) {
+        const QRect area = stamp.area();
+        const double reach = (highlight ? 4.5 : 2.5) + 1;
+        const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
+        const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
+        const double left = area.left() - reach, right = area.right() + 1 + reach;
+        const double top = area.top() - reach, bottom = area.bottom() + 1 + reach;
         for (qsizetype k = 0; k < count; ++k) {
             at(k, x, y);
+            const double px = sx * (x - cc->realX0) + cc->pixX0, py = sy * (y - cc->realY0) + cc->pixY0;
+            if (px < left || px > right || py < top || py > bottom)
+                continue;
             if (Point::dotRect(cc, x, y, highlight, rect) && device.reaches(rect))
                 stamp.fill(rect);
         }
@@ -196,6 +209,33 @@ void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype 
     }
     if (inBatch > 0)
         p->fillPath(dots, brush);
+}
+
+
+}
+
+void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
+                      const std::function<void(qsizetype, double&, double&)>& at)
+{
+    fillDotsWith(p, cc, highlight, count, at);
+}
+
+void Points::fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
+                        const std::vector<double>& ys, const std::vector<qsizetype>* chosen)
+{
+    if (chosen) {
+        fillDotsWith(p, cc, highlight, static_cast<qsizetype>(chosen->size()), [&](qsizetype k, double& x, double& y) {
+            const size_t s = static_cast<size_t>((*chosen)[static_cast<size_t>(k)]);
+            x = xs[s];
+            y = ys[s];
+        });
+    } else {
+        fillDotsWith(p, cc, highlight, static_cast<qsizetype>(std::min(xs.size(), ys.size())),
+                     [&](qsizetype k, double& x, double& y) {
+                         x = xs[static_cast<size_t>(k)];
+                         y = ys[static_cast<size_t>(k)];
+                     });
+    }
 }
 
 namespace {

@@ -76,10 +76,7 @@ std::vector<qsizetype> liveCrossings(const QList<int>& order, qsizetype n)
 // The dots of the crossings in the given pairs, in the painter's pen colour.
 void fillCrossings(QPainter* p, const ChCoord* cc, const CrossPoints& cp, const std::vector<qsizetype>& pairs)
 {
-    Points::fillDots(p, cc, false, static_cast<qsizetype>(pairs.size()), [&](qsizetype k, double& x, double& y) {
-        x = cp.x[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-        y = cp.y[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-    });
+    Points::fillDotsOf(p, cc, false, cp.x, cp.y, &pairs);
 }
 
 }
