@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <cmath>
 
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr double kLengthBoxWidth = 1000;
 constexpr double kLengthBoxHeight = 20;
 constexpr double kLengthMaxPointSize = 12;
+// Pixels beyond the view where the shapes' lines are cut.
+constexpr double kCutBeyond = 8;
 }
 
 QPen measurePen()
@@ -45,7 +48,13 @@ void drawGridLines(QPainter* p, ChCoord* cc)
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from, qsizetype to)
 {
-    Box box = bb;
+    // Lines are cut a few pixels beyond the view, so that where the view
+    // cuts them never shows: a wide line running along an edge keeps its
+    // whole width there, as it has inside the view (a pan moves the
+    // picture of the inside to the edge).
+    const double mx = kCutBeyond * std::fabs((cc->realX1 - cc->realX0) / (cc->pixX1 - cc->pixX0));
+    const double my = kCutBeyond * std::fabs((cc->realY1 - cc->realY0) / (cc->pixY1 - cc->pixY0));
+    Box box = std::isfinite(mx) && std::isfinite(my) ? Box(bb.x0 - mx, bb.x1 + mx, bb.y0 - my, bb.y1 + my) : bb;
     if (to < 0 || to > shapes.size())
         to = shapes.size();
     for (qsizetype i = from; i < to; ++i)
