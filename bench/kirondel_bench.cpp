@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <cmath>
 #include <malloc.h>
 #include <memory>
@@ -372,6 +374,50 @@ void BM_LoadShown(benchmark::State& state)
     state.counters["crystals"] = static_cast<double>(n);
 }
 BENCHMARK(BM_LoadShown)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One wheel notch over the shown graph window, in and out in turn, until
+// the window on screen shows the new view: as a user feels it.
+void BM_ZoomShown(benchmark::State& state)
+{
+    if (!onScreen()) {
+        state.SkipWithError("needs the xcb platform (scripts/bench runs it under Xvfb)");
+        return;
+    }
+    auto body = shownBody(static_cast<int>(state.range(0)));
+    DispABase& w = body->graphWindow;
+    w.show();
+    (void)QTest::qWaitForWindowExposed(&w);
+    w.realC = w.realC0;
+    settle();
+    const QPoint at(w.canvas.width() / 2 - 20, w.canvas.height() / 2 - 10);
+    // The wheel zooms about the pointer, which got there by a move.
+    {
+        const QPointF pos(at);
+        QMouseEvent move(QEvent::MouseMove, pos, w.canvas.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w.canvas, &move);
+        settle();
+    }
+    int i = 0, zoomed = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QPointF pos(at);
+        QWheelEvent wheel(pos, w.canvas.mapToGlobal(pos), QPoint(), QPoint(0, (i++ % 2) ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        const QRectF before = w.realC;
+        QCoreApplication::sendEvent(&w.canvas, &wheel);
+        zoomed += w.realC != before;
+        w.canvas.repaint();
+        QCoreApplication::processEvents();
+        worst = std::max(worst, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["zoomed"] = zoomed;
+    state.counters["canvas_w"] = w.canvas.width();
+    state.counters["canvas_h"] = w.canvas.height();
+}
+BENCHMARK(BM_ZoomShown)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // A full retrace alone: every crossing and centre of n crystals (type 3).
 void BM_Retrace(benchmark::State& state)

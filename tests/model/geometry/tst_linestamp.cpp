@@ -164,23 +164,31 @@ private Q_SLOTS:
         QVERIFY(!LineStamp(&p).usable());
     }
 
-    // A long line costs well under a microsecond.
-    void fast()
+    // A dashed line across a 900-pixel canvas, stamped and by the toolkit:
+    // the stamp is under a microsecond in a release build, and over twice as
+    // fast as the toolkit's line in any build.
+    void fasterThanTheToolkit()
     {
         QImage image = ImageProbe::blank(900, 600);
         QPainter p(&image);
         p.setClipRect(image.rect());
         p.setPen(pen(true));
-        LineStamp stamp(&p);
+        constexpr int kLines = 20000;
         QElapsedTimer timer;
         timer.start();
-        constexpr int kLines = 20000;
+        {
+            LineStamp stamp(&p);
+            for (int k = 0; k < kLines; ++k)
+                stamp.draw(QPointF(0, k % 600), QPointF(900, 300), QPointF(0, k % 600), QPointF(900, 300 + k % 300));
+        }
+        const double stamped = static_cast<double>(timer.nsecsElapsed()) / 1000 / kLines;
+        timer.restart();
         for (int k = 0; k < kLines; ++k)
-            stamp.draw(QPointF(0, k % 600), QPointF(900, 300), QPointF(0, k % 600), QPointF(900, 300 + k % 300));
-        const double us = static_cast<double>(timer.nsecsElapsed()) / 1000 / kLines;
-        qInfo("%.3f us per line of 900 pixels", us);
+            p.drawLine(QPointF(0, k % 600), QPointF(900, 300 + k % 300));
+        const double drawn = static_cast<double>(timer.nsecsElapsed()) / 1000 / kLines;
+        qInfo("per line of 900 pixels: %.3f us stamped, %.3f us by the toolkit", stamped, drawn);
         if (!TestSupport::sanitized())
-            QVERIFY2(us < 2, qPrintable(QString::number(us)));
+            QVERIFY2(stamped * 2 < drawn, qPrintable(QStringLiteral("%1 against %2").arg(stamped).arg(drawn)));
     }
 };
 
