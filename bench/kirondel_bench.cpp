@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <cmath>
 #include <malloc.h>
 #include <memory>
@@ -21,6 +25,7 @@
 #include "model/arrangement/Arrangement.h"
 #include "model/scene/CrossPointTracer.h"
 #include "model/scene/CrossPoints.h"
+#include "model/scene/SceneLayers.h"
 #include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 
@@ -138,13 +143,19 @@ std::unique_ptr<Body> bodyWithTrails(int n, int t)
     return body;
 }
 
-// A full repaint of the graph window (as a pan gives), with trails of t points.
+// The four windows of the ray scene painted from scratch (no layers, no
+// kept picture), 900 x 600 each, with trails of t points.
 void BM_Paint(benchmark::State& state)
 {
     auto body = bodyWithTrails(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    QImage canvas(900, 600, QImage::Format_RGB32);
-    for (auto _ : state)
-        paintWindow(body->graphWindow, canvas);
+    const DispABase* scene[] = {&body->graphWindow, &body->crystalsWindow, &body->focusWindow, &body->imagingWindow};
+    std::vector<QImage> images(std::size(scene), QImage(900, 600, QImage::Format_RGB32));
+    SceneLayers::setEnabled(false);
+    for (auto _ : state) {
+        for (size_t w = 0; w < std::size(scene); ++w)
+            paintWindow(*const_cast<DispABase*>(scene[w]), images[w]);
+    }
+    SceneLayers::setEnabled(true);
 }
 BENCHMARK(BM_Paint)->ArgsProduct({{10, 100, 1000}, {0, 1000, 10000}})->Unit(benchmark::kMillisecond);
 
@@ -162,6 +173,81 @@ void BM_PaintWindows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaintWindows)->Args({100, 0})->Args({100, 100000})->Unit(benchmark::kMillisecond);
+
+// The graph window of n crystals at its default view, painted once, with
+// the pointer at its middle: the start of the pointer cases.
+struct PointerCase {
+    explicit PointerCase(int n) : body(makeBody(n)), image(900, 600, QImage::Format_RGB32)
+    {
+        DispABase& w = body->graphWindow;
+        w.canvas.resize(image.size());
+        w.realC = w.realC0;
+        paintWindow(w, image);
+    }
+    void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const QPointF pos(at);
+        QMouseEvent event(type, pos, pos, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&body->graphWindow.canvas, &event);
+    }
+    void paint() { paintWindow(body->graphWindow, image); }
+    std::unique_ptr<Body> body;
+    QImage image;
+};
+
+// One 10-pixel step of a left-button drag (a pan), the picture complete.
+void BM_Pan(benchmark::State& state)
+{
+    PointerCase c(static_cast<int>(state.range(0)));
+    QPoint at(450, 300);
+    c.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    c.paint();
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth, so that the view stays near where it started.
+        at += (i++ / 8) % 2 ? QPoint(-10, 0) : QPoint(10, 0);
+        c.send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        c.paint();
+    }
+    c.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+BENCHMARK(BM_Pan)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One wheel notch, in and out in turn, the picture complete.
+void BM_Zoom(benchmark::State& state)
+{
+    PointerCase c(static_cast<int>(state.range(0)));
+    const QPoint at(430, 290);
+    c.send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    int i = 0;
+    for (auto _ : state) {
+        const int delta = (i++ % 2) ? -120 : 120;
+        const QPointF pos(at);
+        QWheelEvent wheel(pos, pos, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&c.body->graphWindow.canvas, &wheel);
+        c.paint();
+    }
+}
+BENCHMARK(BM_Zoom)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One move of a right-button drag (measuring), the picture complete.
+void BM_Measure(benchmark::State& state)
+{
+    PointerCase c(static_cast<int>(state.range(0)));
+    const QPoint from(300, 200);
+    c.send(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+    c.paint();
+    int i = 0;
+    for (auto _ : state) {
+        const QPoint at = from + QPoint(40 + (i % 50) * 3, 20 + (i % 30) * 2);
+        ++i;
+        c.send(QEvent::MouseMove, at, Qt::NoButton, Qt::RightButton);
+        c.paint();
+    }
+    c.send(QEvent::MouseButtonRelease, from, Qt::RightButton, Qt::NoButton);
+}
+BENCHMARK(BM_Measure)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state)
 {
@@ -288,6 +374,50 @@ void BM_LoadShown(benchmark::State& state)
     state.counters["crystals"] = static_cast<double>(n);
 }
 BENCHMARK(BM_LoadShown)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One wheel notch over the shown graph window, in and out in turn, until
+// the window on screen shows the new view: as a user feels it.
+void BM_ZoomShown(benchmark::State& state)
+{
+    if (!onScreen()) {
+        state.SkipWithError("needs the xcb platform (scripts/bench runs it under Xvfb)");
+        return;
+    }
+    auto body = shownBody(static_cast<int>(state.range(0)));
+    DispABase& w = body->graphWindow;
+    w.show();
+    (void)QTest::qWaitForWindowExposed(&w);
+    w.realC = w.realC0;
+    settle();
+    const QPoint at(w.canvas.width() / 2 - 20, w.canvas.height() / 2 - 10);
+    // The wheel zooms about the pointer, which got there by a move.
+    {
+        const QPointF pos(at);
+        QMouseEvent move(QEvent::MouseMove, pos, w.canvas.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w.canvas, &move);
+        settle();
+    }
+    int i = 0, zoomed = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QPointF pos(at);
+        QWheelEvent wheel(pos, w.canvas.mapToGlobal(pos), QPoint(), QPoint(0, (i++ % 2) ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        const QRectF before = w.realC;
+        QCoreApplication::sendEvent(&w.canvas, &wheel);
+        zoomed += w.realC != before;
+        w.canvas.repaint();
+        QCoreApplication::processEvents();
+        worst = std::max(worst, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["zoomed"] = zoomed;
+    state.counters["canvas_w"] = w.canvas.width();
+    state.counters["canvas_h"] = w.canvas.height();
+}
+BENCHMARK(BM_ZoomShown)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // A full retrace alone: every crossing and centre of n crystals (type 3).
 void BM_Retrace(benchmark::State& state)

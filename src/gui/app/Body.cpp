@@ -648,10 +648,7 @@ void Body::draw(QPainter* p)
     } else if (SceneLayers* layers = layersOf(w)) {
         layers->paint(p, cc, bb, scene, w->canvas.background);
     } else {
-        drawGrid(p, cc);
-        drawShapes(p, cc, bb, shapes, true);
-        crossPoints.draw(p, cc, &bb, false, false);
-        ScenePainter::drawOverlays(p, cc, bb, scene);
+        ScenePainter::draw(p, cc, bb, scene);
     }
 
     const QPoint pos = w->canvas.mouse.pos;

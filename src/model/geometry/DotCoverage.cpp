@@ -1,14 +1,14 @@
 #include "model/geometry/DotCoverage.h"
 
 #include "model/geometry/DotPixels.h"
+#include "model/geometry/PainterImage.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-DotCoverage::DotCoverage(const QPainter* p, const QColor& colour)
+DotCoverage::DotCoverage(QPainter* p, const QColor& colour)
 {
     const QPaintDevice* device = p->device();
     if (!device || colour.alpha() != 255 || p->compositionMode() != QPainter::CompositionMode_SourceOver
@@ -22,7 +22,11 @@ DotCoverage::DotCoverage(const QPainter* p, const QColor& colour)
     marked.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     pixel = colour.rgb() | 0xff000000u;
 
-    target = DotPixels::imageBehind(p, offsetX, offsetY);
+    if (const std::optional<PainterImage> image = PainterImage::of(p)) {
+        target = image->image;
+        offsetX = image->offset.x();
+        offsetY = image->offset.y();
+    }
 }
 
 bool DotCoverage::paintedAt(int i, int j) const

@@ -22,7 +22,7 @@ class DotCoverage {
 public:
     // For fills with painter p in colour (opaque). Without a way to tell,
     // nothing is ever covered.
-    DotCoverage(const QPainter* p, const QColor& colour);
+    DotCoverage(QPainter* p, const QColor& colour);
 
     // True when filling the dot could change no pixel.
     bool covers(const QRectF& dot) const;

@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-class QImage;
-class QPainter;
-
 namespace DotPixels {
 
 // Calls visit(i, j) for the pixels within bounds whose centres lie within
@@ -45,10 +42,5 @@ inline bool near(const QRectF& dot)
 {
     return std::isfinite(dot.x()) && std::isfinite(dot.y()) && std::fabs(dot.x()) < 1e6 && std::fabs(dot.y()) < 1e6;
 }
-
-// The image of 32-bit pixels that painter p draws into without a
-// transform, and the offset of its pixels in it (a widget paints into its
-// window's backing store at an offset), or none.
-QImage* imageBehind(const QPainter* p, int& offsetX, int& offsetY);
 
 }

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QRect>
 #include <QRectF>
+#include <optional>
+
+#include "model/geometry/PainterImage.h"
 
 class QImage;
 class QPainter;
@@ -20,16 +23,13 @@ public:
     // clip of one rectangle at most.
     DotStamp(QPainter* p, const QColor& colour);
 
-    bool usable() const { return target != nullptr; }
+    bool usable() const { return target.has_value(); }
+    // The pixels it may paint, in the painter's coordinates (when usable).
+    QRect area() const { return target ? target->area : QRect(); }
     // Paints the dot: the pixels of its ellipse within the painter's clip.
     void fill(const QRectF& dot);
 
 private:
-    QImage* target = nullptr;
-    // Where the painter's pixels lie in the image, and the pixels it may
-    // paint, in its own coordinates.
-    int offsetX = 0;
-    int offsetY = 0;
-    QRect allowed;
+    std::optional<PainterImage> target;
     unsigned int pixel = 0;
 };

@@ -155,18 +155,31 @@ bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
 }
 }
 
-void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
-                      const std::function<void(qsizetype, double&, double&)>& at)
+namespace {
+
+// The dots of count model points, at(k, x, y) giving point k.
+template <typename At> void fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count, At at)
 {
     const QBrush brush(p->pen().color(), Qt::SolidPattern);
     QRectF rect;
     double x = 0, y = 0;
-    const DeviceArea device(p);
-    // Into an image, each dot is written pixel by pixel.
+    const Points::DeviceArea device(p);
+    // Into an image, each dot is written pixel by pixel; dots wholly beside
+    // the area it may paint (a pan paints thin strips) are passed over
+    // before anything else is worked out for them.
     DotStamp stamp(p, brush.color());
     if (stamp.usable()) {
+        const QRect area = stamp.area();
+        const double reach = (highlight ? 4.5 : 2.5) + 1;
+        const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
+        const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
+        const double left = area.left() - reach, right = area.right() + 1 + reach;
+        const double top = area.top() - reach, bottom = area.bottom() + 1 + reach;
         for (qsizetype k = 0; k < count; ++k) {
             at(k, x, y);
+            const double px = sx * (x - cc->realX0) + cc->pixX0, py = sy * (y - cc->realY0) + cc->pixY0;
+            if (px < left || px > right || py < top || py > bottom)
+                continue;
             if (Point::dotRect(cc, x, y, highlight, rect) && device.reaches(rect))
                 stamp.fill(rect);
         }
@@ -207,6 +220,33 @@ void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype 
         p->fillPath(dots, brush);
 }
 
+
+}
+
+void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
+                      const std::function<void(qsizetype, double&, double&)>& at)
+{
+    fillDotsWith(p, cc, highlight, count, at);
+}
+
+void Points::fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
+                        const std::vector<double>& ys, const std::vector<qsizetype>* chosen)
+{
+    if (chosen) {
+        fillDotsWith(p, cc, highlight, static_cast<qsizetype>(chosen->size()), [&](qsizetype k, double& x, double& y) {
+            const size_t s = static_cast<size_t>((*chosen)[static_cast<size_t>(k)]);
+            x = xs[s];
+            y = ys[s];
+        });
+    } else {
+        fillDotsWith(p, cc, highlight, static_cast<qsizetype>(std::min(xs.size(), ys.size())),
+                     [&](qsizetype k, double& x, double& y) {
+                         x = xs[static_cast<size_t>(k)];
+                         y = ys[static_cast<size_t>(k)];
+                     });
+    }
+}
+
 namespace {
 
 // A small direct-mapped memory of what has been drawn: a repeat of one of
@@ -236,14 +276,13 @@ private:
 };
 
 struct LineKey {
-    int x1, y1, x2, y2;
+    double x1, y1, x2, y2;
     bool operator==(const LineKey& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
 };
 
 size_t lineHash(const LineKey& k)
 {
-    return static_cast<size_t>(k.x1) * 73856093u ^ static_cast<size_t>(k.y1) * 19349663u
-           ^ static_cast<size_t>(k.x2) * 83492791u ^ static_cast<size_t>(k.y2) * 2654435761u;
+    return qHash(k.x1) ^ qHash(k.y1) * 31u ^ qHash(k.x2) * 131u ^ qHash(k.y2) * 1031u;
 }
 
 struct PointKey {
@@ -303,9 +342,8 @@ void Points::drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const 
             uy = dy / length;
         }
         const double ex = a.x + length * ux, ey = a.y + length * uy;
-        const auto line = PixelClamp::line(cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(ex), cc->toPixelY(ey));
-        if (line && !segments.seen({line->x1(), line->y1(), line->x2(), line->y2()}))
-            p->drawLines(&*line, 1);
+        if (!segments.seen({a.x, a.y, ex, ey}))
+            CarrierLine::draw(p, cc, a.x, a.y, ux, uy, a.x, a.y, ex, ey);
         addDot(ex, ey);
         addDot(a.x, a.y);
     }
@@ -441,6 +479,108 @@ private:
 
 }
 
+void Points::markTrailCells(const ChCoord* cc, const DeviceArea& area, std::vector<qint64>& cells,
+                            std::vector<char>& keep) const
+{
+    // The device pixel of each point (from the canvas mapping, for choosing
+    // only), and which labels a later point in the same pixel with the same
+    // label draws over: that later one is drawn in their place (each label
+    // drawn over itself again only darkens its glyphs' edges).
+    const qsizetype n = static_cast<qsizetype>(keep.size());
+    cells.resize(static_cast<size_t>(n));
+    const qint64 w = static_cast<qint64>(area.width), h = static_cast<qint64>(area.height);
+    const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
+    const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
+    LabelIds labels;
+    LastInCell last;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Point& q = points[i];
+        const double px = sx * (q.x - cc->realX0) + cc->pixX0;
+        const double py = sy * (q.y - cc->realY0) + cc->pixY0;
+        if (!(px >= 0 && py >= 0 && px < double(w) && py < double(h))) {
+            // Points well beyond one edge of the device share that edge as
+            // their place: joins between them cannot reach the device.
+            // Others keep a place of their own.
+            constexpr double m = kJoinMargin;
+            cells[static_cast<size_t>(i)] = px < -m               ? -1
+                                            : px > double(w) + m ? -2
+                                            : py < -m            ? -3
+                                            : py > double(h) + m ? -4
+                                                                 : -5 - static_cast<qint64>(i);
+            // Off the device, a point's label may still reach into it (it
+            // lies to the right of and around the point); else nothing of
+            // the point is seen.
+            if (!(px >= -kLabelWidth - kLabelMargin && px <= double(w) + kLabelMargin
+                  && py >= -kLabelHeight - kLabelMargin && py <= double(h) + kLabelMargin))
+                keep[static_cast<size_t>(i)] = 0;
+            continue;
+        }
+        const qint64 cell = static_cast<qint64>(py) * w + static_cast<qint64>(px);
+        cells[static_cast<size_t>(i)] = cell;
+        const quint64 key = (static_cast<quint64>(cell) << 24) ^ static_cast<quint64>(labels.idOf(q.label));
+        const qint32 before = last.replace(key, static_cast<qint32>(i));
+        if (before >= 0)
+            keep[static_cast<size_t>(before)] = 0;
+    }
+}
+
+std::vector<qint32> Points::joinPath(const std::vector<qint64>& cells, qsizetype n)
+{
+    // A trail runs through the last of each stretch of points that fall on
+    // one device pixel: edits that move the focus by little pile thousands
+    // of points onto a few pixels, and a stretch within one pixel draws next
+    // to nothing beyond what its last point's dot and joins do (a difference
+    // only where those points' labels overlap one another anyway). Any other
+    // list joins every point.
+    std::vector<qint32> path;
+    path.reserve(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (cells.empty() || i + 1 == n || cells[static_cast<size_t>(i)] != cells[static_cast<size_t>(i) + 1])
+            path.push_back(static_cast<qint32>(i));
+    }
+    return path;
+}
+
+std::vector<char> Points::joinsReaching(const QPainter* p, const ChCoord* cc, const std::vector<qint32>& path) const
+{
+    std::vector<char> joined(path.size() > 0 ? path.size() - 1 : 0, 0);
+    for (size_t k = 0; k + 1 < path.size(); ++k) {
+        const Point& a = points[path[k]];
+        const Point& b = points[path[k + 1]];
+        joined[k] =
+            connectExt || !offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y));
+    }
+    return joined;
+}
+
+void Points::drawLabelledDots(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<qint32>& path,
+                              const std::vector<char>& joined, const std::vector<char>& keep) const
+{
+    // The join that starts at a point of the path fills the same dot over it
+    // in the join's pen, and a point off the path lies within its stretch's
+    // last point's joins: only the other dots are seen.
+    const qsizetype n = static_cast<qsizetype>(keep.size());
+    std::vector<char> ownDot(static_cast<size_t>(n), connect ? 0 : 1);
+    if (connect) {
+        for (size_t k = 0; k < path.size(); ++k) {
+            if (k + 1 == path.size() || !joined[k] || highlight)
+                ownDot[static_cast<size_t>(path[k])] = 1;
+        }
+    }
+    LabelPainter labels(p);
+    for (qsizetype i = 0; i < n; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        if (!keep[u] && !ownDot[u])
+            continue;
+        const Point& q = points[i];
+        if (ownDot[u])
+            q.draw(p, cc, bb, highlight, true);
+        if (keep[u])
+            labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
+    }
+    labels.finish();
+}
+
 void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
 {
     const QPen saved = p->pen();
@@ -448,97 +588,14 @@ void Points::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
     const DeviceArea area(p);
     const bool trail = showLabels && area.known && area.width > 0 && area.height > 0;
 
-    // One pass over the points, for trails: the device pixel of each point
-    // (from the canvas mapping, for choosing only), and which labels a later
-    // point in the same pixel with the same label draws over: that later
-    // one is drawn in their place (each label drawn over itself again only
-    // darkens its glyphs' edges).
     std::vector<qint64> cells;
     std::vector<char> keep(showLabels ? static_cast<size_t>(n) : 0, 1);
-    if (trail) {
-        cells.resize(static_cast<size_t>(n));
-        const qint64 w = static_cast<qint64>(area.width), h = static_cast<qint64>(area.height);
-        const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
-        const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
-        LabelIds labels;
-        LastInCell last;
-        for (qsizetype i = 0; i < n; ++i) {
-            const Point& q = points[i];
-            const double px = sx * (q.x - cc->realX0) + cc->pixX0;
-            const double py = sy * (q.y - cc->realY0) + cc->pixY0;
-            if (!(px >= 0 && py >= 0 && px < double(w) && py < double(h))) {
-                // Points well beyond one edge of the device share that
-                // edge as their place: joins between them cannot reach the
-                // device. Others keep a place of their own.
-                constexpr double m = kJoinMargin;
-                cells[static_cast<size_t>(i)] = px < -m               ? -1
-                                                : px > double(w) + m ? -2
-                                                : py < -m            ? -3
-                                                : py > double(h) + m ? -4
-                                                                     : -5 - static_cast<qint64>(i);
-                // Off the device, a point's label may still reach into it
-                // (it lies to the right of and around the point); else
-                // nothing of the point is seen.
-                if (!(px >= -kLabelWidth - kLabelMargin && px <= double(w) + kLabelMargin
-                      && py >= -kLabelHeight - kLabelMargin && py <= double(h) + kLabelMargin))
-                    keep[static_cast<size_t>(i)] = 0;
-                continue;
-            }
-            const qint64 cell = static_cast<qint64>(py) * w + static_cast<qint64>(px);
-            cells[static_cast<size_t>(i)] = cell;
-            const quint64 key = (static_cast<quint64>(cell) << 24) ^ static_cast<quint64>(labels.idOf(q.label));
-            const qint32 before = last.replace(key, static_cast<qint32>(i));
-            if (before >= 0)
-                keep[static_cast<size_t>(before)] = 0;
-        }
-    }
-
-    // The path of the joins. A trail runs through the last of each stretch
-    // of points that fall on one device pixel: edits that move the focus by
-    // little pile thousands of points onto a few pixels, and a stretch within
-    // one pixel draws next to nothing beyond what its last point's dot and
-    // joins do (a difference only where those points' labels overlap one
-    // another anyway). Any other list joins every point.
-    std::vector<qint32> path;
-    path.reserve(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        if (cells.empty() || i + 1 == n || cells[static_cast<size_t>(i)] != cells[static_cast<size_t>(i) + 1])
-            path.push_back(static_cast<qint32>(i));
-    }
-    // The joins that can reach the device.
-    std::vector<char> joined;
-    if (connect) {
-        joined.assign(path.size() > 0 ? path.size() - 1 : 0, 0);
-        for (size_t k = 0; k + 1 < path.size(); ++k) {
-            const Point& a = points[path[k]];
-            const Point& b = points[path[k + 1]];
-            joined[k] =
-                connectExt || !offDevice(p, cc->toPixelX(a.x), cc->toPixelY(a.y), cc->toPixelX(b.x), cc->toPixelY(b.y));
-        }
-    }
+    if (trail)
+        markTrailCells(cc, area, cells, keep);
+    const std::vector<qint32> path = joinPath(cells, n);
+    const std::vector<char> joined = connect ? joinsReaching(p, cc, path) : std::vector<char>();
     if (showLabels) {
-        // The join that starts at a point of the path fills the same dot over
-        // it in the join's pen, and a point off the path lies within its
-        // stretch's last point's joins: only the other dots are seen.
-        std::vector<char> ownDot(static_cast<size_t>(n), connect ? 0 : 1);
-        if (connect) {
-            for (size_t k = 0; k < path.size(); ++k) {
-                if (k + 1 == path.size() || !joined[k] || highlight)
-                    ownDot[static_cast<size_t>(path[k])] = 1;
-            }
-        }
-        LabelPainter labels(p);
-        for (qsizetype i = 0; i < n; ++i) {
-            const size_t u = static_cast<size_t>(i);
-            if (!keep[u] && !ownDot[u])
-                continue;
-            const Point& q = points[i];
-            if (ownDot[u])
-                q.draw(p, cc, bb, highlight, true);
-            if (keep[u])
-                labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
-        }
-        labels.finish();
+        drawLabelledDots(p, cc, bb, highlight, path, joined, keep);
     } else {
         fillDots(p, cc, highlight, n, [this](qsizetype k, double& x, double& y) {
             x = points[k].x;

@@ -31,6 +31,10 @@ public:
     // pixels that filling them one by one would. at(k, x, y) gives point k.
     static void fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
                          const std::function<void(qsizetype, double&, double&)>& at);
+    // The same for points held as plain arrays (the crossings): all of
+    // them, or those at the given slots.
+    static void fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
+                           const std::vector<double>& ys, const std::vector<qsizetype>* chosen = nullptr);
 
     // The area of a painter's device that drawing can reach.
     struct DeviceArea {
@@ -45,10 +49,23 @@ public:
     };
 
 private:
-    // The joins (of those marked drawn) with their end dots.
-    // The joins between consecutive points of path (those marked drawn).
+    // For a trail of labelled points: the device pixel of each point (or its
+    // side of the device) into cells, and keep cleared for labels that a
+    // later point's label draws over.
+    void markTrailCells(const ChCoord* cc, const DeviceArea& area, std::vector<qint64>& cells,
+                        std::vector<char>& keep) const;
+    // The points the joins run through, of n: each last of a run in one cell.
+    static std::vector<qint32> joinPath(const std::vector<qint64>& cells, qsizetype n);
+    // For each join of the path, whether it can reach the device.
+    std::vector<char> joinsReaching(const QPainter* p, const ChCoord* cc, const std::vector<qint32>& path) const;
+    // The dots that the joins do not cover, and the kept labels.
+    void drawLabelledDots(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<qint32>& path,
+                          const std::vector<char>& joined, const std::vector<char>& keep) const;
+    // The joins between consecutive points of path (those marked drawn),
+    // with their end dots.
     void drawJoins(QPainter* p, ChCoord* cc, Box* bb, bool highlight, const std::vector<qint32>& path,
                    const std::vector<char>& drawn) const;
+
 public:
 
     QList<Point> points;

@@ -7,27 +7,64 @@
 #include <cmath>
 
 #include "model/geometry/Intersect.h"
+#include "model/geometry/LineStamp.h"
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
 #include "model/plot/PixelClamp.h"
 
 namespace {
 
-// One integer line between two model points, or nothing when the pixel
-// positions are not finite. Far ends are cut to a safe square first.
-void drawModelLine(QPainter* p, const ChCoord* cc, double x0, double y0, double x1, double y1)
-{
-    const auto line = PixelClamp::line(cc->toPixelX(x0), cc->toPixelY(y0), cc->toPixelX(x1), cc->toPixelY(y1));
-    if (line)
-        p->drawLines(&*line, 1);
-}
-
 // Draws the stretch between the first two points of a clip result.
-void drawClipped(QPainter* p, const ChCoord* cc, const QList<Point>& pts)
+void drawClipped(QPainter* p, const ChCoord* cc, const Ray& carrier, const QList<Point>& pts)
 {
-    drawModelLine(p, cc, pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+    CarrierLine::draw(p, cc, carrier.x, carrier.y, carrier.ux, carrier.uy, pts[0].x, pts[0].y, pts[1].x, pts[1].y);
 }
 
+}
+
+void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0,
+                       double y0, double x1, double y1)
+{
+    // Far ends are cut to a safe square first.
+    std::optional<QLineF> line =
+        PixelClamp::lineF(cc->toPixelX(x0), cc->toPixelY(y0), cc->toPixelX(x1), cc->toPixelY(y1));
+    if (!line)
+        return;
+    QPointF anchor(cc->toPixelX(ox), cc->toPixelY(oy));
+    if (!(std::fabs(anchor.x()) <= PixelClamp::kLimit && std::fabs(anchor.y()) <= PixelClamp::kLimit))
+        anchor = line->p1(); // a far origin: the stretch keeps its own pixels
+    const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
+    const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
+    const QPointF direction(ux * sx, uy * sy);
+    LineStamp stamp(p);
+    if (stamp.usable()) {
+        stamp.draw(anchor, direction, line->p1(), line->p2());
+        return;
+    }
+    // The toolkit's line, with a dash pattern counted from the origin.
+    const QPen pen = p->pen();
+    const double length = std::hypot(direction.x(), direction.y());
+    if (pen.style() == Qt::SolidLine || !(length > 0) || !std::isfinite(length)) {
+        p->drawLine(*line);
+        return;
+    }
+    const QPointF unit = direction / length;
+    if (QPointF::dotProduct(line->p2() - line->p1(), unit) < 0)
+        line = QLineF(line->p2(), line->p1());
+    double period = 0;
+    for (const qreal dash : pen.dashPattern())
+        period += dash;
+    const double width = pen.widthF() > 1 ? pen.widthF() : 1;
+    const double along = QPointF::dotProduct(line->p1() - anchor, unit) / width;
+    if (!(period > 0) || !std::isfinite(along)) {
+        p->drawLine(*line);
+        return;
+    }
+    QPen anchored(pen);
+    anchored.setDashOffset(pen.dashOffset() + along - period * std::floor(along / period));
+    p->setPen(anchored);
+    p->drawLine(*line);
+    p->setPen(pen);
 }
 
 Ray::Ray() : Point(0, 0)
@@ -52,7 +89,7 @@ void Ray::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
     work.setWidth(highlight ? 3 : 1);
     work.setDashPattern({3, 3});
     p->setPen(work);
-    drawClipped(p, cc, pts);
+    drawClipped(p, cc, *this, pts);
     p->setPen(saved);
 }
 
@@ -94,7 +131,7 @@ void HRay::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt)
     QPen work(saved);
     work.setWidth(highlight ? 3 : 1);
     p->setPen(work);
-    drawClipped(p, cc, pts);
+    drawClipped(p, cc, *this, pts);
     p->setPen(saved);
 }
 
@@ -121,7 +158,7 @@ void Line::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt)
     if (drawExt)
         Ray::draw(p, cc, bb, highlight, drawExt);
     const Point e = end();
-    drawModelLine(p, cc, x, y, e.x, e.y);
+    CarrierLine::draw(p, cc, x, y, ux, uy, x, y, e.x, e.y);
     e.draw(p, cc, bb, false, false);
     Point::draw(p, cc, bb, false, false);
     p->setPen(saved);

@@ -3,6 +3,20 @@
 #include "model/geometry/Dir.h"
 #include "model/geometry/Point.h"
 
+class ChCoord;
+class QPainter;
+
+namespace CarrierLine {
+// Draws the stretch between model points (x0, y0) and (x1, y1) of the line
+// through (ox, oy) along (ux, uy), in the painter's pen. Its pixels follow
+// the carrier rather than the two ends, which are often where the view cuts
+// it, and a dashed pen counts its dashes from the origin: a pan shifts the
+// pixels by whole pixels and changes nothing else. One-pixel pens write
+// into the image behind the painter where they can (LineStamp).
+void draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0,
+          double x1, double y1);
+}
+
 // The infinite line through an origin along a direction: the carrier of the
 // beams and crystal surfaces. Drawn dashed across the whole visible area.
 class Ray : public Point, public Dir {

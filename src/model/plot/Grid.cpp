@@ -88,18 +88,26 @@ void Grid::tickRange(double lo, double hi, double& step, double& first, double& 
 
 void Grid::draw(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
 {
+    drawLines(p, cc);
+    drawLabels(p, cc, textDrawer);
+}
+
+void Grid::drawLines(QPainter* p, ChCoord* cc)
+{
     const double left = cc->pixX0;
     const double right = cc->pixX1;
     const double bottom = cc->pixY0;
     const double top = cc->pixY1;
 
+    // A line lies on the pixel its value falls in: a pan by whole pixels
+    // moves it by as many, also across the canvas's left and top edges.
     auto verticalLine = [&](double x) {
-        const double px = cc->toPixelX(x);
+        const double px = PixelClamp::pixelOf(cc->toPixelX(x));
         if (const auto l = PixelClamp::line(px, bottom, px, top))
             p->drawLine(*l);
     };
     auto horizontalLine = [&](double y) {
-        const double py = cc->toPixelY(y);
+        const double py = PixelClamp::pixelOf(cc->toPixelY(y));
         if (const auto l = PixelClamp::line(left, py, right, py))
             p->drawLine(*l);
     };
@@ -124,7 +132,13 @@ void Grid::draw(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
     pen.setWidth(1);
     p->setPen(pen);
     walk(first - step, last + step, step * 0.1, kMaxMinorLines, horizontalLine);
+}
 
+void Grid::drawLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
+{
+    const double left = cc->pixX0;
+    const double top = cc->pixY1;
+    double step = 0, first = 0, last = 0;
     p->setPen(kLabelColour);
     const QFont font;
     const auto topPixel = PixelClamp::toPixel(top);
@@ -133,7 +147,7 @@ void Grid::draw(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
     tickRange(cc->realX0, cc->realX1, step, first, last);
     if (topPixel) {
         walk(first, last, step, kMaxMajorLines, [&](double x) {
-            const auto px = PixelClamp::toPixel(cc->toPixelX(x));
+            const auto px = PixelClamp::toPixel(PixelClamp::pixelOf(cc->toPixelX(x)));
             if (!px)
                 return;
             QRectF box(*px + 5, *topPixel - 2, 100, 20);
@@ -145,7 +159,7 @@ void Grid::draw(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
     tickRange(cc->realY0, cc->realY1, step, first, last);
     if (leftPixel) {
         walk(first, last, step, kMaxMajorLines, [&](double y) {
-            const auto py = PixelClamp::toPixel(cc->toPixelY(y));
+            const auto py = PixelClamp::toPixel(PixelClamp::pixelOf(cc->toPixelY(y)));
             if (!py)
                 return;
             QRectF box(*leftPixel + 5, *py, 100, 20);

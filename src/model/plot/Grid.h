@@ -19,6 +19,10 @@ public:
     // Draws the grid and its labels for the current real range of cc, over
     // the pixel range that cc's canvas set, with the labels placed by textDrawer.
     static void draw(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
+    // The lines alone, which belong to the scene and move with it.
+    static void drawLines(QPainter* p, ChCoord* cc);
+    // The labels alone, which stay along the window's edges.
+    static void drawLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
 
     // Bounds on the lines drawn per axis. Ordinary ranges stay below them;
     // they end the loops when the step is lost in the rounding of the

@@ -23,6 +23,19 @@ inline std::optional<int> toPixel(double v)
     return static_cast<int>(v); // truncates toward zero
 }
 
+// How far below a whole number a pixel position still counts as on it. A
+// view moved by whole pixels computes the same positions anew a few units
+// in the last place off; positions that fall exactly on a pixel edge (round
+// views, round coordinates) would then flip between the two pixels.
+constexpr double kEdgeSnap = 1e-7;
+
+// The pixel a position falls in, positions a hair below a pixel edge
+// counted as on it; for finite values of at most kLimit in size.
+inline double pixelOf(double v)
+{
+    return std::floor(v + kEdgeSnap);
+}
+
 // The same clamp on a double that stays a double (dot and text positions).
 inline std::optional<double> clamp(double v)
 {
@@ -41,11 +54,11 @@ inline std::optional<double> clamp(double v)
 
 namespace PixelClamp {
 
-// A segment between two double pixel positions as an integer line. The
-// segment is first cut to the square of side 2 kLimit around the canvas
-// origin (so a far end keeps the segment's direction), then truncated.
-// Nothing is returned when an end is not finite or the segment misses the square.
-inline std::optional<QLine> line(double x0, double y0, double x1, double y1)
+// A segment between two double pixel positions, cut to the square of side
+// 2 kLimit around the canvas origin (so a far end keeps the segment's
+// direction). Nothing is returned when an end is not finite or the segment
+// misses the square.
+inline std::optional<QLineF> lineF(double x0, double y0, double x1, double y1)
 {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return std::nullopt;
@@ -76,8 +89,17 @@ inline std::optional<QLine> line(double x0, double y0, double x1, double y1)
                 t1 = r;
         }
     }
-    const auto ax = toPixel(x0 + t0 * dx), ay = toPixel(y0 + t0 * dy);
-    const auto bx = toPixel(x0 + t1 * dx), by = toPixel(y0 + t1 * dy);
+    return QLineF(x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy);
+}
+
+// The same segment as an integer line, its ends truncated.
+inline std::optional<QLine> line(double x0, double y0, double x1, double y1)
+{
+    const std::optional<QLineF> l = lineF(x0, y0, x1, y1);
+    if (!l)
+        return std::nullopt;
+    const auto ax = toPixel(l->x1()), ay = toPixel(l->y1());
+    const auto bx = toPixel(l->x2()), by = toPixel(l->y2());
     if (!ax || !ay || !bx || !by)
         return std::nullopt;
     return QLine(*ax, *ay, *bx, *by);

@@ -129,6 +129,7 @@ void CrossPointTracer::traceAll(const QList<CrystalOptics*>& crystals, CrossPoin
     centres(crystals, -1, centrePoints);
     traced = crystals;
     sumsValid = false;
+    ++traces;
 }
 
 void CrossPointTracer::resum(const CrossPoints& crossPoints)

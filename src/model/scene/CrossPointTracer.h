@@ -25,6 +25,10 @@ public:
     // it traces everything.
     void traceOne(int k, const QList<CrystalOptics*>& crystals, CrossPoints& crossPoints, Points& centrePoints);
 
+    // Full traces run so far, by traceAll or by a traceOne that could not
+    // take the short way.
+    qint64 fullTraces() const { return traces; }
+
     // Forgets the last trace, so that the next traceOne traces everything.
     void invalidate();
 
@@ -56,4 +60,5 @@ private:
     double size = 0;  // sum of the magnitudes of the terms now in the sums
     double drift = 0; // accumulated bound on the rounding, in units of size
     bool sumsValid = false;
+    qint64 traces = 0;
 };

@@ -29,8 +29,5 @@ double CrossPoints::distanceTo(const Point& q) const
 
 void CrossPoints::draw(QPainter* p, ChCoord* cc, Box*, bool highlight, bool) const
 {
-    Points::fillDots(p, cc, highlight, size(), [this](qsizetype k, double& px, double& py) {
-        px = x[static_cast<size_t>(k)];
-        py = y[static_cast<size_t>(k)];
-    });
+    Points::fillDotsOf(p, cc, highlight, x, y);
 }

@@ -1,12 +1,10 @@
 #include "model/scene/SceneLayers.h"
 
-#include <QPaintEngine>
 #include <QPainter>
-#include <QRegion>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
+#include "model/geometry/PainterImage.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
@@ -16,67 +14,27 @@ namespace {
 
 bool layersOn = true;
 
-// The pixel format of the image the painter draws into, when that is an
-// image of 32-bit pixels reached without scaling.
-QImage::Format targetFormat(const QPainter* p)
+// The pixel format of the image the painter draws into, when it reaches
+// that image's pixels directly and the layers can be kept in its format.
+QImage::Format targetFormat(QPainter* p)
 {
-    QPaintEngine* engine = const_cast<QPainter*>(p)->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
+    const std::optional<PainterImage> target = PainterImage::of(p);
+    if (!target || target->format() == QImage::Format_ARGB32)
         return QImage::Format_Invalid;
-    const QTransform t = p->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || !p->transform().isIdentity())
-        return QImage::Format_Invalid;
-    const QImage::Format f = static_cast<const QImage*>(engine->paintDevice())->format();
-    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied)
-        return QImage::Format_Invalid;
-    return f;
-}
-
-// Whether the painter draws into an image of 32-bit pixels whose pixels it
-// reaches directly at an integer offset, with at most one clip rectangle;
-// then the area of the canvas it may change.
-bool directTarget(QPainter* p, QImage*& target, QPoint& offset, QRect& area)
-{
-    QPaintEngine* engine = p->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
-        return false;
-    target = static_cast<QImage*>(engine->paintDevice());
-    if (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied)
-        return false;
-    const QTransform t = p->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return false;
-    offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-    area = QRect(-offset, target->size());
-    if (p->hasClipping()) {
-        const QRegion clip = p->clipRegion();
-        if (clip.rectCount() != 1)
-            return false;
-        area &= clip.boundingRect();
-    }
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty()) {
-        if (system.rectCount() != 1)
-            return false;
-        area &= system.boundingRect().translated(-offset);
-    }
-    return true;
+    return target->format();
 }
 
 // The layer's opaque pixels copied onto the picture (its other pixels are
 // fully transparent): what putting it down with the painter gives.
 void putDown(QPainter* p, const QImage& layer, const QRect& bounds, const std::vector<SceneLayers::Run>& runs)
 {
-    QImage* target = nullptr;
-    QPoint offset;
-    QRect area;
-    if (!directTarget(p, target, offset, area)) {
+    const std::optional<PainterImage> target = PainterImage::of(p);
+    if (!target || !target->areaKnown) {
         if (!bounds.isEmpty())
             p->drawImage(bounds.topLeft(), layer, bounds);
         return;
     }
+    const QRect& area = target->area;
     for (const SceneLayers::Run& r : runs) {
         if (r.y < area.top() || r.y > area.bottom())
             continue;
@@ -84,7 +42,7 @@ void putDown(QPainter* p, const QImage& layer, const QRect& bounds, const std::v
         if (x0 > x1)
             continue;
         const auto* from = reinterpret_cast<const quint32*>(layer.constScanLine(r.y)) + x0;
-        auto* to = reinterpret_cast<quint32*>(target->scanLine(r.y + offset.y())) + x0 + offset.x();
+        quint32* to = target->pixelAt(x0, r.y);
         std::memcpy(to, from, static_cast<size_t>(x1 - x0 + 1) * sizeof(quint32));
     }
 }
@@ -97,6 +55,28 @@ QPen penAfter(const QList<Shape*>& shapes, qsizetype end, const QPen& start)
             return pen->pen;
     }
     return start;
+}
+
+// The crossings of the live crystals (in order), each pair once, as slots
+// of the n crystals' crossing list.
+std::vector<qsizetype> liveCrossings(const QList<int>& order, qsizetype n)
+{
+    std::vector<qsizetype> pairs;
+    for (const int k : order) {
+        for (qsizetype i = 0; i < n; ++i) {
+            // A pair of two live crystals is listed with its lower one.
+            if (i == k || (i < k && std::binary_search(order.begin(), order.end(), int(i))))
+                continue;
+            pairs.push_back(CrossPoints::pairIndex(std::min<qsizetype>(i, k), std::max<qsizetype>(i, k), n));
+        }
+    }
+    return pairs;
+}
+
+// The dots of the crossings in the given pairs, in the painter's pen colour.
+void fillCrossings(QPainter* p, const ChCoord* cc, const CrossPoints& cp, const std::vector<qsizetype>& pairs)
+{
+    Points::fillDotsOf(p, cc, false, cp.x, cp.y, &pairs);
 }
 
 }
@@ -120,6 +100,8 @@ bool SceneLayers::Key::operator==(const Key& o) const
 
 void SceneLayers::crystalChanged(int k)
 {
+    picture.clear();
+    edited = true;
     if (live.contains(k))
         return;
     if (live.size() == kLive)
@@ -130,6 +112,7 @@ void SceneLayers::crystalChanged(int k)
 
 void SceneLayers::sceneChanged()
 {
+    picture.clear();
     live.clear();
     valid = false;
 }
@@ -182,24 +165,23 @@ QImage SceneLayers::layer(const Key& key, bool opaque) const
     return image;
 }
 
-void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
-                        const QColor& background)
+void SceneLayers::buildBase(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                            const QColor& background, int firstLive)
 {
-    const QList<Shape*>& shapes = *scene.shapes;
-    const qsizetype n = shapes.size() / ScenePainter::kShapesPerCrystal;
-    QList<int> order = key.live;
-    std::sort(order.begin(), order.end());
-
     base = layer(key, true);
     base.fill(background);
     QPainter p(&base);
     p.setClipRect(QRect(QPoint(0, 0), key.size));
-    ScenePainter::drawGrid(&p, cc, *scene.textDrawer);
-    const QPen gridPen = p.pen();
-    ScenePainter::drawShapes(&p, cc, bb, shapes, scene.hoverIndex, true, 0,
-                             qsizetype(order.first()) * ScenePainter::kShapesPerCrystal);
-    p.end();
+    ScenePainter::drawGridLines(&p, cc);
+    gridPen = p.pen();
+    ScenePainter::drawShapes(&p, cc, bb, *scene.shapes, scene.hoverIndex, true, 0,
+                             qsizetype(firstLive) * ScenePainter::kShapesPerCrystal);
+}
 
+void SceneLayers::buildAbove(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                             const QList<int>& order)
+{
+    const QList<Shape*>& shapes = *scene.shapes;
     above.clear();
     for (qsizetype m = 0; m < order.size(); ++m) {
         QImage image = layer(key, false);
@@ -214,32 +196,33 @@ void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneC
         }
         above.append(image);
     }
-    lastPen = penAfter(shapes, shapes.size(), gridPen);
+}
 
-    // The crossings of no live crystal, in the colour the crossings take,
-    // over the crystals above the last live one (nothing comes between).
-    {
-        QPainter q(&above.last());
-        q.setClipRect(QRect(QPoint(0, 0), key.size));
-        q.setPen(lastPen);
-        std::vector<char> isLive(static_cast<size_t>(n), 0);
-        for (int k : order)
-            isLive[static_cast<size_t>(k)] = 1;
-        std::vector<qsizetype> pairs;
-        pairs.reserve(static_cast<size_t>(scene.crossPoints->size()));
-        qsizetype index = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            for (qsizetype j = i + 1; j < n; ++j, ++index) {
-                if (!isLive[static_cast<size_t>(i)] && !isLive[static_cast<size_t>(j)])
-                    pairs.push_back(index);
-            }
+void SceneLayers::addStillCrossings(const Key& key, ChCoord* cc, const SceneContent& scene, const QList<int>& order)
+{
+    // In the colour the crossings take, over the crystals above the last
+    // live one (nothing comes between).
+    const qsizetype n = scene.shapes->size() / ScenePainter::kShapesPerCrystal;
+    QPainter q(&above.last());
+    q.setClipRect(QRect(QPoint(0, 0), key.size));
+    q.setPen(lastPen);
+    std::vector<char> isLive(static_cast<size_t>(n), 0);
+    for (int k : order)
+        isLive[static_cast<size_t>(k)] = 1;
+    std::vector<qsizetype> pairs;
+    pairs.reserve(static_cast<size_t>(scene.crossPoints->size()));
+    qsizetype index = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype j = i + 1; j < n; ++j, ++index) {
+            if (!isLive[static_cast<size_t>(i)] && !isLive[static_cast<size_t>(j)])
+                pairs.push_back(index);
         }
-        const CrossPoints& cp = *scene.crossPoints;
-        Points::fillDots(&q, cc, false, static_cast<qsizetype>(pairs.size()), [&](qsizetype k, double& x, double& y) {
-            x = cp.x[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-            y = cp.y[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-        });
     }
+    fillCrossings(&q, cc, *scene.crossPoints, pairs);
+}
+
+void SceneLayers::indexAbove()
+{
     // Each transparent layer is put down only where it holds anything.
     aboveBounds.clear();
     aboveBinary.clear();
@@ -251,15 +234,56 @@ void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneC
         aboveBinary.append(binary);
         aboveRuns.push_back(std::move(runs));
     }
+}
+
+void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                        const QColor& background)
+{
+    QList<int> order = key.live;
+    std::sort(order.begin(), order.end());
+    buildBase(key, cc, bb, scene, background, order.first());
+    buildAbove(key, cc, bb, scene, order);
+    lastPen = penAfter(*scene.shapes, scene.shapes->size(), gridPen);
+    addStillCrossings(key, cc, scene, order);
+    indexAbove();
     built = key;
     valid = true;
+    ++work.built;
 }
 
 void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background)
 {
+    const QPaintDevice* device = p->device();
+    const QImage::Format format = targetFormat(p);
+    // The kept picture serves only a paint of the whole canvas.
+    const std::optional<PainterImage> target = PainterImage::of(p);
+    const QSize size = device ? QSize(device->width(), device->height()) : QSize();
+    const bool keepable = layersOn && format != QImage::Format_Invalid && target && target->areaKnown
+                          && !size.isEmpty() && target->area == QRect(QPoint(0, 0), size);
+    const ScenePicture::Key pictureKey =
+        keepable ? ScenePicture::keyOf(*cc, scene, size, format, background) : ScenePicture::Key();
+    if (keepable && picture.paintMoved(p, cc, bb, scene, pictureKey, *target)) {
+        ScenePainter::drawOverlays(p, cc, bb, scene);
+        edited = false;
+        return;
+    }
+    if (paintLayered(p, cc, bb, scene, background, format))
+        ++work.fromLayers;
+    else {
+        ScenePainter::drawScenePart(p, cc, bb, scene);
+        ++work.whole;
+    }
+    if (keepable)
+        picture.keep(p, *target, pictureKey, *cc);
+    ScenePainter::drawOverlays(p, cc, bb, scene);
+    edited = false;
+}
+
+bool SceneLayers::paintLayered(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene,
+                               const QColor& background, QImage::Format format)
+{
     const QList<Shape*>& shapes = *scene.shapes;
     const qsizetype n = shapes.size() / ScenePainter::kShapesPerCrystal;
-    const QImage::Format format = targetFormat(p);
     const QPaintDevice* device = p->device();
     // A small scene draws faster than its layers are put down.
     bool usable = layersOn && !live.isEmpty() && format != QImage::Format_Invalid && device && n >= kMinCrystals
@@ -267,10 +291,8 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
                   && scene.crossPoints->size() == n * (n - 1) / 2;
     for (int k : std::as_const(live))
         usable = usable && k >= 0 && k < n;
-    if (!usable) {
-        ScenePainter::draw(p, cc, bb, scene);
-        return;
-    }
+    if (!usable)
+        return false;
 
     Key key;
     key.view = QRectF(QPointF(cc->realX0, cc->realY0), QPointF(cc->realX1, cc->realY1));
@@ -283,8 +305,13 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
     key.dpiX = device->logicalDpiX();
     key.dpiY = device->logicalDpiY();
     key.background = background.rgba();
-    if (!valid || !(key == built))
+    if (!valid || !(key == built)) {
+        // Layers pay for themselves over the edits that follow; a new view
+        // or highlight with no edit (a zoom, a hover) draws the scene whole.
+        if (valid && !edited)
+            return false;
         build(key, cc, bb, scene, background);
+    }
 
     QList<int> order = live;
     std::sort(order.begin(), order.end());
@@ -299,21 +326,6 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
             p->drawImage(aboveBounds[m].topLeft(), above[m], aboveBounds[m]);
     }
     p->setPen(lastPen);
-
-    // The crossings of the live crystals, each pair once.
-    std::vector<qsizetype> pairs;
-    for (const int k : std::as_const(order)) {
-        for (qsizetype i = 0; i < n; ++i) {
-            // A pair of two live crystals is listed with its lower one.
-            if (i == k || (i < k && std::binary_search(order.begin(), order.end(), int(i))))
-                continue;
-            pairs.push_back(CrossPoints::pairIndex(std::min<qsizetype>(i, k), std::max<qsizetype>(i, k), n));
-        }
-    }
-    const CrossPoints& cp = *scene.crossPoints;
-    Points::fillDots(p, cc, false, static_cast<qsizetype>(pairs.size()), [&](qsizetype k, double& x, double& y) {
-        x = cp.x[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-        y = cp.y[static_cast<size_t>(pairs[static_cast<size_t>(k)])];
-    });
-    ScenePainter::drawOverlays(p, cc, bb, scene);
+    fillCrossings(p, cc, *scene.crossPoints, liveCrossings(order, n));
+    return true;
 }

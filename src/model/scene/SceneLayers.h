@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/scene/ScenePainter.h"
+#include "model/scene/ScenePicture.h"
 
 class Box;
 class ChCoord;
@@ -59,6 +60,17 @@ public:
     static void setEnabled(bool on);
     static bool enabled();
 
+    // The work done so far: layers built, paints that put kept layers
+    // down, and paints that drew the whole scene.
+    struct Counts {
+        qint64 built = 0;
+        qint64 fromLayers = 0;
+        qint64 whole = 0;
+    };
+    const Counts& counts() const { return work; }
+    // The kept scene part that pans and overlay changes reuse.
+    const ScenePicture& kept() const { return picture; }
+
 private:
     struct Key {
         QRectF view;
@@ -73,7 +85,20 @@ private:
         QRgb background = 0;
         bool operator==(const Key& o) const;
     };
+    // The scene part through the layers, when they serve; false otherwise,
+    // and nothing is drawn.
+    bool paintLayered(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background,
+                      QImage::Format format);
     void build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background);
+    // The background, the grid and the crystals below the first live one.
+    void buildBase(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background,
+                   int firstLive);
+    // Above each live crystal, the crystals up to the next live one.
+    void buildAbove(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QList<int>& order);
+    // The crossings of no live crystal, onto the top layer.
+    void addStillCrossings(const Key& key, ChCoord* cc, const SceneContent& scene, const QList<int>& order);
+    // The runs and bounds of each layer's opaque pixels.
+    void indexAbove();
     QImage layer(const Key& key, bool opaque) const;
     static QRect opaqueBounds(const QImage& image, bool& binary, std::vector<Run>& runs);
 
@@ -87,5 +112,10 @@ private:
     QList<QRect> aboveBounds;
     QList<bool> aboveBinary;
     std::vector<std::vector<Run>> aboveRuns;
+    QPen gridPen;         // the pen the grid leaves on the painter
     QPen lastPen;         // the pen the last crystal's shapes leave on the painter
+    Counts work;
+    // Whether a crystal changed since the last paint.
+    bool edited = false;
+    ScenePicture picture;
 };

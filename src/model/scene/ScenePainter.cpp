@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <cmath>
 
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr double kLengthBoxWidth = 1000;
 constexpr double kLengthBoxHeight = 20;
 constexpr double kLengthMaxPointSize = 12;
+// Pixels beyond the view where the shapes' lines are cut.
+constexpr double kCutBeyond = 8;
 }
 
 QPen measurePen()
@@ -37,10 +40,21 @@ void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
     Grid::draw(p, cc, textDrawer);
 }
 
+void drawGridLines(QPainter* p, ChCoord* cc)
+{
+    Grid::drawLines(p, cc);
+}
+
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from, qsizetype to)
 {
-    Box box = bb;
+    // Lines are cut a few pixels beyond the view, so that where the view
+    // cuts them never shows: a wide line running along an edge keeps its
+    // whole width there, as it has inside the view (a pan moves the
+    // picture of the inside to the edge).
+    const double mx = kCutBeyond * std::fabs((cc->realX1 - cc->realX0) / (cc->pixX1 - cc->pixX0));
+    const double my = kCutBeyond * std::fabs((cc->realY1 - cc->realY0) / (cc->pixY1 - cc->pixY0));
+    Box box = std::isfinite(mx) && std::isfinite(my) ? Box(bb.x0 - mx, bb.x1 + mx, bb.y0 - my, bb.y1 + my) : bb;
     if (to < 0 || to > shapes.size())
         to = shapes.size();
     for (qsizetype i = from; i < to; ++i)
@@ -62,6 +76,16 @@ void drawMeasure(QPainter* p, ChCoord* cc, const Box& bb, const Line& measure)
 
 void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
 {
+    const QPen pen = p->pen();
+    drawTrailsAndMeasure(p, cc, bb, scene);
+    // The tick labels stay along the window's edges whatever the view: on
+    // top of everything, so that the scene below them can move.
+    Grid::drawLabels(p, cc, *scene.textDrawer);
+    p->setPen(pen);
+}
+
+void drawTrailsAndMeasure(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+{
     Box box = bb;
     scene.avgCrossTrail->draw(p, cc, &box, false, true);
     scene.imagePointTrail->draw(p, cc, &box, false, true);
@@ -73,12 +97,17 @@ void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& s
     meanCentre.draw(p, cc, &box, false, true);
 }
 
-void draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+void drawScenePart(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
 {
-    drawGrid(p, cc, *scene.textDrawer);
+    drawGridLines(p, cc);
     drawShapes(p, cc, bb, *scene.shapes, scene.hoverIndex, true);
     Box box = bb;
     scene.crossPoints->draw(p, cc, &box, false, false);
+}
+
+void draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+{
+    drawScenePart(p, cc, bb, scene);
     drawOverlays(p, cc, bb, scene);
 }
 

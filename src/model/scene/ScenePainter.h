@@ -13,11 +13,12 @@ class QPainter;
 class Shape;
 
 // The picture of the ray scene in one plot view, in its fixed order: the
-// grid, the shapes of every crystal (ten each), the crossings, the two
-// trails, the measuring segment with its length, and the mean crystal
-// centre. The painter's pen travels from one part to the next (the
-// crossings and the trails' dots take the colour the last crystal's pens
-// leave on it).
+// grid's lines, the shapes of every crystal (ten each), the crossings, the
+// two trails, the measuring segment with its length, the mean crystal
+// centre, and the grid's tick labels on top. The painter's pen travels from
+// one part to the next (the crossings and the trails' dots take the colour
+// the last crystal's pens leave on it). The parts up to the crossings are
+// the scene part: they move with the scene, the rest is drawn anew over it.
 struct SceneContent {
     const QList<Shape*>* shapes = nullptr;
     int hoverIndex = -1;
@@ -38,15 +39,22 @@ constexpr int kShapesPerCrystal = 10;
 QPen measurePen();
 QPen centrePen();
 
+// The grid with its labels (for plots without a scene), and its lines alone.
 void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
+void drawGridLines(QPainter* p, ChCoord* cc);
 // Shapes [from, to) of the list; the one at hoverIndex highlighted.
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from = 0, qsizetype to = -1);
 // The measuring segment and its length.
 void drawMeasure(QPainter* p, ChCoord* cc, const Box& bb, const Line& measure);
-// Everything after the crossings: trails, measure, length text, centre dot.
+// Everything after the crossings: trails, measure, length text, centre dot,
+// then the tick labels; the painter keeps the pen it came with.
 void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene);
+// The trails, the measure with its length and the centre dot.
+void drawTrailsAndMeasure(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene);
 
+// The grid's lines, the shapes and the crossings.
+void drawScenePart(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene);
 // The whole picture, part after part.
 void draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene);
 

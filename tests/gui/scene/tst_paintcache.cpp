@@ -89,6 +89,38 @@ private Q_SLOTS:
         typeInto(body->crystals[a], "Energy", QStringLiteral("7700"));
         CHECKED(compareWithLayersOff(*body, f, QStringLiteral("edit after a rebuild")));
     }
+
+    // A user's pans (with a shape highlighted from before the press) and
+    // wheel notches over the graph window: each picture, moved from the
+    // last one where it can be, is that of the whole scene drawn afresh.
+    void pansAndZoomsPaintWhatTheWholeSceneDoes()
+    {
+        auto body = GuiSupport::makeBody(GuiSupport::layout(3, QStringLiteral("100")));
+        DispABase& w = body->graphWindow;
+        QVERIFY(GuiSupport::showCanvas(w, QSize(900, 600)));
+        w.realC = w.realC0;
+        QWidget* canvas = &w.canvas;
+        // Hover the middle crystal's surface, then pan from there.
+        const ChCoord& cc = w.canvas.coord;
+        const Point middle = body->crystalList.row(50).surface.centre();
+        GuiSupport::sendMove(canvas, QPoint(int(cc.toPixelX(middle.x)), int(cc.toPixelY(middle.y))));
+        QVERIFY(body->hoverIndex >= 0);
+        CHECKED(compareWithLayersOff(*body, QImage::Format_RGB32, QStringLiteral("hover")));
+        QPoint at(450, 300);
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at);
+        for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 10), QPoint(-10, 0), QPoint(10, -10),
+                               QPoint(500, 0), QPoint(-500, 0), QPoint(0, -500), QPoint(0, 500)}) {
+            at += d;
+            QTest::mouseMove(canvas, at);
+            CHECKED(compareWithLayersOff(*body, QImage::Format_RGB32,
+                                         QStringLiteral("pan by (%1, %2)").arg(d.x()).arg(d.y())));
+        }
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at);
+        for (int delta : {120, 120, -120, -240}) {
+            GuiSupport::sendWheel(canvas, delta);
+            CHECKED(compareWithLayersOff(*body, QImage::Format_RGB32, QStringLiteral("wheel %1").arg(delta)));
+        }
+    }
 };
 
 KIRONDEL_GUI_TEST_MAIN(TestPaintCache)

@@ -349,10 +349,16 @@ private Q_SLOTS:
         const QImage lit = onScreen(w);
         const QList<QRgb> own{c->incidentPen.pen.color().rgb(), c->reflectedPen.pen.color().rgb(),
                               c->surfacePen.pen.color().rgb()};
+        // Texts lie over the scene (tick and trail labels): the smoothed
+        // edges of their glyphs take a little of the colour under them.
+        const auto shaded = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8
+                   && std::abs(qBlue(a) - qBlue(b)) <= 8;
+        };
         int changed = 0;
         for (int y = 0; y < lit.height(); ++y) {
             for (int x = 0; x < lit.width(); ++x) {
-                if (lit.pixel(x, y) == plain.pixel(x, y))
+                if (lit.pixel(x, y) == plain.pixel(x, y) || shaded(lit.pixel(x, y), plain.pixel(x, y)))
                     continue;
                 // Only the crystal's own lines change: widened, and their
                 // dashed carriers laid out anew for the wider pen.

@@ -151,11 +151,16 @@ void TestShapeDrawing::halfLineExtensionIsDashed()
     HRay(Point(50, 30), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, false, true);
     const QImage img = c.finish();
     // Behind the origin only the dashed carrier, dashes of 3 pixels with
-    // gaps of 3, the first starting where the line enters the view; from
-    // the origin on the solid half-line.
-    QCOMPARE(runs(img, 70, 0, 48), QList<int>(16, 3));
-    QVERIFY(inked(img, 0, 70));
-    QCOMPARE(runs(img, 70, 48, 100), QList<int>{52});
+    // gaps of 3 counted from the origin (pixel 50), not from where the view
+    // cuts the line: pixels 2-4, 8-10, ..., 44-46. From the origin on the
+    // solid half-line.
+    QList<int> dashes(15, 3);
+    dashes.prepend(2);
+    dashes.append(1);
+    QCOMPARE(runs(img, 70, 0, 48), dashes);
+    QVERIFY(!inked(img, 0, 70));
+    QVERIFY(inked(img, 2, 70));
+    QCOMPARE(runs(img, 70, 48, 100), (QList<int>{2, 50}));
     QCOMPARE(ImageProbe::inkIn(img), inkInRow(img, 70));
 }
 

@@ -271,16 +271,15 @@ void GridTest::linesAndLabelsOnStandardView()
     }
 
     // Minor lines every 0.2 from -12 to 12, i.e. every 6 pixels from -60 to
-    // 660. The value runs as a sum of 0.2s, which from the twelfth line on
-    // falls a hair short of the exact multiple, and pixels are truncated
-    // toward zero: from there on a vertical line lands one column to the
-    // left, and a horizontal line above the top edge (a negative row) one
-    // row down, while the rows on the canvas keep theirs.
+    // 660. The value runs as a sum of 0.2s, which from the second line on
+    // falls a hair short of the exact multiple; a line lies on the pixel its
+    // value falls in, a hair short of an edge counting as on it: every line
+    // keeps its exact column and row.
     QCOMPARE(r.minorVertical.size(), 121);
     QCOMPARE(r.minorHorizontal.size(), 121);
     for (int k = 0; k < 121; ++k) {
         const auto& v = r.minorVertical[k];
-        const int column = -60 + 6 * k - (k >= 11 ? 1 : 0);
+        const int column = -60 + 6 * k;
         QVERIFY2(v.line.x1() == column && v.line.x2() == column,
                  qPrintable(QStringLiteral("line %1 at column %2 instead of %3").arg(k).arg(v.line.x1()).arg(column)));
         QCOMPARE_EQ(v.line.y1(), 600.0);
@@ -288,7 +287,7 @@ void GridTest::linesAndLabelsOnStandardView()
         QCOMPARE(v.pen.color(), lineColour);
         QCOMPARE(v.pen.width(), 1);
         const auto& h = r.minorHorizontal[k];
-        const int row = 660 - 6 * k + (k >= 111 ? 1 : 0);
+        const int row = 660 - 6 * k;
         QVERIFY2(h.line.y1() == row && h.line.y2() == row,
                  qPrintable(QStringLiteral("line %1 at row %2 instead of %3").arg(k).arg(h.line.y1()).arg(row)));
         QCOMPARE_EQ(h.line.x1(), 0.0);
@@ -338,7 +337,7 @@ void GridTest::paintedPixels()
         // A major line is two pixels wide, a minor one a single pixel.
         QVERIFY(image.pixel(x - 1, row) == line || image.pixel(x + 1, row) == line);
         QCOMPARE(image.pixel(x + 3, row), white);
-        QCOMPARE(image.pixel(x + 30, 60 * i - 3), white);
+        QCOMPARE(image.pixel(x + 33, 60 * i - 3), white); // between minor lines both ways
     }
     // Between two majors lie nine minor lines, each a single pixel wide.
     int minorColumns = 0;

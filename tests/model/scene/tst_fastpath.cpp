@@ -201,6 +201,8 @@ void TestFastPath::randomEditsMatchAFullRetrace()
         tracer.traceOne(k, scene.list, cross, centres);
         CHECKED(verifyAgainstFullTrace(scene.list, cross, centres));
     }
+    // Every edit took the short way, also the far and the parallel ones.
+    QCOMPARE(tracer.fullTraces(), qint64(1));
 }
 
 void TestFastPath::parallelBeamsCrossAtTheOrigin()
@@ -335,6 +337,7 @@ void TestFastPath::aStaleTraceIsRedone()
         k = static_cast<int>(list.size());
     tracer.traceOne(k, list, cross, centres);
     CHECKED(verifyAgainstFullTrace(list, cross, centres));
+    QCOMPARE(tracer.fullTraces(), qint64(2));
 }
 
 void TestFastPath::fewerThanTwoCrystals_data()

@@ -1,0 +1,168 @@
+#include "model/geometry/LineStamp.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "model/plot/PixelClamp.h"
+
+namespace {
+
+// Beyond this, coordinates are not drawn at all: far past any canvas.
+constexpr double kFar = 1e9;
+// Wider pens are left to the toolkit.
+constexpr double kWidest = 16;
+
+bool near(double v)
+{
+    return std::isfinite(v) && std::fabs(v) < kFar;
+}
+
+// The pixel coordinate v falls in, for |v| < kFar.
+qint64 lower(double v)
+{
+    return static_cast<qint64>(PixelClamp::pixelOf(v));
+}
+
+}
+
+LineStamp::LineStamp(QPainter* p)
+{
+    const QPen pen = p->pen();
+    width = pen.widthF() > 1 ? pen.widthF() : 1;
+    if (!(width <= kWidest) || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255
+        || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0
+        || p->testRenderHint(QPainter::Antialiasing))
+        return;
+    if (pen.style() == Qt::NoPen)
+        return;
+    if (pen.style() != Qt::SolidLine) {
+        // A dash pattern of whole pen widths, started at its beginning.
+        const QList<qreal> pattern = pen.dashPattern();
+        if (pen.dashOffset() != 0 || pattern.isEmpty() || pattern.size() % 2 != 0)
+            return;
+        for (qsizetype k = 0; k < pattern.size(); ++k) {
+            const qreal length = pattern[k];
+            if (!(length >= 1 && length <= 64) || length != std::floor(length))
+                return;
+            dashes.insert(dashes.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
+        }
+        if (width > 1 && width != std::floor(width))
+            return;
+    }
+    const std::optional<PainterImage> image = PainterImage::of(p);
+    if (!image || !image->areaKnown)
+        return;
+    target = *image;
+    pixel = pen.color().rgb() | 0xff000000u;
+}
+
+void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b)
+{
+    if (!target || target->area.isEmpty())
+        return;
+    if (width > 1) {
+        drawWide(anchor, direction, a, b);
+        return;
+    }
+    const double dx = direction.x(), dy = direction.y();
+    if (!near(anchor.x()) || !near(anchor.y()) || !near(a.x()) || !near(a.y()) || !near(b.x()) || !near(b.y())
+        || !std::isfinite(dx) || !std::isfinite(dy))
+        return;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const QRect& area = target->area;
+    const int majorLo = xMajor ? area.left() : area.top(), majorHi = xMajor ? area.right() : area.bottom();
+    const int minorLo = xMajor ? area.top() : area.left(), minorHi = xMajor ? area.bottom() : area.right();
+    const double am = xMajor ? anchor.x() : anchor.y(), an = xMajor ? anchor.y() : anchor.x();
+    const double ma = xMajor ? a.x() : a.y(), mb = xMajor ? b.x() : b.y();
+    const qint64 from = std::max<qint64>(lower(std::min(ma, mb)), majorLo);
+    const qint64 to = std::min<qint64>(lower(std::max(ma, mb)), majorHi);
+    if (from > to)
+        return;
+    // A line of no direction is the pixel of its anchor.
+    const double slope = dx == 0 && dy == 0 ? 0 : xMajor ? dy / dx : dx / dy;
+    // The minor coordinate, less minorLo, at major coordinate m + 0.5 where
+    // the line climbs along the minor axis, at m where it falls.
+    const double start = an + ((slope > 0 ? 0.5 : 0) - am) * slope - minorLo + PixelClamp::kEdgeSnap;
+    const double span = static_cast<double>(minorHi) - minorLo + 1;
+    // Pixel (m, n) of an x-major line lies n rows below the first; of a
+    // y-major one n pixels along row m.
+    const qsizetype majorStep = xMajor ? 1 : target->stride / 4;
+    const qsizetype minorStep = xMajor ? target->stride / 4 : 1;
+    auto* const pixels = reinterpret_cast<quint32*>(target->bits);
+    const qsizetype origin = static_cast<qsizetype>(target->offset.y()) * (target->stride / 4) + target->offset.x()
+                             + minorLo * minorStep;
+    // Only where the line crosses the area's minor range (a pan draws thin
+    // strips): with a pixel to spare, the test below decides.
+    qint64 first = from, last = to;
+    if (slope != 0) {
+        const double m0 = -start / slope, m1 = (span - start) / slope;
+        const double lo = std::min(m0, m1) - 1, hi = std::max(m0, m1) + 1;
+        if (!(hi >= static_cast<double>(from)) || !(lo <= static_cast<double>(to)))
+            return;
+        first = std::max<qint64>(from, static_cast<qint64>(std::max(lo, static_cast<double>(from))));
+        last = std::min<qint64>(to, static_cast<qint64>(std::min(hi, static_cast<double>(to))));
+    } else if (!(start >= 0 && start < span)) {
+        return;
+    }
+    const qint64 period = static_cast<qint64>(dashes.size());
+    qint64 phase = period > 0 ? ((first - lower(am)) % period + period) % period : 0;
+    for (qint64 m = first; m <= last; ++m) {
+        const double v = start + static_cast<double>(m) * slope;
+        const bool on = period == 0 || dashes[static_cast<size_t>(phase)];
+        if (period > 0 && ++phase == period)
+            phase = 0;
+        if (on && v >= 0 && v < span)
+            pixels[origin + m * majorStep + static_cast<qsizetype>(v) * minorStep] = pixel;
+    }
+}
+
+void LineStamp::drawWide(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b)
+{
+    const double dx = direction.x(), dy = direction.y();
+    const double length = std::hypot(dx, dy);
+    if (!near(anchor.x()) || !near(anchor.y()) || !near(a.x()) || !near(a.y()) || !near(b.x()) || !near(b.y())
+        || !(length > 0) || !std::isfinite(length))
+        return;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const QRect& area = target->area;
+    const int majorLo = xMajor ? area.left() : area.top(), majorHi = xMajor ? area.right() : area.bottom();
+    const int minorLo = xMajor ? area.top() : area.left(), minorHi = xMajor ? area.bottom() : area.right();
+    const double am = xMajor ? anchor.x() : anchor.y(), an = xMajor ? anchor.y() : anchor.x();
+    const double ma = xMajor ? a.x() : a.y(), mb = xMajor ? b.x() : b.y();
+    const double slope = xMajor ? dy / dx : dx / dy;
+    // As the toolkit's aliased strokes do, pixel (i, j) stands for the point
+    // (i, j) of the line's coordinates. Along the major axis the band covers
+    // the pixels within half a width (the square caps) beyond the ends;
+    // across it, those within half a width of the line, square to it.
+    const double cosine = std::fabs(xMajor ? dx : dy) / length;
+    const double half = width / 2;
+    const double across = half / cosine;
+    const qint64 from = std::max<qint64>(-lower(half * cosine - std::min(ma, mb)), majorLo);
+    const qint64 to = std::min<qint64>(lower(std::max(ma, mb) + half * cosine), majorHi);
+    // Dashes of whole pen widths along the line, as the major axis sees them.
+    const double dash = width * cosine;
+    const qint64 period = static_cast<qint64>(dashes.size());
+    const qsizetype rowStep = target->stride / 4;
+    auto* const pixels = reinterpret_cast<quint32*>(target->bits);
+    const qsizetype origin = static_cast<qsizetype>(target->offset.y()) * rowStep + target->offset.x();
+    for (qint64 m = from; m <= to; ++m) {
+        const double centre = static_cast<double>(m);
+        if (period > 0) {
+            const double units = std::floor((centre - am) / dash + PixelClamp::kEdgeSnap);
+            const qint64 phase = (static_cast<qint64>(std::fmod(units, static_cast<double>(period))) + period) % period;
+            if (!dashes[static_cast<size_t>(phase)])
+                continue;
+        }
+        // The minor pixels n in [c - across, c + across).
+        const double c = an + (centre - am) * slope;
+        const double lo = std::max<double>(std::ceil(c - across - PixelClamp::kEdgeSnap), minorLo);
+        const double hi = std::min<double>(std::ceil(c + across - PixelClamp::kEdgeSnap) - 1, minorHi);
+        for (double n = lo; n <= hi; ++n) {
+            const qsizetype i = xMajor ? static_cast<qsizetype>(m) : static_cast<qsizetype>(n);
+            const qsizetype j = xMajor ? static_cast<qsizetype>(n) : static_cast<qsizetype>(m);
+            pixels[origin + j * rowStep + i] = pixel;
+        }
+    }
+}

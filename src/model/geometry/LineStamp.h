@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointF>
+#include <optional>
+#include <vector>
+
+#include "model/geometry/PainterImage.h"
+
+class QPainter;
+
+// Draws aliased one-pixel lines of one opaque colour straight into the
+// pixels of the image behind a painter, where there is one: the toolkit's
+// line costs some five microseconds, and a thousand crystals draw fourteen
+// thousand lines across the window.
+//
+// Coordinates are the painter's pixel coordinates, pixel m covering [m,
+// m + 1). Along the line's major axis (x for lines at most 45 degrees from
+// the horizontal, else y) each pixel m between the two ends' pixels, both
+// included, takes the one pixel of the minor axis that the line crosses at
+// m + 0.5 where it climbs along the minor axis, at m where it falls: the
+// toolkit's own rule for its aliased lines with square caps, which it
+// computes in fixed point (see the README). The line is given by
+// an anchor and a direction rather than by its two ends, so that its pixels
+// do not depend on where a view cuts it: a shifted view shifts them by
+// exactly the same number of pixels. A dashed pen counts its dashes along
+// the major axis from the anchor's pixel.
+class LineStamp {
+public:
+    // For lines in the painter's pen. Usable when the pen is at most 16
+    // pixels wide (widths of 0 and 1 draw one pixel), of an opaque solid
+    // colour, solid or dashed in whole pen widths, painted opaquely and
+    // aliased, untransformed into an image of 32-bit pixels, with a clip of
+    // one rectangle at most.
+    explicit LineStamp(QPainter* p);
+
+    bool usable() const { return target.has_value(); }
+
+    // The pixels of the line through anchor along direction whose major
+    // coordinates lie between those of a and b.
+    void draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b);
+
+private:
+    // A pen wider than a pixel: the pixels whose centres lie within half its
+    // width of the line, square to it, and within half its width beyond the
+    // ends along the major axis (square caps); dashes counted in pen widths
+    // along the line. The toolkit's own wide line differs on the band's rim
+    // and at the caps, which it cuts square to the line.
+    void drawWide(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b);
+
+    std::optional<PainterImage> target;
+    double width = 1;
+    unsigned int pixel = 0;
+    // For a dashed pen, whether each pixel of one period of the pattern is
+    // drawn; empty for a solid one.
+    std::vector<char> dashes;
+};

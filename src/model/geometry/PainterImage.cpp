@@ -1,0 +1,46 @@
+#include "model/geometry/PainterImage.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <cmath>
+
+std::optional<PainterImage> PainterImage::of(QPainter* p)
+{
+    QPaintEngine* engine = p->paintEngine();
+    const QPaintDevice* device = p->device();
+    if (!engine || !device || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image || !p->transform().isIdentity())
+        return std::nullopt;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())
+        || std::fabs(t.dx()) > 1e6 || std::fabs(t.dy()) > 1e6)
+        return std::nullopt;
+    PainterImage target;
+    target.image = static_cast<QImage*>(engine->paintDevice());
+    const QImage::Format f = target.image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return std::nullopt;
+    target.offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    // The engine paints into the image's pixels as they were when it began;
+    // writing through the constant pixels keeps the image from detaching
+    // from them.
+    target.bits = const_cast<uchar*>(target.image->constBits());
+    target.stride = target.image->bytesPerLine();
+
+    QRect area(0, 0, device->width(), device->height());
+    area &= target.image->rect().translated(-target.offset);
+    target.areaKnown = true;
+    if (p->hasClipping()) {
+        const QRegion clip = p->clipRegion();
+        target.areaKnown = clip.rectCount() <= 1;
+        area &= clip.boundingRect();
+    }
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        target.areaKnown = target.areaKnown && system.rectCount() <= 1;
+        area &= system.boundingRect().translated(-target.offset);
+    }
+    target.area = area;
+    return target;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <optional>
+
+class QPainter;
+
+// The image of 32-bit pixels behind a painter, when the painter reaches its
+// pixels directly: the raster engine drawing into an image (the device
+// itself, or a window's backing store that a widget paints into at an
+// offset), with no world transform and a whole-pixel device offset. Code
+// that writes pixels itself (dots, lines, layers put down) first asks here.
+struct PainterImage {
+    QImage* image = nullptr;
+    // Where the painter's pixel (0, 0) lies in the image.
+    QPoint offset;
+    // The pixels, in the painter's coordinates, that the painter may change:
+    // its device, its own clip, the region the window system asked for and
+    // the image itself. Known only when each clip is one rectangle at most.
+    QRect area;
+    bool areaKnown = false;
+    // The image's pixels and the bytes from one row to the next.
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+
+    QImage::Format format() const { return image->format(); }
+    // The address of the painter's pixel (i, j), which must lie within area.
+    quint32* pixelAt(int i, int j) const
+    {
+        return reinterpret_cast<quint32*>(bits + static_cast<qsizetype>(j + offset.y()) * stride) + i + offset.x();
+    }
+
+    // The image behind p, or none.
+    static std::optional<PainterImage> of(QPainter* p);
+};

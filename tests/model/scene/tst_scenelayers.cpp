@@ -1,0 +1,254 @@
+// The layers of a plot view do the work they are kept for: an edit of a
+// crystal that is already live puts the kept layers down and draws that
+// crystal alone, and builds nothing; a new live crystal builds them once.
+// A pan moves the kept scene part and draws only the strips it uncovers; a
+// paint with the scene and the view unchanged draws none of it. The
+// pictures stay those of the whole scene drawn afresh, pixel for pixel.
+
+#include <QImage>
+#include <QPainter>
+#include <vector>
+
+#include "model/arrangement/Arrangement.h"
+#include "model/geometry/Points.h"
+#include "model/geometry/Polygon.h"
+#include "model/geometry/Ray.h"
+#include "model/optics/CrystalOptics.h"
+#include "model/plot/ChCoord.h"
+#include "model/plot/DrawText.h"
+#include "model/scene/CrossPointTracer.h"
+#include "model/scene/CrossPoints.h"
+#include "model/scene/SceneLayers.h"
+#include "model/scene/ViewNavigation.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const QColor kBackground(255, 255, 255);
+
+// A type 3 layout of n crystals, traced, with the parts of its picture.
+struct Scene {
+    explicit Scene(int n)
+    {
+        ArrangementParams p;
+        p.type = 3;
+        p.startEnergy = 8000;
+        p.deltaEnergy = -15;
+        p.count = n;
+        p.deltaX = 4;
+        p.deltaY = 1;
+        p.length = 4;
+        p.d = 3.13553;
+        crystals = Arrangement::place(p);
+        for (CrystalOptics& c : crystals) {
+            list.append(&c);
+            shapes.append(c.drawingList());
+        }
+        tracer.traceAll(list, cross, centres);
+        cc.setRealRect(-40, -60, 4.0 * n + 40, 1.0 * n + 60);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Turns crystal k by a little and retraces it, as an edit does.
+    void turn(int k, double degrees)
+    {
+        CrystalOptics& c = crystals[static_cast<size_t>(k)];
+        c.setAngle(c.surface.angleDeg + degrees);
+        c.updateRays();
+        tracer.traceOne(k, list, cross, centres);
+    }
+
+    // The canvas painted as a plot window does, through the layers or whole.
+    QImage paint(SceneLayers* layers)
+    {
+        QImage image(kSize, QImage::Format_RGB32);
+        image.fill(kBackground);
+        QPainter p(&image);
+        p.setClipRect(QRect(QPoint(0, 0), kSize));
+        cc.setPixelRect(0, kSize.height(), kSize.width(), 0);
+        Box bb(cc.realX0, cc.realX1, cc.realY0, cc.realY1);
+        const SceneContent content{&shapes, hover, &cross, &centres, &focus, &image_, &measure, &text};
+        if (layers)
+            layers->paint(&p, &cc, bb, content, kBackground);
+        else
+            ScenePainter::draw(&p, &cc, bb, content);
+        return image;
+    }
+
+    // Pans the view so that the scene moves by (dx, dy) pixels, as a drag does.
+    void pan(int dx, int dy)
+    {
+        cc.setPixelRect(0, kSize.height(), kSize.width(), 0);
+        const QRectF view(cc.realX0, cc.realY0, cc.realX1 - cc.realX0, cc.realY1 - cc.realY0);
+        const QRectF r = ViewNavigation::panned(view, cc, QPoint(450, 300), QPoint(450 + dx, 300 + dy));
+        cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    }
+
+    // One wheel notch about a canvas point.
+    void zoom(QPoint at, int step)
+    {
+        cc.setPixelRect(0, kSize.height(), kSize.width(), 0);
+        const QRectF view(cc.realX0, cc.realY0, cc.realX1 - cc.realX0, cc.realY1 - cc.realY0);
+        const QRectF r = ViewNavigation::zoomed(view, cc, at, step);
+        cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    }
+
+    static constexpr QSize kSize = QSize(900, 600);
+    int hover = -1;
+    std::vector<CrystalOptics> crystals;
+    QList<CrystalOptics*> list;
+    QList<Shape*> shapes;
+    CrossPointTracer tracer;
+    CrossPoints cross;
+    Points centres, focus, image_;
+    Line measure;
+    DrawText text;
+    ChCoord cc;
+};
+
+}
+
+class TestSceneLayers : public KirondelTest {
+    Q_OBJECT
+private Q_SLOTS:
+    // Edits of the crystals in the given order, each painted once.
+    void editsBuildOnlyForNewLiveCrystals_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QList<int>>("edited");
+        QTest::addColumn<qint64>("built");
+        QTest::addColumn<qint64>("fromLayers");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("one crystal again and again") << 100 << QList<int>{40, 40, 40, 40, 40} << 1ll << 5ll << 0ll;
+        QTest::newRow("two crystals in turn") << 100 << QList<int>{30, 70, 30, 70, 30, 70} << 2ll << 6ll << 0ll;
+        // Only two are live at a time: a third one makes new layers each time.
+        QTest::newRow("three crystals in turn") << 100 << QList<int>{10, 50, 90, 10, 50, 90} << 6ll << 6ll << 0ll;
+        QTest::newRow("the first and the last") << 40 << QList<int>{0, 39, 0, 39} << 2ll << 4ll << 0ll;
+        QTest::newRow("a small scene is drawn whole") << 10 << QList<int>{3, 3, 3} << 0ll << 0ll << 3ll;
+    }
+    void editsBuildOnlyForNewLiveCrystals()
+    {
+        QFETCH(int, n);
+        QFETCH(QList<int>, edited);
+        QFETCH(qint64, built);
+        QFETCH(qint64, fromLayers);
+        QFETCH(qint64, whole);
+        Scene scene(n);
+        SceneLayers layers;
+        int step = 0;
+        for (int k : edited) {
+            scene.turn(k, 0.05 * (++step));
+            layers.crystalChanged(k);
+            const QImage kept = scene.paint(&layers);
+            QVERIFY2(kept == scene.paint(nullptr), qPrintable(QStringLiteral("edit %1").arg(step)));
+        }
+        QCOMPARE(layers.counts().built, built);
+        QCOMPARE(layers.counts().fromLayers, fromLayers);
+        QCOMPARE(layers.counts().whole, whole);
+    }
+
+    // A paint with nothing changed reuses the kept scene part; a new view
+    // with no edit draws the scene whole rather than building layers, and
+    // an edit after it builds them for the new view.
+    void otherChangesBuildAnew()
+    {
+        Scene scene(100);
+        SceneLayers layers;
+        scene.turn(20, 0.1);
+        layers.crystalChanged(20);
+        scene.paint(&layers);
+        QCOMPARE(scene.paint(&layers), scene.paint(nullptr));
+        QCOMPARE(layers.counts().built, 1);
+        QCOMPARE(layers.counts().fromLayers, 1);
+        QCOMPARE(layers.kept().served(), 1);
+        QCOMPARE(layers.kept().strips(), 0);
+        // A third of a pixel: no whole-pixel move.
+        const double third = (scene.cc.realX1 - scene.cc.realX0) / Scene::kSize.width() / 3;
+        scene.cc.setRealRect(scene.cc.realX0 + third, scene.cc.realY0, scene.cc.realX1 + third, scene.cc.realY1);
+        QCOMPARE(scene.paint(&layers), scene.paint(nullptr));
+        QCOMPARE(layers.counts().built, 1);
+        QCOMPARE(layers.counts().whole, 1);
+        scene.turn(20, 0.1);
+        layers.crystalChanged(20);
+        QCOMPARE(scene.paint(&layers), scene.paint(nullptr));
+        QCOMPARE(layers.counts().built, 2);
+        layers.sceneChanged();
+        QCOMPARE(scene.paint(&layers), scene.paint(nullptr));
+        QCOMPARE(layers.counts().built, 2);
+        QCOMPARE(layers.counts().whole, 2);
+        QCOMPARE(layers.kept().served(), 1);
+    }
+
+    // Pans of whole pixels, one after another from one kept picture, with
+    // and without a highlighted shape, after an edit or none.
+    void pansMoveTheKeptPicture_data()
+    {
+        QTest::addColumn<int>("hover");
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("nothing highlighted") << -1 << false;
+        QTest::newRow("a beam highlighted") << 40 * 10 + 2 << false;
+        QTest::newRow("a crystal highlighted, after an edit") << 40 * 10 + 5 << true;
+        QTest::newRow("a reflected beam highlighted") << 60 * 10 + 8 << false;
+    }
+    void pansMoveTheKeptPicture()
+    {
+        QFETCH(int, hover);
+        QFETCH(bool, edit);
+        Scene scene(100);
+        scene.hover = hover;
+        SceneLayers layers;
+        if (edit) {
+            scene.turn(30, 0.2);
+            layers.crystalChanged(30);
+        }
+        scene.paint(&layers);
+        const QPoint pans[] = {{1, 0},   {-1, 0},   {0, 1},  {0, -1},    {10, 0},    {-10, 0}, {0, 10}, {0, -10},
+                               {10, 10}, {-10, 10}, {7, -3}, {500, 0},   {-500, 0},  {0, 500}, {0, -500},
+                               {-1, -1}, {300, 200}, {-10, -10}};
+        qint64 pansMade = 0;
+        for (const QPoint& d : pans) {
+            scene.pan(d.x(), d.y());
+            const QImage moved = scene.paint(&layers);
+            ++pansMade;
+            const QImage whole = scene.paint(nullptr);
+            if (moved != whole) {
+                int differ = 0;
+                for (int y = 0; y < whole.height(); ++y)
+                    for (int x = 0; x < whole.width(); ++x)
+                        differ += moved.pixel(x, y) != whole.pixel(x, y);
+                QFAIL(qPrintable(QStringLiteral("pan by (%1, %2): %3 pixels differ").arg(d.x()).arg(d.y()).arg(differ)));
+            }
+        }
+        // Every pan was served from the kept picture: one paint from
+        // scratch before them and none after.
+        QCOMPARE(layers.kept().served(), pansMade);
+        QCOMPARE(layers.counts().whole + layers.counts().fromLayers, 1);
+    }
+
+    // A zoom changes every pixel: drawn whole, and kept for the pans after it.
+    void zoomsDrawWholeAndPansFollow()
+    {
+        Scene scene(100);
+        SceneLayers layers;
+        scene.paint(&layers);
+        const struct {
+            QPoint at;
+            int step;
+        } zooms[] = {{{450, 300}, 1}, {{200, 150}, 1}, {{600, 400}, -1}, {{450, 300}, -2}};
+        qint64 whole = layers.counts().whole;
+        for (const auto& z : zooms) {
+            scene.zoom(z.at, z.step);
+            QCOMPARE(scene.paint(&layers), scene.paint(nullptr));
+            QCOMPARE(layers.counts().whole, ++whole);
+            scene.pan(10, -10);
+            QCOMPARE(scene.paint(&layers), scene.paint(nullptr));
+            QCOMPARE(layers.counts().whole, whole);
+        }
+        QCOMPARE(layers.kept().served(), 4);
+    }
+};
+
+KIRONDEL_PAINT_TEST_MAIN(TestSceneLayers)
+
+#include "tst_scenelayers.moc"
