@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include "gui/app/Body.h"
-#include "gui/app/LongWork.h"
 #include "gui/app/MessageBox.h"
 #include "gui/app/RecentFiles.h"
 #include "model/history/LayoutHistory.h"
@@ -129,7 +128,8 @@ bool MainMenu::exportPlots(const QString& dir)
     // the work shows its progress.
     const QList<ExportedWindow> windows = exportedWindows(body);
     const qsizetype files = windows.size() * PlotExport::fileNames(QString()).size();
-    LongWork work(body, tr("Exporting %n picture(s)…", nullptr, static_cast<int>(files)), 2 * files);
+    LongWork work(body, tr("Exporting %n picture(s)…", nullptr, static_cast<int>(files)), 2 * files,
+                  exportProgressAfterMs);
     QList<PlotExport::Picture> pictures;
     QString error;
     for (const auto& w : windows) {
