@@ -102,6 +102,23 @@ QRect clampedSpan(const Span& frame, const QRect& screen)
     return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
 }
 
+// No screen reaches this far: a window placed beyond it comes from damaged
+// settings, and its geometry may have wrapped around the int range.
+constexpr qint64 kFar = QWIDGETSIZE_MAX;
+
+bool far(const QRect& r)
+{
+    const Span s = spanOf(r);
+    return std::abs(s.left) > kFar || std::abs(s.top) > kFar || s.width < 0 || s.height < 0 || s.width > kFar
+           || s.height > kFar;
+}
+
+// Whether the window's frame and inside are where a screen could be.
+bool onAnyScreen(const QWidget* w)
+{
+    return !far(w->geometry()) && !far(w->frameGeometry());
+}
+
 Span frameOf(const QWidget* w)
 {
     if (w->isVisible())
@@ -116,7 +133,7 @@ Span frameOf(const QWidget* w)
 // The frame around a window: known once it is on screen, else estimated.
 QMargins marginsOf(const QWidget* w)
 {
-    if (!w->isVisible())
+    if (!w->isVisible() || !onAnyScreen(w))
         return frameAllowance();
     const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
@@ -210,19 +227,30 @@ bool restore(QWidget* main, const QList<QWidget*>& plots)
     const QSettings settings;
     if (!settings.contains(kMainKey))
         return false;
+    // Geometry that cannot be read (cut short, say) places the windows as on
+    // a first start; what can be read is made usable and put on a screen.
     const auto restoreOne = [&](QWidget* w, const QString& key, bool plot) {
-        if (settings.contains(key))
-            w->restoreGeometry(settings.value(key).toByteArray());
-        // Geometry cut short, inverted or zero in the settings: the window
-        // still opens large enough to be used.
+        if (settings.contains(key) && !w->restoreGeometry(settings.value(key).toByteArray()))
+            return false;
+        // Beyond any screen the window starts from the primary screen's corner.
+        if (!onAnyScreen(w)) {
+            const QScreen* primary = QGuiApplication::primaryScreen();
+            w->move(primary ? primary->availableGeometry().topLeft() : QPoint(0, 0));
+        }
+        // Inverted or zero geometry: the window still opens large enough to
+        // be used.
         const QSize least = leastUsable(w, plot);
         if (w->width() < least.width() || w->height() < least.height())
             w->resize(w->size().expandedTo(least));
         clampToScreen(w);
+        return true;
     };
-    restoreOne(main, kMainKey, false);
-    for (qsizetype i = 0; i < plots.size(); ++i)
-        restoreOne(plots[i], plotKey(i), true);
+    if (!restoreOne(main, kMainKey, false))
+        return false;
+    for (qsizetype i = 0; i < plots.size(); ++i) {
+        if (!restoreOne(plots[i], plotKey(i), true))
+            return false;
+    }
     return true;
 }
 

@@ -45,7 +45,8 @@ QSize leastUsable(const QWidget* w, bool plot);
 // The windows tiled on the main window's screen.
 void tile(QWidget* main, const QList<QWidget*>& plots);
 // The windows where they were saved, each at least leastUsable() and on a
-// screen; false when nothing was saved, and then nothing is moved.
+// screen; false when nothing was saved, and then nothing is moved, or when
+// a saved geometry cannot be read, and then the windows are to be tiled.
 bool restore(QWidget* main, const QList<QWidget*>& plots);
 // Nothing is written while a settings file is no regular file.
 void save(const QWidget* main, const QList<QWidget*>& plots);
