@@ -155,6 +155,8 @@ private Q_SLOTS:
         settingsFolder = QDir(config).filePath(QStringLiteral("Kirondel"));
         settingsFile = QDir(settingsFolder).filePath(QStringLiteral("kirondel.conf"));
         QVERIFY(QDir().mkpath(settingsFolder));
+        // What a run killed part-way left.
+        cleanup();
     }
     // Whatever a test put in place of the settings file goes, before the
     // next test's start clears the settings.
