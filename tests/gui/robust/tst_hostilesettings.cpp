@@ -23,6 +23,7 @@
 #include "gui/app/Kirondel.h"
 #include "gui/app/MainMenu.h"
 #include "gui/app/RecentFiles.h"
+#include "gui/app/WindowPlaces.h"
 #include "support/GuiSupport.h"
 
 namespace {
@@ -278,6 +279,28 @@ private Q_SLOTS:
         const Seen seen = runProgram(restored);
         QVERIFY(seen.started);
         QVERIFY2(seen.problems.isEmpty(), qPrintable(seen.problems));
+    }
+
+    // Clamping any frame onto a screen, in a type wide enough for the
+    // whole int range (an int width overflows, which the sanitizer build
+    // aborts on).
+    void clampingAnyFrame_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("expected");
+        const QRect screen(0, 0, 1920, 1200);
+        QTest::newRow("from INT_MIN to INT_MAX") << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX)) << screen;
+        QTest::newRow("at INT_MIN") << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MIN + 399, INT_MIN + 299))
+                                    << QRect(0, 0, 400, 300);
+        QTest::newRow("at INT_MAX") << QRect(QPoint(INT_MAX - 399, INT_MAX - 299), QPoint(INT_MAX, INT_MAX))
+                                    << QRect(1520, 900, 400, 300);
+        QTest::newRow("inverted") << QRect(QPoint(600, 500), QPoint(100, 100)) << QRect(600, 500, 0, 0);
+    }
+    void clampingAnyFrame()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlaces::clamped(frame, QRect(0, 0, 1920, 1200)), expected);
     }
 
     // Recent files that no path can be: longer than 4,096 bytes, or far
