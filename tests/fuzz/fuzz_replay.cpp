@@ -1,7 +1,8 @@
 // libFuzzer target without widgets: arbitrary bytes as a layout file, read
 // through a real file by the model's reader and replayed onto a layout, as a
-// load does, then written out as a save would. Each input costs what the
-// model's work on it costs, so the run keeps thousands of inputs a second.
+// load does, then written out as a save would. Each input costs only the
+// model's work on it (no panels are built), so the run keeps well over a
+// thousand inputs a second even under the sanitizers.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
