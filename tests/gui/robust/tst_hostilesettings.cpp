@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <functional>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -92,7 +93,8 @@ private:
     // restored: whether the windows come back from the settings, and so
     // each plot window shows a canvas of at least 320 x 240 (tiled on a
     // first start they may be smaller, to fit beside the main window).
-    static Seen runProgram(bool restored = false)
+    // meanwhile runs once the program is on screen, before it closes.
+    static Seen runProgram(bool restored = false, const std::function<void()>& meanwhile = {})
     {
         Seen seen;
         QByteArray name("kirondel");
@@ -102,10 +104,12 @@ private:
         QElapsedTimer clock;
         clock.start();
         ::alarm(120);
-        Kirondel::run(argc, argv, [&seen, &clock, restored](Body& body) {
+        Kirondel::run(argc, argv, [&seen, &clock, restored, meanwhile](Body& body) {
             seen.startMs = clock.elapsed();
             // Windows tiled on a first start are tiled again once framed.
-            QTimer::singleShot(500, &body, [&seen, &body, restored] {
+            QTimer::singleShot(500, &body, [&seen, &body, restored, meanwhile] {
+                if (meanwhile)
+                    meanwhile();
                 seen.started = true;
                 for (QMessageBox* box : GuiSupport::messageBoxes())
                     seen.messages.append(box->text());
@@ -225,6 +229,26 @@ private Q_SLOTS:
         QCOMPARE(nodeAfter.st_mode, nodeBefore.st_mode);
         QCOMPARE(nodeAfter.st_ino, nodeBefore.st_ino);
         QCOMPARE(nodeAfter.st_rdev, nodeBefore.st_rdev);
+    }
+
+    // The settings file becomes a link to a device while the program runs:
+    // closing it writes no settings through the link.
+    void aSettingsFileThatTurnsIntoALinkToADevice()
+    {
+        const QString device = dir.filePath(QStringLiteral("later-device"));
+        if (::mknod(nameOf(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device nodes can be made here (not root)");
+        writeSettings(QStringLiteral("recentFiles"), QStringList{QStringLiteral("/tmp/remembered.cfg")});
+        const Seen seen = runProgram(false, [&] {
+            QVERIFY(QFile::remove(settingsFile));
+            QVERIFY(QFile::link(device, settingsFile));
+        });
+        QVERIFY(seen.started);
+        QCOMPARE(seen.messages, QStringList());
+        QVERIFY(S_ISLNK(lstatOf(settingsFile).st_mode));
+        QVERIFY(S_ISCHR(lstatOf(device).st_mode));
+        QCOMPARE(lstatOf(device).st_rdev, makedev(1, 3));
+        ::unlink(nameOf(device).constData());
     }
 
     // A regular settings file is read and written as before: no message.
