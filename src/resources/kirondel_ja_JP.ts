@@ -419,6 +419,12 @@ Last line read: %2</source>
 </context>
 <context>
     <name>MainMenu</name>
+    <message numerus="yes">
+        <source>Exporting %n picture(s)…</source>
+        <translation>
+            <numerusform>%n 枚の図を書き出しています…</numerusform>
+        </translation>
+    </message>
     <message>
         <source>About Kirondel</source>
         <translation>Kirondel について</translation>
@@ -586,6 +592,26 @@ Refraction shift %4 eV</source>
 <context>
     <name>PlotExport</name>
     <message>
+        <source>Can&apos;t make &quot;%1&quot;: %2.</source>
+        <translation>「%1」を作れません: %2。</translation>
+    </message>
+    <message>
+        <source>not enough memory for the picture</source>
+        <translation>図のためのメモリが足りません</translation>
+    </message>
+    <message>
+        <source>the picture cannot be painted</source>
+        <translation>図を描けません</translation>
+    </message>
+    <message>
+        <source>the drawing cannot be started</source>
+        <translation>図の描画を始められません</translation>
+    </message>
+    <message>
+        <source>the drawing cannot be finished</source>
+        <translation>図の描画を終えられません</translation>
+    </message>
+    <message>
         <source>Can&apos;t write &quot;%1&quot;.</source>
         <translation>&quot;%1&quot; を書き込めません。</translation>
     </message>
@@ -630,6 +656,40 @@ Refraction shift %4 eV</source>
     <message>
         <source>Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.</source>
         <translation>構造因子は sin θ / λ = 1 / 2d での原子形状因子 f0 から求め、異常散乱項は含みません。</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: %2. The previous file is unchanged.</source>
+        <translation>「%1」を保存できません: %2。以前のファイルは変更されていません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: %2.</source>
+        <translation>「%1」を保存できません: %2。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: it is not a regular file.</source>
+        <translation>「%1」を保存できません: 通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: the file is read-only.</source>
+        <translation>「%1」を保存できません: 読み取り専用のファイルです。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: %2, and writing its previous content back failed too: %3. The file may now hold parts of both; the complete new file is kept as &quot;%4&quot;.</source>
+        <translation>「%1」を保存できません: %2。以前の内容を書き戻すこともできませんでした: %3。ファイルには新旧の内容が混ざっているおそれがあります。新しい内容の完全な写しを「%4」に残しました。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: %2. The file may not hold all of the new content; the complete new file is kept as &quot;%3&quot;.</source>
+        <translation>「%1」を保存できません: %2。ファイルに新しい内容がすべて書き込まれていないおそれがあります。新しい内容の完全な写しを「%3」に残しました。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFiles</name>
+    <message>
+        <source>The settings file &quot;%1&quot; is not a regular file, so it was neither read nor written: the program started with its default settings, and what it remembers this time is forgotten when it closes.</source>
+        <translation>設定ファイル「%1」は通常のファイルではないため、読み込みも書き込みもしていません。既定の設定で起動しました。今回の設定は終了時に失われます。</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,8 @@
 
 #include "gui/app/Body.h"
 #include "gui/app/LanguageChoice.h"
+#include "gui/app/MessageBox.h"
+#include "model/config/SettingsFiles.h"
 
 namespace Kirondel {
 
@@ -16,6 +18,9 @@ int run(int& argc, char** argv, const std::function<void(Body&)>& shown)
     // Where the settings (recent files, window places) are kept.
     QCoreApplication::setOrganizationName(QStringLiteral("Kirondel"));
     QCoreApplication::setApplicationName(QStringLiteral("kirondel"));
+    // Looked at before anything reads them: a settings file that is no
+    // regular file is left alone for the whole run.
+    const SettingsFiles::Guard settingsGuard;
     const bool japanese = LanguageChoice::japanese(QApplication::arguments());
     QTranslator translator;
     LanguageChoice::install(app, translator, japanese);
@@ -24,6 +29,8 @@ int run(int& argc, char** argv, const std::function<void(Body&)>& shown)
         Body body;
         QObject::connect(&body, SIGNAL(finishing()), &app, SLOT(closeAllWindows()));
         body.show();
+        if (!settingsGuard.message().isEmpty())
+            MessageBox::warning(&body, settingsGuard.message());
         // A file named on the command line opens once the window is up.
         const QString file = LanguageChoice::layoutFile(QApplication::arguments());
         if (!file.isEmpty())

@@ -121,12 +121,28 @@ void MainMenu::plotsFolderChosen(const QString& dir)
 
 bool MainMenu::exportPlots(const QString& dir)
 {
-    for (const auto& w : exportedWindows(body)) {
-        QString error;
-        if (!PlotExport::exportWindow(*w.window, w.name, dir, error)) {
+    // Every picture is made before any is written: one that cannot be made
+    // leaves the folder as it was. A large layout takes seconds to draw, so
+    // the work shows its progress.
+    const QList<ExportedWindow> windows = exportedWindows(body);
+    const qsizetype files = windows.size() * PlotExport::fileNames(QString()).size();
+    LongWork work(body, tr("Exporting %n picture(s)…", nullptr, static_cast<int>(files)), 2 * files,
+                  exportProgressAfterMs);
+    QList<PlotExport::Picture> pictures;
+    QString error;
+    for (const auto& w : windows) {
+        if (!PlotExport::render(*w.window, w.name, dir, pictures, error)) {
             MessageBox::warning(body, error);
             return false;
         }
+        work.step(pictures.size());
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (!PlotExport::write(pictures[i], error)) {
+            MessageBox::warning(body, error);
+            return false;
+        }
+        work.step(files + i + 1);
     }
     return true;
 }

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QObject>
 
+#include "gui/app/LongWork.h"
+
 class Body;
 class QAction;
 class QMenu;
@@ -35,6 +37,9 @@ public:
     // Chooses the folder of the plot export, and the crystal table's file.
     QFileDialog plotsDialog;
     QFileDialog tableDialog;
+
+    // How long an export runs before it shows its progress window.
+    int exportProgressAfterMs = LongWork::kShowAfterMs;
 
     // The text of the about window.
     static QString aboutText();

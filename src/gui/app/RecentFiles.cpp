@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
+
+#include "model/config/SettingsFiles.h"
 
 namespace {
 const QString kKey = QStringLiteral("recentFiles");
@@ -17,10 +20,17 @@ RecentFiles::RecentFiles(QMenu* menu, QObject* parent) : QObject(parent), menu(m
 
 QStringList RecentFiles::files() const
 {
-    QStringList list = QSettings().value(kKey).toStringList();
-    list.removeAll(QString());
-    if (list.size() > kMaxFiles)
-        list.resize(kMaxFiles);
+    const QStringList stored = QSettings().value(kKey).toStringList();
+    QStringList list;
+    for (const QString& path : stored) {
+        if (list.size() >= kMaxFiles)
+            break;
+        // No path is longer than the system's limit: such an entry is no
+        // file of ours (a character takes at least one byte of the name).
+        if (path.isEmpty() || path.size() > kMaxPathBytes || QFile::encodeName(path).size() > kMaxPathBytes)
+            continue;
+        list.append(path);
+    }
     return list;
 }
 
@@ -42,7 +52,8 @@ void RecentFiles::clear()
 
 void RecentFiles::store(const QStringList& list)
 {
-    QSettings().setValue(kKey, list);
+    if (SettingsFiles::mayWrite())
+        QSettings().setValue(kKey, list);
     fillMenu();
 }
 

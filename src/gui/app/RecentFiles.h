@@ -11,9 +11,12 @@ class RecentFiles : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxFiles = 8;
+    // The longest path the system takes (PATH_MAX), in bytes of the name.
+    static constexpr int kMaxPathBytes = 4096;
 
     explicit RecentFiles(QMenu* menu, QObject* parent = nullptr);
 
+    // At most kMaxFiles, newest first; entries that can be no path are passed over.
     QStringList files() const;
     // A file was saved or loaded: it moves to the top of the list.
     void add(const QString& path);

@@ -1,11 +1,15 @@
 #include "gui/app/WindowPlaces.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include "model/config/SettingsFiles.h"
 
 namespace WindowPlaces {
 
@@ -50,13 +54,34 @@ QList<QRect> inLines(const QRect& region, const QList<QSize>& frames, bool colum
     return out;
 }
 
-QScreen* screenOf(const QRect& r)
+// A frame in a type wide enough for any geometry restored from settings:
+// a QRect's width and height are ints, which overflow for a rectangle
+// reaching from INT_MIN to INT_MAX.
+struct Span {
+    qint64 left = 0;
+    qint64 top = 0;
+    qint64 width = 0;
+    qint64 height = 0;
+};
+
+Span spanOf(const QRect& r)
+{
+    return {r.left(), r.top(), qint64(r.right()) - r.left() + 1, qint64(r.bottom()) - r.top() + 1};
+}
+
+// The length that two ranges [a, a + n) and [b, b + m) have in common.
+qint64 overlap(qint64 a, qint64 n, qint64 b, qint64 m)
+{
+    return std::max<qint64>(0, std::min(a + n, b + m) - std::max(a, b));
+}
+
+QScreen* screenOf(const Span& r)
 {
     QScreen* best = nullptr;
     qint64 bestArea = 0;
     for (QScreen* s : QGuiApplication::screens()) {
-        const QRect common = s->availableGeometry().intersected(r);
-        const qint64 area = static_cast<qint64>(common.width()) * common.height();
+        const Span a = spanOf(s->availableGeometry());
+        const qint64 area = overlap(a.left, a.width, r.left, r.width) * overlap(a.top, a.height, r.top, r.height);
         if (area > bestArea) {
             best = s;
             bestArea = area;
@@ -65,19 +90,51 @@ QScreen* screenOf(const QRect& r)
     return best ? best : QGuiApplication::primaryScreen();
 }
 
-QRect frameOf(const QWidget* w)
+QRect clampedSpan(const Span& frame, const QRect& screen)
+{
+    const Span s = spanOf(screen);
+    const qint64 screenWidth = std::max<qint64>(0, s.width);
+    const qint64 screenHeight = std::max<qint64>(0, s.height);
+    const qint64 width = std::clamp<qint64>(frame.width, 0, screenWidth);
+    const qint64 height = std::clamp<qint64>(frame.height, 0, screenHeight);
+    const qint64 left = std::clamp(frame.left, s.left, s.left + screenWidth - width);
+    const qint64 top = std::clamp(frame.top, s.top, s.top + screenHeight - height);
+    // Within the screen now, so every figure fits an int.
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
+}
+
+// No screen reaches this far: a window placed beyond it comes from damaged
+// settings, and its geometry may have wrapped around the int range.
+constexpr qint64 kFar = QWIDGETSIZE_MAX;
+
+bool far(const QRect& r)
+{
+    const Span s = spanOf(r);
+    return std::abs(s.left) > kFar || std::abs(s.top) > kFar || s.width < 0 || s.height < 0 || s.width > kFar
+           || s.height > kFar;
+}
+
+// Whether the window's frame and inside are where a screen could be.
+bool onAnyScreen(const QWidget* w)
+{
+    return !far(w->geometry()) && !far(w->frameGeometry());
+}
+
+Span frameOf(const QWidget* w)
 {
     if (w->isVisible())
-        return w->frameGeometry();
+        return spanOf(w->frameGeometry());
     // A window not yet on screen goes with its frame's corner where it was
     // moved to.
-    return QRect(w->pos(), w->size().grownBy(frameAllowance()));
+    const QMargins m = frameAllowance();
+    return {w->pos().x(), w->pos().y(), qint64(w->width()) + m.left() + m.right(),
+            qint64(w->height()) + m.top() + m.bottom()};
 }
 
 // The frame around a window: known once it is on screen, else estimated.
 QMargins marginsOf(const QWidget* w)
 {
-    if (!w->isVisible())
+    if (!w->isVisible() || !onAnyScreen(w))
         return frameAllowance();
     const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
@@ -134,16 +191,17 @@ QList<QRect> tiled(const QRect& screen, const QRect& taken, const QList<Tile>& w
 
 QRect clamped(const QRect& frame, const QRect& screen)
 {
-    QRect r(frame.topLeft(), frame.size().boundedTo(screen.size()));
-    if (r.right() > screen.right())
-        r.moveRight(screen.right());
-    if (r.bottom() > screen.bottom())
-        r.moveBottom(screen.bottom());
-    if (r.left() < screen.left())
-        r.moveLeft(screen.left());
-    if (r.top() < screen.top())
-        r.moveTop(screen.top());
-    return r;
+    return clampedSpan(spanOf(frame), screen);
+}
+
+QSize leastUsable(const QWidget* w, bool plot)
+{
+    QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    if (plot) {
+        const QMargins m = w->layout() ? w->layout()->contentsMargins() : QMargins();
+        least = least.expandedTo(kLeastCanvas.grownBy(m));
+    }
+    return least;
 }
 
 void tile(QWidget* main, const QList<QWidget*>& plots)
@@ -152,12 +210,15 @@ void tile(QWidget* main, const QList<QWidget*>& plots)
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    const QRect mainFrame = clamped(QRect(area.topLeft(), frameOf(main).size()), area);
+    Span mainSpan = frameOf(main);
+    mainSpan.left = area.left();
+    mainSpan.top = area.top();
+    const QRect mainFrame = clampedSpan(mainSpan, area);
     place(main, mainFrame);
     QList<Tile> tiles;
     for (const QWidget* w : plots)
         tiles.append({w->size(), w->minimumSizeHint().expandedTo(w->minimumSize()), marginsOf(w)});
-    const QList<QRect> frames = tiled(area, frameOf(main), tiles);
+    const QList<QRect> frames = tiled(area, clampedSpan(frameOf(main), area), tiles);
     for (qsizetype i = 0; i < plots.size() && i < frames.size(); ++i)
         place(plots[i], frames[i]);
 }
@@ -167,19 +228,37 @@ bool restore(QWidget* main, const QList<QWidget*>& plots)
     const QSettings settings;
     if (!settings.contains(kMainKey))
         return false;
-    main->restoreGeometry(settings.value(kMainKey).toByteArray());
-    clampToScreen(main);
+    // Geometry that cannot be read (cut short, say) places the windows as on
+    // a first start; what can be read is made usable and put on a screen.
+    const auto restoreOne = [&](QWidget* w, const QString& key, bool plot) {
+        if (settings.contains(key) && !w->restoreGeometry(settings.value(key).toByteArray()))
+            return false;
+        // Beyond any screen the window starts from the primary screen's corner.
+        if (!onAnyScreen(w)) {
+            const QScreen* primary = QGuiApplication::primaryScreen();
+            w->move(primary ? primary->availableGeometry().topLeft() : QPoint(0, 0));
+        }
+        // Inverted or zero geometry: the window still opens large enough to
+        // be used.
+        const QSize least = leastUsable(w, plot);
+        if (w->width() < least.width() || w->height() < least.height())
+            w->resize(w->size().expandedTo(least));
+        clampToScreen(w);
+        return true;
+    };
+    if (!restoreOne(main, kMainKey, false))
+        return false;
     for (qsizetype i = 0; i < plots.size(); ++i) {
-        const QString key = plotKey(i);
-        if (settings.contains(key))
-            plots[i]->restoreGeometry(settings.value(key).toByteArray());
-        clampToScreen(plots[i]);
+        if (!restoreOne(plots[i], plotKey(i), true))
+            return false;
     }
     return true;
 }
 
 void save(const QWidget* main, const QList<QWidget*>& plots)
 {
+    if (!SettingsFiles::mayWrite())
+        return;
     QSettings settings;
     settings.setValue(kMainKey, main->saveGeometry());
     for (qsizetype i = 0; i < plots.size(); ++i)
@@ -188,12 +267,14 @@ void save(const QWidget* main, const QList<QWidget*>& plots)
 
 void clampToScreen(QWidget* w)
 {
-    const QRect frame = frameOf(w);
+    const Span frame = frameOf(w);
     const QScreen* s = screenOf(frame);
     if (!s)
         return;
-    const QRect r = clamped(frame, s->availableGeometry());
-    if (r != frame)
+    const QRect r = clampedSpan(frame, s->availableGeometry());
+    const Span placed = spanOf(r);
+    if (placed.left != frame.left || placed.top != frame.top || placed.width != frame.width
+        || placed.height != frame.height)
         place(w, r);
 }
 

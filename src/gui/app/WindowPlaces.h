@@ -31,14 +31,24 @@ struct Tile {
 QList<QRect> tiled(const QRect& screen, const QRect& taken, const QList<Tile>& windows);
 
 // A frame rectangle moved, and shrunk where it is larger, to lie wholly
-// within the screen area.
+// within the screen area; any frame, also one reaching from INT_MIN to
+// INT_MAX or an inverted one (which comes out empty).
 QRect clamped(const QRect& frame, const QRect& screen);
+
+// The smallest canvas a restored plot window has: room for the axes'
+// labels and a readable plot.
+constexpr QSize kLeastCanvas(320, 240);
+// The smallest size a window is restored at: what its layout needs, and
+// for a plot window (a canvas in a layout) a canvas of kLeastCanvas.
+QSize leastUsable(const QWidget* w, bool plot);
 
 // The windows tiled on the main window's screen.
 void tile(QWidget* main, const QList<QWidget*>& plots);
-// The windows where they were saved; false when nothing was saved, and
-// then nothing is moved.
+// The windows where they were saved, each at least leastUsable() and on a
+// screen; false when nothing was saved, and then nothing is moved, or when
+// a saved geometry cannot be read, and then the windows are to be tiled.
 bool restore(QWidget* main, const QList<QWidget*>& plots);
+// Nothing is written while a settings file is no regular file.
 void save(const QWidget* main, const QList<QWidget*>& plots);
 // Moves a window wholly onto the screen that holds most of it (or the
 // primary screen when none does).

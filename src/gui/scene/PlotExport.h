@@ -1,16 +1,31 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class DispABase;
 
 // Writes a plot window's current view as a PNG at its canvas's size and as
-// an SVG, through the same drawing code that paints the screen.
+// an SVG, through the same drawing code that paints the screen. Each picture
+// is made in memory first, every step of it checked, and only a complete
+// picture is written, through SafeFile::write: a full disk, a pipe or a
+// read-only file at a name fails with the file's name and the reason, and
+// leaves no file cut short.
 namespace PlotExport {
 
-// "<dir>/<name>.png" and "<dir>/<name>.svg"; false with a message on failure.
-bool exportWindow(DispABase& window, const QString& name, const QString& dir, QString& error);
+// One file of an export, made and not yet written.
+struct Picture {
+    QString path;
+    QByteArray bytes;
+};
+
+// The pictures of a window ("<dir>/<name>.png" and "<dir>/<name>.svg"),
+// appended to pictures; false with a message when one cannot be made.
+bool render(DispABase& window, const QString& name, const QString& dir, QList<Picture>& pictures, QString& error);
+// Writes one picture; false with a message naming the file and the reason.
+bool write(const Picture& picture, QString& error);
 
 // The names of the files that exporting under this name writes.
 QStringList fileNames(const QString& name);

@@ -1,10 +1,9 @@
 #include "model/config/CrystalTableCsv.h"
 
-#include <QCoreApplication>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 
+#include "model/config/SafeFile.h"
 #include "model/geometry/Points.h"
 #include "model/optics/CrystalOptics.h"
 #include "model/optics/Reflections.h"
@@ -73,12 +72,7 @@ QString text(const QList<const CrystalOptics*>& crystals, double d, const Points
 
 bool write(const QString& fname, const QString& csv, QString& error)
 {
-    QSaveFile file(fname);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv.toUtf8()) < 0 || !file.commit()) {
-        error = QCoreApplication::translate("CrystalTableCsv", "Can't write \"%1\": %2").arg(fname, file.errorString());
-        return false;
-    }
-    return true;
+    return SafeFile::write(fname, csv.toUtf8(), error);
 }
 
 }

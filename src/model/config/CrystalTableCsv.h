@@ -21,6 +21,8 @@ namespace CrystalTableCsv {
 // reader expects of a missing number.
 QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail,
              const Points& imageTrail, const Reflections::Reflection* reflection = nullptr);
+// Writes the table as UTF-8 through SafeFile::write (only over a regular,
+// writable file, whose mode and links stay); false with the system's reason.
 bool write(const QString& fname, const QString& csv, QString& error);
 
 // A field quoted where RFC 4180 asks for it.

@@ -17,18 +17,9 @@ constexpr qint64 kMaxBytes = qint64(64) << 20;
 // saying why.
 bool read(const QString& path, QByteArray& bytes, QString& error);
 
-// Writes bytes to the file, so that a failed save leaves an existing file
-// whole:
-// - only a regular file (after following symbolic links) or a new name is
-//   written; a device, a pipe or a folder is refused, and so is a file
-//   without write permission, also for root;
-// - the new content goes to a complete temporary copy next to the file,
-//   which then replaces it and takes the old file's mode bits, and its owner
-//   and group where the system allows it, and its extended attributes;
-// - a file with more than one hard link is written in place, so that all
-//   its names keep one content; if that write fails, the old content is
-//   written back.
-// False with a message giving the system's reason.
+// Writes the bytes through SafeFile::write: a failed save leaves an existing
+// file whole, and only regular files are written. False with a message
+// giving the system's reason.
 bool write(const QString& path, const QByteArray& bytes, QString& error);
 
 }

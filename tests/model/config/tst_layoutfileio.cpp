@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 
 #include "model/config/LayoutFileIO.h"
 #include "model/config/LayoutWriter.h"
+#include "model/config/SafeFile.h"
 #include "support/LayoutSupport.h"
 #include "support/TestSupport.h"
 
@@ -148,6 +150,24 @@ Child saveInChild(const QString& path, const QByteArray& bytes, rlim_t limit, bo
     c.ok = got.startsWith('1');
     c.error = QString::fromUtf8(got.mid(1));
     return c;
+}
+
+// The steps that the injected fault makes fail, with EIO.
+QList<SafeFile::Step> failingSteps;
+int failWithEio(SafeFile::Step step)
+{
+    return failingSteps.contains(step) ? EIO : 0;
+}
+
+// Writes with the steps given failing; no fault stays behind.
+bool writeFailing(const QList<SafeFile::Step>& steps, const QString& path, const QByteArray& bytes, QString& error)
+{
+    failingSteps = steps;
+    SafeFile::setFaultHook(failWithEio);
+    const bool written = LayoutFileIO::write(path, bytes, error);
+    SafeFile::setFaultHook(nullptr);
+    failingSteps.clear();
+    return written;
 }
 
 bool makeFifo(const QString& path)
@@ -668,6 +688,84 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(LayoutFileIO::write(path, bytes, error), qPrintable(error));
         QCOMPARE(fileBytes(path), bytes);
+    }
+
+    // Where the disk cannot be made to fail on cue, the failure is injected:
+    // the copy's writes or its sync, the close that reports a delayed write
+    // error, or the rename. The old file stays whole, the message gives the
+    // reason and says so, and no copy is left beside it.
+    void anInjectedFailureKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("writing the copy") << int(SafeFile::Step::CopyWrite);
+        QTest::newRow("syncing the copy") << int(SafeFile::Step::CopySync);
+        QTest::newRow("closing the copy") << int(SafeFile::Step::Close);
+        QTest::newRow("renaming the copy") << int(SafeFile::Step::Rename);
+    }
+    void anInjectedFailureKeepsTheOldFile()
+    {
+        QFETCH(int, step);
+        const QString folder = newFolder();
+        const QString path = QDir(folder).filePath(QStringLiteral("layout.cfg"));
+        writeBytes(path, oldLayout());
+        QString error;
+        QVERIFY(!writeFailing({SafeFile::Step(step)}, path, newLayout(), error));
+        QVERIFY2(error.contains(path) && error.contains(reason(EIO)), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("The previous file is unchanged.")), qPrintable(error));
+        QCOMPARE(fileBytes(path), oldLayout());
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("layout.cfg")});
+    }
+
+    // A file with two hard links is written in place. When that write fails
+    // and the old content goes back, the file is unchanged and says so. When
+    // putting the old content back fails too, or the close reports that the
+    // new content may not all be on disk, the message says what happened,
+    // never that the file is unchanged, and names the complete copy of the
+    // new content, which is kept there.
+    void aFailedInPlaceSave_data()
+    {
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<bool>("rolledBack");
+        QTest::newRow("the write fails, the old content goes back")
+            << QList<int>{int(SafeFile::Step::InPlaceWrite)} << true;
+        QTest::newRow("the sync fails, the old content goes back")
+            << QList<int>{int(SafeFile::Step::InPlaceSync)} << true;
+        QTest::newRow("the sync fails, and so does putting the old content back")
+            << QList<int>{int(SafeFile::Step::InPlaceSync), int(SafeFile::Step::Rollback)} << false;
+        QTest::newRow("the write fails, and so does putting the old content back")
+            << QList<int>{int(SafeFile::Step::InPlaceWrite), int(SafeFile::Step::Rollback)} << false;
+        QTest::newRow("the close reports a write error") << QList<int>{int(SafeFile::Step::Close)} << false;
+    }
+    void aFailedInPlaceSave()
+    {
+        QFETCH(QList<int>, steps);
+        QFETCH(bool, rolledBack);
+        const QString folder = newFolder();
+        const QString path = QDir(folder).filePath(QStringLiteral("layout.cfg"));
+        const QString other = QDir(folder).filePath(QStringLiteral("other.cfg"));
+        writeBytes(path, newLayout() + QByteArray(100, '#'));
+        const QByteArray old = fileBytes(path);
+        QCOMPARE(::link(nameOf(path).constData(), nameOf(other).constData()), 0);
+        QList<SafeFile::Step> failing;
+        for (int s : steps)
+            failing.append(SafeFile::Step(s));
+        QString error;
+        QVERIFY(!writeFailing(failing, path, oldLayout(), error));
+        QVERIFY2(error.contains(path) && error.contains(reason(EIO)), qPrintable(error));
+        QCOMPARE(error.contains(QLatin1String("The previous file is unchanged.")), rolledBack);
+        QCOMPARE(statOf(other).st_ino, statOf(path).st_ino);
+        if (rolledBack) {
+            QCOMPARE(fileBytes(path), old);
+            QCOMPARE(entries(folder), (QStringList{QStringLiteral("layout.cfg"), QStringLiteral("other.cfg")}));
+            return;
+        }
+        const QRegularExpressionMatch kept = QRegularExpression(QStringLiteral("kept as \"([^\"]+)\"")).match(error);
+        QVERIFY2(kept.hasMatch(), qPrintable(error));
+        const QString copy = kept.captured(1);
+        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(path).absolutePath());
+        QCOMPARE(fileBytes(copy), oldLayout());
+        QCOMPARE(entries(folder).size(), 3);
+        QVERIFY(entries(folder).contains(QFileInfo(copy).fileName()));
     }
 
     // The kernel kills the saving process when its file crosses the size
