@@ -18,6 +18,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "gui/app/FieldUndoKeys.h"
 #include "gui/app/LayoutDocument.h"
 #include "gui/app/LongWork.h"
 #include "gui/app/MainMenu.h"
@@ -86,6 +87,9 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     history = new LayoutHistory(*this, this);
     menu = new MainMenu(this);
     document = new LayoutDocument(this, &history->stack, menu->recent);
+    undoKeys = new FieldUndoKeys(menu->undoAction, menu->redoAction, this);
+    for (QLineEdit* f : findChildren<QLineEdit*>())
+        undoKeys->watch(f);
     openPlotWindows();
     styleTrail(avgCrossTrail, QColor(200, 0, 200));
     styleTrail(imagePointTrail, QColor(0, 160, 200));
@@ -374,6 +378,8 @@ void Body::showCrystals(const QList<CrystalRow>& rows)
         }
         auto* c = new ACrystal(&crystalList, i);
         connect(c, SIGNAL(edited(ACrystal*)), this, SLOT(crystalEdited(ACrystal*)));
+        for (QLineEdit* f : c->editableFields())
+            undoKeys->watch(f);
         crystals.append(c);
     }
 }

@@ -206,6 +206,8 @@ private:
     void restoreRow(qsizetype i, const CrystalRow& row) override;
     void restoreTrails() override;
 
+    // Ctrl+Z and Ctrl+Y in the fields: the design's undo and redo.
+    class FieldUndoKeys* undoKeys = nullptr;
     CrossPointTracer tracer;
     int generation = 0;
     // The windows came back where they were left; else they are tiled

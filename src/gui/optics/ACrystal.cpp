@@ -143,15 +143,22 @@ void ACrystal::commit(std::initializer_list<CrystalRow::Field> fields)
     bool typed = false;
     for (CrystalRow::Field f : fields)
         typed = typed || field(f)->text() != shown.text(f);
-    if (!typed)
+    if (!typed) {
+        // Typing that led back to the shown text is done with as well.
+        for (CrystalRow::Field f : fields)
+            CommittedField::settle(field(f));
         return;
+    }
     for (CrystalRow::Field f : fields)
         FieldColour::markReading(field(f), FieldFormat::readsAsNumber(field(f)->text()));
     bool changed = false;
     for (CrystalRow::Field f : fields)
         changed = list->edit(crystal, f, field(f)->text()) || changed;
-    if (!changed)
+    if (!changed) {
+        for (CrystalRow::Field f : fields)
+            CommittedField::settle(field(f));
         return;
+    }
     // The marks of unreadable numbers stay until the crystal is shown anew.
     showTexts();
     for (QLineEdit* f : editableFields())

@@ -96,8 +96,12 @@ void CAlign::fieldEdited()
     // A field left as the layout was built from it changes nothing: a visit
     // with the mouse or Tab rebuilds nothing and keeps the crystals edited
     // by hand.
-    if (fields() == applied)
+    if (fields() == applied) {
+        // Typing that led back to the applied text is done with as well.
+        for (const TextField& f : kTextFields)
+            CommittedField::settle(this->*f.field);
         return;
+    }
     announce();
 }
 

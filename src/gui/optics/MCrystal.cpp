@@ -113,8 +113,12 @@ void MCrystal::crystalSelected()
 void MCrystal::calcSpacing()
 {
     // Fields left as the spacing was computed from them change nothing.
-    if (fields() == applied)
+    if (fields() == applied) {
+        // Typing that led back to the applied text is done with as well.
+        for (const TextField& f : kTextFields)
+            CommittedField::settle(this->*f.field);
         return;
+    }
     LatticeFields f = fields();
     f.calcSpacing();
     showSpacing(f);
