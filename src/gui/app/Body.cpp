@@ -114,6 +114,7 @@ void Body::takeForm()
     MPos = form.MPos;
     MeasLength = form.MeasLength;
     Coverage = form.Coverage;
+    NoBraggAngle = form.NoBraggAngle;
     ShowGraph = form.ShowGraph;
     ResetCPs = form.ResetCPs;
     SquareG = form.SquareG;
@@ -550,6 +551,7 @@ void Body::redraw(int changed, bool addTrailPoint)
     }
     traceCrossPoints(changed, addTrailPoint);
     updateCoverage(changed);
+    showNoBraggAngle();
     fitViews(changed);
     updates();
     if (changed < 0)
@@ -570,9 +572,7 @@ void Body::traceCrossPoints(int changed, bool addTrailPoint)
     const Point avgCentre = centrePoints.centre();
     Point imagePoint(2 * avgCross.x - avgCentre.x, 2 * avgCross.y - avgCentre.y);
     avgCross = Point(avgCross.x, avgCross.y);
-    QString label = QStringLiteral("%1-%2[eV]")
-                        .arg(crystalList.row(0).text(CrystalRow::Energy).toDouble())
-                        .arg(crystalList.row(crystalList.size() - 1).text(CrystalRow::Energy).toDouble());
+    QString label = trailLabel();
     // Points in a row share one label string while it stays the same.
     if (!avgCrossTrail.points.isEmpty() && avgCrossTrail.points.last().label == label)
         label = avgCrossTrail.points.last().label;
@@ -580,6 +580,29 @@ void Body::traceCrossPoints(int changed, bool addTrailPoint)
     imagePoint.label = label;
     avgCrossTrail.add(avgCross);
     imagePointTrail.add(imagePoint);
+}
+
+QString Body::trailLabel() const
+{
+    // A crystal without a Bragg angle reflects no energy to name.
+    qsizetype first = 0;
+    qsizetype last = crystalList.size() - 1;
+    while (first <= last && !crystalList.row(first).hasBraggAngle())
+        ++first;
+    while (last > first && !crystalList.row(last).hasBraggAngle())
+        --last;
+    if (first > last)
+        return QStringLiteral("–[eV]");
+    return QStringLiteral("%1-%2[eV]")
+        .arg(crystalList.row(first).text(CrystalRow::Energy).toDouble())
+        .arg(crystalList.row(last).text(CrystalRow::Energy).toDouble());
+}
+
+void Body::showNoBraggAngle()
+{
+    const qsizetype n = crystalList.withoutBraggAngle();
+    setTextIfChanged(NoBraggAngle, n == 0 ? QString()
+                                          : tr("Crystals with no Bragg angle: %1").arg(n));
 }
 
 void Body::fitViews(int changed)

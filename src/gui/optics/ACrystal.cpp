@@ -100,7 +100,7 @@ void ACrystal::showTexts()
         No->setText(number);
     for (int i = 0; i < CrystalRow::FieldCount; ++i) {
         const auto f = static_cast<CrystalRow::Field>(i);
-        setTextIfChanged(field(f), row.text(f));
+        setTextIfChanged(field(f), row.shownText(f));
     }
     // What the crystal reflects at its energy: its band, and the higher
     // orders that the same angle lets through.
@@ -109,6 +109,15 @@ void ACrystal::showTexts()
     const QString band = PhysicsText::bandwidthToolTip(physics);
     if (Bandwidth->toolTip() != band)
         Bandwidth->setToolTip(band);
+    if (!row.hasBraggAngle()) {
+        // The angle is a placeholder: say what the spacing can reflect.
+        FieldColour::setBackground(Energy, FieldColour::noBraggAngle());
+        FieldColour::setToolTip(Energy, tr("No Bragg angle: with d = %1 Å no energy below %2 eV is reflected.")
+                                            .arg(FieldFormat::general6(row.textD),
+                                                 FieldFormat::fixed("%.4f", row.lowestEnergy())));
+        return;
+    }
+    FieldColour::setBackground(Energy, QColor());
     const Reflections::Reflection* reflection = list->reflection();
     FieldColour::setToolTip(Energy, reflection ? Reflections::harmonicsText(*reflection, list->energy(crystal))
                                                : QString());
@@ -142,7 +151,7 @@ void ACrystal::commit(std::initializer_list<CrystalRow::Field> fields)
     const CrystalRow& shown = list->row(crystal);
     bool typed = false;
     for (CrystalRow::Field f : fields)
-        typed = typed || field(f)->text() != shown.text(f);
+        typed = typed || field(f)->text() != shown.shownText(f);
     if (!typed) {
         // Typing that led back to the shown text is done with as well.
         for (CrystalRow::Field f : fields)
