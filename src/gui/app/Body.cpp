@@ -18,6 +18,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "gui/app/CrystalListArea.h"
 #include "gui/app/FieldUndoKeys.h"
 #include "gui/app/LayoutDocument.h"
 #include "gui/app/LongWork.h"
@@ -122,7 +123,11 @@ void Body::takeForm()
     Save = form.Save;
     Load = form.Load;
     Comment = form.Comment;
-    CL->addWidget(ACrystal::createHeader(), 0, 0);
+    // The column titles stay above the scrolling rows, inset as the rows are.
+    ACrystal* header = ACrystal::createHeader();
+    const QMargins inset = CLBase->layout()->contentsMargins();
+    header->setContentsMargins(inset.left(), 0, inset.right(), 0);
+    form.CLScroll->setHeader(header);
     // The list scrolls to the field that Tab reaches; the area itself is
     // no stop.
     form.CLScroll->setFocusPolicy(Qt::NoFocus);

@@ -2,6 +2,7 @@
 
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
+#include "model/arrangement/Arrangement.h"
 #include "model/optics/CrystalList.h"
 #include "model/optics/FieldFormat.h"
 #include "model/physics/PhysicsText.h"
@@ -46,6 +47,10 @@ void ACrystal::setUpForm()
     Ui_ACrystal form;
     form.setupUi(this);
     No = form.No;
+    // Room for the largest crystal number, so that the fields of every row
+    // stand in the same columns (a wider number would push its row right).
+    const QString widest(QString::number(Arrangement::kMaxCrystals).size(), QLatin1Char('0'));
+    No->setFixedWidth(No->fontMetrics().horizontalAdvance(widest) + 2 * No->margin() + std::max(0, No->indent()) + 4);
     for (const Column& c : kColumns) {
         QLineEdit* f = form.*c.formField;
         this->*c.field = f;

@@ -11,9 +11,36 @@
 #include "model/geometry/Points.h"
 #include "model/history/LayoutHistory.h"
 #include <QUndoStack>
+#include "gui/app/CrystalListArea.h"
 #include "support/GuiSupport.h"
 
 using namespace GuiSupport;
+
+namespace {
+// A field's left edge and width in the main window's coordinates.
+QPair<int, int> column(const QWidget* field)
+{
+    return {field->mapTo(field->window(), QPoint(0, 0)).x(), field->width()};
+}
+
+const QList<QLineEdit* ACrystal::*> kColumnFields{&ACrystal::X,      &ACrystal::Y,       &ACrystal::Deg,
+                                                  &ACrystal::Energy, &ACrystal::Length,  &ACrystal::InBeamC,
+                                                  &ACrystal::BeamW,  &ACrystal::Bandwidth};
+
+std::unique_ptr<Body> shownBody(const QString& count)
+{
+    auto body = makeBody(layout(3, count));
+    body->show();
+    if (!QTest::qWaitForWindowExposed(body.get()))
+        qWarning("main window not shown");
+    return body;
+}
+
+CrystalListArea* listArea(const Body& body)
+{
+    return body.findChild<CrystalListArea*>();
+}
+}
 
 class TestCrystalRows : public KirondelTest {
     Q_OBJECT
@@ -87,6 +114,78 @@ private Q_SLOTS:
         QCOMPARE(other.crystals[1]->Energy->text(), QStringLiteral("–"));
         QVERIFY(other.save(second));
         QCOMPARE(TestSupport::fileBytes(second), bytes);
+    }
+
+    // The header stays where it is while the rows scroll under it, and its
+    // columns stand over the rows' columns, row 100 and later included.
+    void theHeaderStaysAboveTheRowsInTheirColumns()
+    {
+        auto body = shownBody(QStringLiteral("300"));
+        CrystalListArea* area = listArea(*body);
+        auto* header = qobject_cast<ACrystal*>(area->header());
+        QVERIFY(header);
+        QVERIFY(header->isVisible());
+        QVERIFY(!body->CLBase->isAncestorOf(header));
+        const QPoint at = header->mapTo(body.get(), QPoint(0, 0));
+        for (const qsizetype row : {0, 99, 100, 299}) {
+            area->ensureWidgetVisible(body->crystals[row]);
+            QCOMPARE(header->mapTo(body.get(), QPoint(0, 0)), at);
+            for (QLineEdit* ACrystal::*f : kColumnFields)
+                QCOMPARE(column(body->crystals[row]->*f), column(header->*f));
+        }
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        // The last row scrolled into view sits below the header, not under it.
+        const int rowTop = body->crystals[299]->mapTo(body.get(), QPoint(0, 0)).y();
+        QVERIFY(rowTop >= at.y() + header->height());
+    }
+
+    void fewRowsSitAtTheTop_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::newRow("one") << "1";
+        QTest::newRow("two") << "2";
+    }
+    void fewRowsSitAtTheTop()
+    {
+        QFETCH(QString, count);
+        auto body = shownBody(QStringLiteral("10"));
+        typeInto(body->CA, "Num", count);
+        QCOMPARE(body->crystals.size(), qsizetype(count.toInt()));
+        // A window taller than the rows need, as the user leaves it.
+        body->resize(body->width(), 700);
+        QTRY_COMPARE(body->height(), 700);
+        QVERIFY(listArea(*body)->viewport()->height() > 4 * body->crystals.first()->height());
+        const ACrystal* first = body->crystals.first();
+        QVERIFY2(first->y() < first->height(), qPrintable(QString::number(first->y())));
+        if (body->crystals.size() == 2) {
+            const int gap = body->crystals[1]->y() - first->y() - first->height();
+            QVERIFY2(gap >= 0 && gap < first->height() / 2, qPrintable(QString::number(gap)));
+        }
+    }
+
+    // A larger window gives the list its height, and its width to every
+    // column alike.
+    void aLargerWindowGoesToTheList()
+    {
+        auto body = shownBody(QStringLiteral("100"));
+        body->resize(900, 500);
+        QTRY_COMPARE(body->size(), QSize(900, 500));
+        CrystalListArea* area = listArea(*body);
+        const int height = area->height();
+        QList<int> widths;
+        for (QLineEdit* ACrystal::*f : kColumnFields)
+            widths << (body->crystals[0]->*f)->width();
+        body->resize(1500, 1000);
+        QTRY_COMPARE(body->size(), QSize(1500, 1000));
+        QVERIFY2(area->height() >= height + 450, qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(area->height())));
+        int least = 10000, most = 0;
+        for (qsizetype i = 0; i < kColumnFields.size(); ++i) {
+            const int grown = (body->crystals[0]->*kColumnFields[i])->width() - widths[i];
+            least = std::min(least, grown);
+            most = std::max(most, grown);
+        }
+        // 600 pixels more among eight columns.
+        QVERIFY2(least >= 50 && most - least <= 10, qPrintable(QStringLiteral("%1 to %2").arg(least).arg(most)));
     }
 };
 

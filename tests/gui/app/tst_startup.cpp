@@ -7,6 +7,7 @@
 
 #include "gui/app/LanguageChoice.h"
 #include "model/optics/Units.h"
+#include "gui/app/CrystalListArea.h"
 #include "support/GuiSupport.h"
 
 // Start-up: the language chosen by the command line, the built-in catalogue,
@@ -177,7 +178,7 @@ private Q_SLOTS:
             QCOMPARE(body.focusWindow.windowTitle(), titles[1]);
             QCOMPARE(body.imagingWindow.windowTitle(), titles[2]);
             QCOMPARE(body.coverageWindow.windowTitle(), titles[3]);
-            auto* row = qobject_cast<ACrystal*>(body.CL->itemAtPosition(0, 0)->widget());
+            auto* row = qobject_cast<ACrystal*>(body.findChild<CrystalListArea*>()->header());
             QVERIFY(row);
             const QStringList shown{row->X->text(), row->Y->text(), row->Deg->text(), row->Energy->text(),
                                     row->Length->text(), row->InBeamC->text(), row->BeamW->text(),
@@ -213,7 +214,8 @@ private Q_SLOTS:
         QCOMPARE(grid("gridLayout_4")->itemAtPosition(1, 8)->widget(), static_cast<QWidget*>(body.Load));
         QVERIFY(!grid("gridLayout_4")->itemAtPosition(1, 5));
         QCOMPARE(grid("gridLayout_5")->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));
-        QCOMPARE(body.findChild<QFrame*>(QStringLiteral("frame"))->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+        // The panels' frame takes the height a taller window has, for the list.
+        QCOMPARE(body.findChild<QFrame*>(QStringLiteral("frame"))->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
         const QList<QAction*> menus = body.menuBar()->actions();
         QCOMPARE(menus.size(), 3);
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
