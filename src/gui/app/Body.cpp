@@ -346,10 +346,13 @@ ArrangementParams Body::buildLayout()
 
     ParamFields fields = CA->fields();
     const ArrangementParams p = fields.built(crystalList.spacing());
-    // The count field shows the number that is actually built.
-    if (fields.num != CA->Num->text())
-        CA->showCrystalCount(p.count);
     const QList<CrystalRow> rows = Arrangement::rows(p);
+    // A count out of range shows the number that is actually built (a
+    // text that is no number stays, marked as read as 0).
+    const int asked = ParamFields::count(CA->Num->text());
+    const bool outOfRange = asked < 1 || asked > Arrangement::kMaxCrystals;
+    if (outOfRange && ParamFields::readsAsCount(CA->Num->text()))
+        CA->showCrystalCount(static_cast<int>(rows.size()));
     LongWork work(this, tr("Building %n crystal(s)…", nullptr, static_cast<int>(rows.size())), 2 * rows.size());
     const LongWorkInProgress inProgress(longWork, &work);
     showCrystals(rows);

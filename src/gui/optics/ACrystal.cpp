@@ -54,6 +54,9 @@ void ACrystal::setUpForm()
     for (const Column& c : kColumns) {
         QLineEdit* f = form.*c.formField;
         this->*c.field = f;
+        // Wide enough for its title in the header, in every row alike.
+        const int title = f->fontMetrics().horizontalAdvance(tr(c.title)) + 2 * f->fontMetrics().averageCharWidth();
+        f->setMinimumWidth(std::max(f->minimumWidth(), title));
         if (c.handler) {
             connect(f, SIGNAL(editingFinished()), this, c.handler);
         } else {

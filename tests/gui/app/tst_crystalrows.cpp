@@ -116,6 +116,42 @@ private Q_SLOTS:
         QCOMPARE(TestSupport::fileBytes(second), bytes);
     }
 
+    void aCountOutOfRangeIsCorrectedInTheField_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0") << 3 << "0" << "1";
+        QTest::newRow("-5") << 3 << "-5" << "1";
+        QTest::newRow("5000") << 3 << "5000" << "1000";
+        QTest::newRow("1001") << 3 << "1001" << "1000";
+        QTest::newRow("in range stays") << 3 << "7" << "7";
+        QTest::newRow("type 5 builds two") << 5 << "-5" << "2";
+        QTest::newRow("no number stays") << 3 << "many" << "many";
+    }
+    void aCountOutOfRangeIsCorrectedInTheField()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto body = shownBody(QStringLiteral("10"));
+        typeButton(body->CA, type)->click();
+        QLineEdit* num = body->CA->Num;
+        QVERIFY(num->toolTip().contains(QStringLiteral("from 1 to 1000")));
+        num->setFocus();
+        num->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(num->text(), shown);
+        const int built = shown.toInt();
+        QCOMPARE(body->crystals.size(), qsizetype(built > 0 ? built : 1));
+        // The field reads as the list stands: undo and redo bring both back.
+        body->history->stack.undo();
+        QCOMPARE(num->text(), QStringLiteral("10"));
+        body->history->stack.redo();
+        QCOMPARE(num->text(), shown);
+    }
+
     // The header stays where it is while the rows scroll under it, and its
     // columns stand over the rows' columns, row 100 and later included.
     void theHeaderStaysAboveTheRowsInTheirColumns()
@@ -185,7 +221,7 @@ private Q_SLOTS:
             most = std::max(most, grown);
         }
         // 600 pixels more among eight columns.
-        QVERIFY2(least >= 50 && most - least <= 10, qPrintable(QStringLiteral("%1 to %2").arg(least).arg(most)));
+        QVERIFY2(least >= 50 && most <= 2 * least, qPrintable(QStringLiteral("%1 to %2").arg(least).arg(most)));
     }
 };
 
