@@ -43,6 +43,10 @@
         <source>Bandwidth [eV]</source>
         <translation>帯域幅 [eV]</translation>
     </message>
+    <message>
+        <source>No Bragg angle: with d = %1 Å no energy below %2 eV is reflected.</source>
+        <translation>ブラッグ角がありません: d = %1 Å では %2 eV 未満のエネルギーは反射されません。</translation>
+    </message>
 </context>
 <context>
     <name>Body</name>
@@ -147,6 +151,14 @@ Last line read: %2</source>
     <message>
         <source>Energy Coverage</source>
         <translation>エネルギー範囲</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>グラフ</translation>
+    </message>
+    <message>
+        <source>Crystals with no Bragg angle: %1</source>
+        <translation>ブラッグ角のない結晶: %1</translation>
     </message>
 </context>
 <context>
@@ -259,6 +271,10 @@ Last line read: %2</source>
         <source>:typeHelp_en.txt</source>
         <translation>:typeHelp.txt</translation>
     </message>
+    <message>
+        <source>The number of crystals, from 1 to %1: a number outside is corrected to the number built.</source>
+        <translation>結晶の数 (1〜%1)。範囲外の数は実際に作られた数に直されます。</translation>
+    </message>
 </context>
 <context>
     <name>CrystalPresets</name>
@@ -310,6 +326,14 @@ Last line read: %2</source>
     <message>
         <source>Save them before closing?</source>
         <translation>閉じる前に保存しますか?</translation>
+    </message>
+    <message>
+        <source>Configuration File (*.cfg)</source>
+        <translation>設定ファイル (*.cfg)</translation>
+    </message>
+    <message>
+        <source>Any File (* *.*)</source>
+        <translation>全てのファイル (* *.*)</translation>
     </message>
 </context>
 <context>
@@ -622,6 +646,45 @@ Refraction shift %4 eV</source>
     <message>
         <source>Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.</source>
         <translation>構造因子は sin θ / λ = 1 / 2d での原子形状因子 f0 から求め、異常散乱項は含みません。</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutFile</name>
+    <message>
+        <source>Can&apos;t open &quot;%1&quot; to load: %2</source>
+        <translation>「%1」を開いて読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: %2. The previous file is unchanged.</source>
+        <translation>「%1」を保存できません: %2。以前のファイルは変更されていません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: %2.</source>
+        <translation>「%1」を保存できません: %2。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load &quot;%1&quot;: reading it would block.</source>
+        <translation>「%1」を読み込めません: 読み込みが止まったまま進みません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load &quot;%1&quot;: %2</source>
+        <translation>「%1」を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load &quot;%1&quot;: it is larger than %2 MiB, or never ends; a layout is far smaller.</source>
+        <translation>「%1」を読み込めません: %2 MiB より大きいか、終わりがありません。配置ファイルはもっと小さいはずです。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: it is not a regular file.</source>
+        <translation>「%1」を保存できません: 通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save &quot;%1&quot;: the file is read-only.</source>
+        <translation>「%1」を保存できません: 読み取り専用のファイルです。</translation>
     </message>
 </context>
 </TS>

@@ -136,6 +136,8 @@ void Body::takeForm()
 
 void Body::openPlotWindows()
 {
+    // The name the plots' export gives its picture.
+    graphWindow.setWindowTitle(tr("Graph"));
     graphWindow.show();
     const struct {
         DispABase* window;
