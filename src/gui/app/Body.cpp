@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "gui/app/CrystalListArea.h"
+#include "gui/app/CrystalRowKeys.h"
 #include "gui/app/FieldUndoKeys.h"
 #include "gui/app/LayoutDocument.h"
 #include "gui/app/LongWork.h"
@@ -91,6 +92,7 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     undoKeys = new FieldUndoKeys(menu->undoAction, menu->redoAction, this);
     for (QLineEdit* f : findChildren<QLineEdit*>())
         undoKeys->watch(f);
+    rowKeys = new CrystalRowKeys(crystals, findChild<CrystalListArea*>(), this);
     openPlotWindows();
     styleTrail(avgCrossTrail, QColor(200, 0, 200));
     styleTrail(imagePointTrail, QColor(0, 160, 200));
@@ -123,6 +125,19 @@ void Body::takeForm()
     Save = form.Save;
     Load = form.Load;
     Comment = form.Comment;
+    const struct {
+        QPushButton* button;
+        const char* tip;
+    } buttonTips[] = {
+        {ShowGraph, QT_TR_NOOP("Shows the five plot windows in front, none minimised.")},
+        {ResetCPs, QT_TR_NOOP("Starts the trails of the focus and of the imaging point anew from where they are.")},
+        {SquareG, QT_TR_NOOP("Gives every plot window the same scale across and up.")},
+        {ScaleReset, QT_TR_NOOP("Shows every plot window's own view of the whole scene again.")},
+        {Save, QT_TR_NOOP("Saves the layout to its file, or asks for one (Ctrl+S).")},
+        {Load, QT_TR_NOOP("Loads a layout file (Ctrl+O).")},
+    };
+    for (const auto& b : buttonTips)
+        b.button->setToolTip(tr(b.tip));
     // The column titles stay above the scrolling rows, inset as the rows are.
     ACrystal* header = ACrystal::createHeader();
     const QMargins inset = CLBase->layout()->contentsMargins();
@@ -391,6 +406,7 @@ void Body::showCrystals(const QList<CrystalRow>& rows)
         connect(c, SIGNAL(edited(ACrystal*)), this, SLOT(crystalEdited(ACrystal*)));
         for (QLineEdit* f : c->editableFields())
             undoKeys->watch(f);
+        rowKeys->watch(c);
         crystals.append(c);
     }
 }

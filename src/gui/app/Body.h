@@ -215,6 +215,8 @@ private:
 
     // Ctrl+Z and Ctrl+Y in the fields: the design's undo and redo.
     class FieldUndoKeys* undoKeys = nullptr;
+    // Up and Down in the crystal list: the same field of the next row.
+    class CrystalRowKeys* rowKeys = nullptr;
     CrossPointTracer tracer;
     int generation = 0;
     // The windows came back where they were left; else they are tiled

@@ -67,6 +67,7 @@ void ACrystal::setUpForm()
             f->setFocusPolicy(Qt::ClickFocus);
         }
     }
+    InBeamC->setToolTip(inBeamCToolTip());
 }
 
 QLineEdit* ACrystal::field(CrystalRow::Field f) const
@@ -131,6 +132,11 @@ void ACrystal::showTexts()
                                                : QString());
 }
 
+QString ACrystal::inBeamCToolTip()
+{
+    return tr("The height at which the incident beam meets the crystal's centre.");
+}
+
 ACrystal* ACrystal::createHeader()
 {
     auto* header = new ACrystal(nullptr, -1);
@@ -148,6 +154,7 @@ ACrystal* ACrystal::createHeader()
         f->disconnect(header);
         f->setToolTip(QString());
     }
+    header->InBeamC->setToolTip(inBeamCToolTip());
     return header;
 }
 

@@ -223,6 +223,75 @@ private Q_SLOTS:
         // 600 pixels more among eight columns.
         QVERIFY2(least >= 50 && most <= 2 * least, qPrintable(QStringLiteral("%1 to %2").arg(least).arg(most)));
     }
+
+    // Up and Down in a crystal field go to the same field of the next row,
+    // scrolling the list; the typing of the field left is applied.
+    void upAndDownMoveBetweenRows()
+    {
+        auto body = shownBody(QStringLiteral("300"));
+        body->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(body.get()));
+        QScrollBar* bar = listArea(*body)->verticalScrollBar();
+        body->crystals[0]->Deg->setFocus();
+        QCOMPARE(QApplication::focusWidget(), body->crystals[0]->Deg);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), body->crystals[0]->Deg);
+        for (int i = 1; i <= 150; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), body->crystals[i]->Deg);
+        }
+        QVERIFY(bar->value() > 0);
+        // The field in focus is in view.
+        const QRect view = listArea(*body)->viewport()->rect();
+        const QWidget* f = body->crystals[150]->Deg;
+        QVERIFY(view.contains(QRect(f->mapTo(listArea(*body)->viewport(), QPoint(0, 0)), f->size())));
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), body->crystals[149]->Deg);
+        QCOMPARE(body->crystals[150]->Deg->text(), QStringLiteral("  20.000000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), body->crystals[148]->Deg);
+
+        body->crystals[299]->Energy->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), body->crystals[299]->Energy);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), body->crystals[298]->Energy);
+    }
+
+    // The window goes quickly at 1000 crystals and a long history.
+    void endingIsQuick()
+    {
+        if (TestSupport::sanitized())
+            QSKIP("the sanitizers slow every step down");
+        QTemporaryDir dir;
+        auto body = shownBody(QStringLiteral("1000"));
+        for (int i = 0; i < 100; ++i)
+            editCrystal(*body, i % 1000, "Energy", QString::number(7000 + i));
+        for (int i = 0; i < 20; ++i)
+            (i % 2 ? body->CA->Type3 : body->CA->Type4)->click();
+        QVERIFY(body->save(dir.filePath(QStringLiteral("saved.cfg"))));
+        // As in the program, the event loop has run before the window closes.
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        body->close();
+        body.reset();
+        QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
+    }
+
+    void buttonsAndReadOutsExplainThemselves()
+    {
+        Body body;
+        for (QWidget* w : {static_cast<QWidget*>(body.ShowGraph), static_cast<QWidget*>(body.ResetCPs),
+                           static_cast<QWidget*>(body.SquareG), static_cast<QWidget*>(body.ScaleReset),
+                           static_cast<QWidget*>(body.Save), static_cast<QWidget*>(body.Load),
+                           static_cast<QWidget*>(body.MC->Spacing), static_cast<QWidget*>(body.crystals[0]->InBeamC),
+                           static_cast<QWidget*>(qobject_cast<ACrystal*>(listArea(body)->header())->InBeamC)})
+            QVERIFY2(w->toolTip().size() > 20, qPrintable(w->objectName()));
+        QVERIFY(body.MC->Spacing->toolTip().contains(QStringLiteral("spacing d")));
+    }
 };
 
 KIRONDEL_GUI_TEST_MAIN(TestCrystalRows)
