@@ -30,8 +30,7 @@ void CrystalListArea::placeHeader()
     const QRect rows = viewport()->geometry();
     // As wide as the rows, and shifted with them when they scroll sideways.
     const int width = std::max(rows.width(), widget() ? widget()->width() : 0);
-    top->setGeometry(rows.left() - horizontalScrollBar()->value(), rows.top() - headerHeight(), width,
-                     headerHeight());
+    top->setGeometry(rows.left() - horizontalScrollBar()->value(), rows.top() - headerHeight(), width, headerHeight());
 }
 
 void CrystalListArea::resizeEvent(QResizeEvent* event)

@@ -8,8 +8,7 @@
 
 CrystalRowKeys::CrystalRowKeys(const QList<ACrystal*>& rows, QScrollArea* area, QObject* parent)
     : QObject(parent), rows(rows), area(area)
-{
-}
+{ }
 
 void CrystalRowKeys::watch(ACrystal* row)
 {

@@ -16,10 +16,8 @@ bool isShortcutOf(const QAction* action, const QKeyEvent* key)
 }
 }
 
-FieldUndoKeys::FieldUndoKeys(QAction* undo, QAction* redo, QObject* parent)
-    : QObject(parent), undo(undo), redo(redo)
-{
-}
+FieldUndoKeys::FieldUndoKeys(QAction* undo, QAction* redo, QObject* parent) : QObject(parent), undo(undo), redo(redo)
+{ }
 
 void FieldUndoKeys::watch(QLineEdit* field)
 {
@@ -38,8 +36,8 @@ bool FieldUndoKeys::eventFilter(QObject* watched, QEvent* event)
     // whose edit is applied or changed nothing, or whose text the program
     // set, has none. Redo stays with the field while typing is under way.
     const bool typing = field->isUndoAvailable();
-    const bool toDesign = (isShortcutOf(undo, key) && !typing)
-                          || (isShortcutOf(redo, key) && !typing && !field->isRedoAvailable());
+    const bool toDesign =
+        (isShortcutOf(undo, key) && !typing) || (isShortcutOf(redo, key) && !typing && !field->isRedoAvailable());
     if (!toDesign)
         return false;
     // Not claimed by the field: the key goes on to the menu's shortcut.

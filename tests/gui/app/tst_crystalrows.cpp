@@ -23,9 +23,9 @@ QPair<int, int> column(const QWidget* field)
     return {field->mapTo(field->window(), QPoint(0, 0)).x(), field->width()};
 }
 
-const QList<QLineEdit* ACrystal::*> kColumnFields{&ACrystal::X,      &ACrystal::Y,       &ACrystal::Deg,
-                                                  &ACrystal::Energy, &ACrystal::Length,  &ACrystal::InBeamC,
-                                                  &ACrystal::BeamW,  &ACrystal::Bandwidth};
+const QList<QLineEdit * ACrystal::*> kColumnFields{&ACrystal::X,      &ACrystal::Y,        &ACrystal::Deg,
+                                                   &ACrystal::Energy, &ACrystal::Length,   &ACrystal::InBeamC,
+                                                   &ACrystal::BeamW,  &ACrystal::Bandwidth};
 
 std::unique_ptr<Body> shownBody(const QString& count)
 {
@@ -121,13 +121,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("0") << 3 << "0" << "1";
-        QTest::newRow("-5") << 3 << "-5" << "1";
-        QTest::newRow("5000") << 3 << "5000" << "1000";
-        QTest::newRow("1001") << 3 << "1001" << "1000";
-        QTest::newRow("in range stays") << 3 << "7" << "7";
-        QTest::newRow("type 5 builds two") << 5 << "-5" << "2";
-        QTest::newRow("no number stays") << 3 << "many" << "many";
+        QTest::newRow("0") << 3 << "0"
+                           << "1";
+        QTest::newRow("-5") << 3 << "-5"
+                            << "1";
+        QTest::newRow("5000") << 3 << "5000"
+                              << "1000";
+        QTest::newRow("1001") << 3 << "1001"
+                              << "1000";
+        QTest::newRow("in range stays") << 3 << "7"
+                                        << "7";
+        QTest::newRow("type 5 builds two") << 5 << "-5"
+                                           << "2";
+        QTest::newRow("no number stays") << 3 << "many"
+                                         << "many";
     }
     void aCountOutOfRangeIsCorrectedInTheField()
     {
@@ -213,7 +220,8 @@ private Q_SLOTS:
             widths << (body->crystals[0]->*f)->width();
         body->resize(1500, 1000);
         QTRY_COMPARE(body->size(), QSize(1500, 1000));
-        QVERIFY2(area->height() >= height + 450, qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(area->height())));
+        QVERIFY2(area->height() >= height + 450,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(area->height())));
         int least = 10000, most = 0;
         for (qsizetype i = 0; i < kColumnFields.size(); ++i) {
             const int grown = (body->crystals[0]->*kColumnFields[i])->width() - widths[i];
