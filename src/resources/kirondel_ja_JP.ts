@@ -43,6 +43,14 @@
         <source>Bandwidth [eV]</source>
         <translation>帯域幅 [eV]</translation>
     </message>
+    <message>
+        <source>No Bragg angle: with d = %1 Å no energy below %2 eV is reflected.</source>
+        <translation>ブラッグ角がありません: d = %1 Å では %2 eV 未満のエネルギーは反射されません。</translation>
+    </message>
+    <message>
+        <source>The height at which the incident beam meets the crystal&apos;s centre.</source>
+        <translation>入射ビームが結晶の中心に当たる高さ。</translation>
+    </message>
 </context>
 <context>
     <name>Body</name>
@@ -147,6 +155,38 @@ Last line read: %2</source>
     <message>
         <source>Energy Coverage</source>
         <translation>エネルギー範囲</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>グラフ</translation>
+    </message>
+    <message>
+        <source>Crystals with no Bragg angle: %1</source>
+        <translation>ブラッグ角のない結晶: %1</translation>
+    </message>
+    <message>
+        <source>Shows the five plot windows in front, none minimised.</source>
+        <translation>5つのグラフ窓を最小化を解いて前面に表示します。</translation>
+    </message>
+    <message>
+        <source>Starts the trails of the focus and of the imaging point anew from where they are.</source>
+        <translation>焦点と結像点の軌跡を現在の位置から始め直します。</translation>
+    </message>
+    <message>
+        <source>Gives every plot window the same scale across and up.</source>
+        <translation>すべてのグラフ窓で縦と横の縮尺をそろえます。</translation>
+    </message>
+    <message>
+        <source>Shows every plot window&apos;s own view of the whole scene again.</source>
+        <translation>すべてのグラフ窓を全体が見える元の表示に戻します。</translation>
+    </message>
+    <message>
+        <source>Saves the layout to its file, or asks for one (Ctrl+S).</source>
+        <translation>配置をそのファイルに保存します。ファイルがなければ名前を尋ねます (Ctrl+S)。</translation>
+    </message>
+    <message>
+        <source>Loads a layout file (Ctrl+O).</source>
+        <translation>配置ファイルを読み込みます (Ctrl+O)。</translation>
     </message>
 </context>
 <context>
@@ -259,6 +299,10 @@ Last line read: %2</source>
         <source>:typeHelp_en.txt</source>
         <translation>:typeHelp.txt</translation>
     </message>
+    <message>
+        <source>The number of crystals, from 1 to %1: a number outside is corrected to the number built.</source>
+        <translation>結晶の数 (1〜%1)。範囲外の数は実際に作られた数に直されます。</translation>
+    </message>
 </context>
 <context>
     <name>CrystalPresets</name>
@@ -310,6 +354,14 @@ Last line read: %2</source>
     <message>
         <source>Save them before closing?</source>
         <translation>閉じる前に保存しますか?</translation>
+    </message>
+    <message>
+        <source>Configuration File (*.cfg)</source>
+        <translation>設定ファイル (*.cfg)</translation>
+    </message>
+    <message>
+        <source>Any File (* *.*)</source>
+        <translation>全てのファイル (* *.*)</translation>
     </message>
 </context>
 <context>
@@ -415,6 +467,10 @@ Last line read: %2</source>
     <message>
         <source>d</source>
         <translation>面間隔</translation>
+    </message>
+    <message>
+        <source>The spacing d of the reflecting planes (h k l), in Å, from the crystal&apos;s cell: a / √(h² + k² + l²) for a cubic one.</source>
+        <translation>反射面 (h k l) の面間隔 d [Å]。結晶の単位胞から求めます。立方晶では a / √(h² + k² + l²)。</translation>
     </message>
 </context>
 <context>

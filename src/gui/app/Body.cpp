@@ -18,6 +18,9 @@
 #include <QSet>
 #include <cmath>
 
+#include "gui/app/CrystalListArea.h"
+#include "gui/app/CrystalRowKeys.h"
+#include "gui/app/FieldUndoKeys.h"
 #include "gui/app/LayoutDocument.h"
 #include "gui/app/LongWork.h"
 #include "gui/app/MainMenu.h"
@@ -86,6 +89,10 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     history = new LayoutHistory(*this, this);
     menu = new MainMenu(this);
     document = new LayoutDocument(this, &history->stack, menu->recent);
+    undoKeys = new FieldUndoKeys(menu->undoAction, menu->redoAction, this);
+    for (QLineEdit* f : findChildren<QLineEdit*>())
+        undoKeys->watch(f);
+    rowKeys = new CrystalRowKeys(crystals, findChild<CrystalListArea*>(), this);
     openPlotWindows();
     styleTrail(avgCrossTrail, QColor(200, 0, 200));
     styleTrail(imagePointTrail, QColor(0, 160, 200));
@@ -110,6 +117,7 @@ void Body::takeForm()
     MPos = form.MPos;
     MeasLength = form.MeasLength;
     Coverage = form.Coverage;
+    NoBraggAngle = form.NoBraggAngle;
     ShowGraph = form.ShowGraph;
     ResetCPs = form.ResetCPs;
     SquareG = form.SquareG;
@@ -118,7 +126,24 @@ void Body::takeForm()
     Load = form.Load;
     Comment = form.Comment;
     Comment->setMaxLength(LayoutState::kCommentMaxLength);
-    CL->addWidget(ACrystal::createHeader(), 0, 0);
+    const struct {
+        QPushButton* button;
+        const char* tip;
+    } buttonTips[] = {
+        {ShowGraph, QT_TR_NOOP("Shows the five plot windows in front, none minimised.")},
+        {ResetCPs, QT_TR_NOOP("Starts the trails of the focus and of the imaging point anew from where they are.")},
+        {SquareG, QT_TR_NOOP("Gives every plot window the same scale across and up.")},
+        {ScaleReset, QT_TR_NOOP("Shows every plot window's own view of the whole scene again.")},
+        {Save, QT_TR_NOOP("Saves the layout to its file, or asks for one (Ctrl+S).")},
+        {Load, QT_TR_NOOP("Loads a layout file (Ctrl+O).")},
+    };
+    for (const auto& b : buttonTips)
+        b.button->setToolTip(tr(b.tip));
+    // The column titles stay above the scrolling rows, inset as the rows are.
+    ACrystal* header = ACrystal::createHeader();
+    const QMargins inset = CLBase->layout()->contentsMargins();
+    header->setContentsMargins(inset.left(), 0, inset.right(), 0);
+    form.CLScroll->setHeader(header);
     // The list scrolls to the field that Tab reaches; the area itself is
     // no stop.
     form.CLScroll->setFocusPolicy(Qt::NoFocus);
@@ -127,6 +152,8 @@ void Body::takeForm()
 
 void Body::openPlotWindows()
 {
+    // The name the plots' export gives its picture.
+    graphWindow.setWindowTitle(tr("Graph"));
     graphWindow.show();
     const struct {
         DispABase* window;
@@ -337,10 +364,13 @@ ArrangementParams Body::buildLayout()
 
     ParamFields fields = CA->fields();
     const ArrangementParams p = fields.built(crystalList.spacing());
-    // The count field shows the number that is actually built.
-    if (fields.num != CA->Num->text())
-        CA->showCrystalCount(p.count);
     const QList<CrystalRow> rows = Arrangement::rows(p);
+    // A count out of range shows the number that is actually built (a
+    // text that is no number stays, marked as read as 0).
+    const int asked = ParamFields::count(CA->Num->text());
+    const bool outOfRange = asked < 1 || asked > Arrangement::kMaxCrystals;
+    if (outOfRange && ParamFields::readsAsCount(CA->Num->text()))
+        CA->showCrystalCount(static_cast<int>(rows.size()));
     LongWork work(this, tr("Building %n crystal(s)…", nullptr, static_cast<int>(rows.size())), 2 * rows.size());
     const LongWorkInProgress inProgress(longWork, &work);
     showCrystals(rows);
@@ -375,6 +405,9 @@ void Body::showCrystals(const QList<CrystalRow>& rows)
         }
         auto* c = new ACrystal(&crystalList, i);
         connect(c, SIGNAL(edited(ACrystal*)), this, SLOT(crystalEdited(ACrystal*)));
+        for (QLineEdit* f : c->editableFields())
+            undoKeys->watch(f);
+        rowKeys->watch(c);
         crystals.append(c);
     }
 }
@@ -545,6 +578,7 @@ void Body::redraw(int changed, bool addTrailPoint)
     }
     traceCrossPoints(changed, addTrailPoint);
     updateCoverage(changed);
+    showNoBraggAngle();
     fitViews(changed);
     updates();
     if (changed < 0)
@@ -565,9 +599,7 @@ void Body::traceCrossPoints(int changed, bool addTrailPoint)
     const Point avgCentre = centrePoints.centre();
     Point imagePoint(2 * avgCross.x - avgCentre.x, 2 * avgCross.y - avgCentre.y);
     avgCross = Point(avgCross.x, avgCross.y);
-    QString label = QStringLiteral("%1-%2[eV]")
-                        .arg(crystalList.row(0).text(CrystalRow::Energy).toDouble())
-                        .arg(crystalList.row(crystalList.size() - 1).text(CrystalRow::Energy).toDouble());
+    QString label = trailLabel();
     // Points in a row share one label string while it stays the same.
     if (!avgCrossTrail.points.isEmpty() && avgCrossTrail.points.last().label == label)
         label = avgCrossTrail.points.last().label;
@@ -575,6 +607,29 @@ void Body::traceCrossPoints(int changed, bool addTrailPoint)
     imagePoint.label = label;
     avgCrossTrail.add(avgCross);
     imagePointTrail.add(imagePoint);
+}
+
+QString Body::trailLabel() const
+{
+    // A crystal without a Bragg angle reflects no energy to name.
+    qsizetype first = 0;
+    qsizetype last = crystalList.size() - 1;
+    while (first <= last && !crystalList.row(first).hasBraggAngle())
+        ++first;
+    while (last > first && !crystalList.row(last).hasBraggAngle())
+        --last;
+    if (first > last)
+        return QStringLiteral("–[eV]");
+    return QStringLiteral("%1-%2[eV]")
+        .arg(crystalList.row(first).text(CrystalRow::Energy).toDouble())
+        .arg(crystalList.row(last).text(CrystalRow::Energy).toDouble());
+}
+
+void Body::showNoBraggAngle()
+{
+    const qsizetype n = crystalList.withoutBraggAngle();
+    setTextIfChanged(NoBraggAngle, n == 0 ? QString()
+                                          : tr("Crystals with no Bragg angle: %1").arg(n));
 }
 
 void Body::fitViews(int changed)

@@ -76,6 +76,8 @@ public:
     QLabel* MPos = nullptr;
     QLabel* MeasLength = nullptr;
     QLabel* Coverage = nullptr;
+    // How many crystals have no Bragg angle, empty when every one has one.
+    QLabel* NoBraggAngle = nullptr;
     QPushButton* ShowGraph = nullptr;
     QPushButton* ResetCPs = nullptr;
     QPushButton* SquareG = nullptr;
@@ -173,6 +175,11 @@ private:
     // The energy coverage read-out and the coverage window's default view,
     // after a change of crystal `changed` (-1: of any).
     void updateCoverage(int changed);
+    // The count of crystals without a Bragg angle in its read-out.
+    void showNoBraggAngle();
+    // The energies of the first and last crystals that have a Bragg angle,
+    // as the trail points are labelled.
+    QString trailLabel() const;
     // The bars of the crystals' bands, and of the first one's harmonics.
     QList<CoveragePlot::Bar> coverageBars(bool withHarmonics) const;
     // The picture of the coverage window.
@@ -206,6 +213,10 @@ private:
     void restoreRow(qsizetype i, const CrystalRow& row) override;
     void restoreTrails() override;
 
+    // Ctrl+Z and Ctrl+Y in the fields: the design's undo and redo.
+    class FieldUndoKeys* undoKeys = nullptr;
+    // Up and Down in the crystal list: the same field of the next row.
+    class CrystalRowKeys* rowKeys = nullptr;
     CrossPointTracer tracer;
     int generation = 0;
     // The windows came back where they were left; else they are tiled

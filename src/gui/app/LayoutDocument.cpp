@@ -19,7 +19,7 @@
 LayoutDocument::LayoutDocument(QWidget* window, QUndoStack* stack, RecentFiles* recent)
     : QObject(window), window(window), stack(stack), recent(recent)
 {
-    const QStringList filters{QStringLiteral("Configuration File (*.cfg)"), QStringLiteral("Any File (* *.*)")};
+    const QStringList filters{tr("Configuration File (*.cfg)"), tr("Any File (* *.*)")};
     for (QFileDialog* dialog : {&saveDialog, &loadDialog}) {
         dialog->setDirectory(QDir::currentPath());
         dialog->setNameFilters(filters);

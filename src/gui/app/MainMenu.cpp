@@ -49,7 +49,8 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
     saveAction = fileMenu->addAction(tr("&Save"));
     saveAction->setShortcut(QKeySequence::Save);
     saveAsAction = fileMenu->addAction(tr("Save &As…"));
-    saveAsAction->setShortcut(QKeySequence::SaveAs);
+    // Not every platform has a key for Save As: the one most programs use.
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     fileMenu->addSeparator();
     exportPlotsAction = fileMenu->addAction(tr("Export &Plots…"));
     exportTableAction = fileMenu->addAction(tr("Export Crystal &Table…"));

@@ -2,6 +2,7 @@
 
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
+#include "model/arrangement/Arrangement.h"
 #include "model/optics/CrystalList.h"
 #include "model/optics/FieldFormat.h"
 #include "model/physics/PhysicsText.h"
@@ -46,9 +47,16 @@ void ACrystal::setUpForm()
     Ui_ACrystal form;
     form.setupUi(this);
     No = form.No;
+    // Room for the largest crystal number, so that the fields of every row
+    // stand in the same columns (a wider number would push its row right).
+    const QString widest(QString::number(Arrangement::kMaxCrystals).size(), QLatin1Char('0'));
+    No->setFixedWidth(No->fontMetrics().horizontalAdvance(widest) + 2 * No->margin() + std::max(0, No->indent()) + 4);
     for (const Column& c : kColumns) {
         QLineEdit* f = form.*c.formField;
         this->*c.field = f;
+        // Wide enough for its title in the header, in every row alike.
+        const int title = f->fontMetrics().horizontalAdvance(tr(c.title)) + 2 * f->fontMetrics().averageCharWidth();
+        f->setMinimumWidth(std::max(f->minimumWidth(), title));
         if (c.handler) {
             connect(f, SIGNAL(editingFinished()), this, c.handler);
         } else {
@@ -59,6 +67,7 @@ void ACrystal::setUpForm()
             f->setFocusPolicy(Qt::ClickFocus);
         }
     }
+    InBeamC->setToolTip(inBeamCToolTip());
 }
 
 QLineEdit* ACrystal::field(CrystalRow::Field f) const
@@ -100,7 +109,7 @@ void ACrystal::showTexts()
         No->setText(number);
     for (int i = 0; i < CrystalRow::FieldCount; ++i) {
         const auto f = static_cast<CrystalRow::Field>(i);
-        setTextIfChanged(field(f), row.text(f));
+        setTextIfChanged(field(f), row.shownText(f));
     }
     // What the crystal reflects at its energy: its band, and the higher
     // orders that the same angle lets through.
@@ -109,9 +118,23 @@ void ACrystal::showTexts()
     const QString band = PhysicsText::bandwidthToolTip(physics);
     if (Bandwidth->toolTip() != band)
         Bandwidth->setToolTip(band);
+    if (!row.hasBraggAngle()) {
+        // The angle is a placeholder: say what the spacing can reflect.
+        FieldColour::setBackground(Energy, FieldColour::noBraggAngle());
+        FieldColour::setToolTip(Energy, tr("No Bragg angle: with d = %1 Å no energy below %2 eV is reflected.")
+                                            .arg(FieldFormat::general6(row.textD),
+                                                 FieldFormat::fixed("%.4f", row.lowestEnergy())));
+        return;
+    }
+    FieldColour::setBackground(Energy, QColor());
     const Reflections::Reflection* reflection = list->reflection();
     FieldColour::setToolTip(Energy, reflection ? Reflections::harmonicsText(*reflection, list->energy(crystal))
                                                : QString());
+}
+
+QString ACrystal::inBeamCToolTip()
+{
+    return tr("The height at which the incident beam meets the crystal's centre.");
 }
 
 ACrystal* ACrystal::createHeader()
@@ -131,6 +154,7 @@ ACrystal* ACrystal::createHeader()
         f->disconnect(header);
         f->setToolTip(QString());
     }
+    header->InBeamC->setToolTip(inBeamCToolTip());
     return header;
 }
 
@@ -144,16 +168,23 @@ void ACrystal::commit(std::initializer_list<CrystalRow::Field> fields)
     const CrystalRow& shown = list->row(crystal);
     bool typed = false;
     for (CrystalRow::Field f : fields)
-        typed = typed || field(f)->text() != shown.text(f);
-    if (!typed)
+        typed = typed || field(f)->text() != shown.shownText(f);
+    if (!typed) {
+        // Typing that led back to the shown text is done with as well.
+        for (CrystalRow::Field f : fields)
+            CommittedField::settle(field(f));
         return;
+    }
     for (CrystalRow::Field f : fields)
         FieldColour::markReading(field(f), FieldFormat::readsAsNumber(field(f)->text()));
     bool changed = false;
     for (CrystalRow::Field f : fields)
         changed = list->edit(crystal, f, field(f)->text()) || changed;
-    if (!changed)
+    if (!changed) {
+        for (CrystalRow::Field f : fields)
+            CommittedField::settle(field(f));
         return;
+    }
     // The marks of unreadable numbers stay until the crystal is shown anew.
     showTexts();
     for (QLineEdit* f : editableFields())

@@ -40,6 +40,8 @@ public:
 
     // The header row of the crystal list: column titles, not inputs.
     static ACrystal* createHeader();
+    // What the In Beam C. column tells.
+    static QString inBeamCToolTip();
 
     // Sets a field's text only when it differs, so that an unchanged row
     // costs nothing.

@@ -15,6 +15,7 @@
 
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
+#include "model/arrangement/Arrangement.h"
 #include "model/optics/FieldFormat.h"
 #include "ui_CAlign.h"
 
@@ -85,6 +86,9 @@ CAlign::CAlign(QWidget* parent)
     // Styles the fields for type 3; nobody listens to newValue() yet.
     Type3->setChecked(true);
 
+    FieldColour::setToolTip(Num, tr("The number of crystals, from 1 to %1: a number outside is corrected "
+                                    "to the number built.")
+                                     .arg(Arrangement::kMaxCrystals));
     applied = fields();
     for (const TextField& f : kTextFields)
         connect(this->*f.field, SIGNAL(editingFinished()), this, SLOT(fieldEdited()));
@@ -98,8 +102,12 @@ void CAlign::fieldEdited()
     // by hand.
     for (const TextField& f : kTextFields)
         CommittedField::takeLocaleDecimal(this->*f.field);
-    if (fields() == applied)
+    if (fields() == applied) {
+        // Typing that led back to the applied text is done with as well.
+        for (const TextField& f : kTextFields)
+            CommittedField::settle(this->*f.field);
         return;
+    }
     announce();
 }
 

@@ -19,6 +19,8 @@ inline QColor used() { return QColor(255, 255, 255); }
 inline QColor unused() { return QColor(240, 240, 240); }
 // An index field whose reflection the crystal's structure forbids or weakens.
 inline QColor hint() { return QColor(255, 214, 170); }
+// A crystal's energy that no Bragg angle reflects.
+inline QColor noBraggAngle() { return QColor(255, 190, 190); }
 // A field whose text is no number (and counts as 0).
 inline QColor unreadable() { return QColor(255, 190, 190); }
 

@@ -43,6 +43,8 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
     Spacing->setReadOnly(true);
     Spacing->setFocusPolicy(Qt::ClickFocus);
     FieldColour::setBackground(Spacing, FieldColour::readOut());
+    FieldColour::setToolTip(Spacing, tr("The spacing d of the reflecting planes (h k l), in Å, from the crystal's "
+                                        "cell: a / √(h² + k² + l²) for a cubic one."));
     applied = fields();
     connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
     for (const TextField& f : kTextFields)
@@ -115,8 +117,12 @@ void MCrystal::calcSpacing()
     // Fields left as the spacing was computed from them change nothing.
     for (const TextField& f : kTextFields)
         CommittedField::takeLocaleDecimal(this->*f.field);
-    if (fields() == applied)
+    if (fields() == applied) {
+        // Typing that led back to the applied text is done with as well.
+        for (const TextField& f : kTextFields)
+            CommittedField::settle(this->*f.field);
         return;
+    }
     LatticeFields f = fields();
     f.calcSpacing();
     showSpacing(f);

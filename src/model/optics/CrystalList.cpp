@@ -23,6 +23,14 @@ double CrystalList::energy(qsizetype i) const
     return braggEnergy(r.surface.angleDeg, r.textD);
 }
 
+qsizetype CrystalList::withoutBraggAngle() const
+{
+    qsizetype n = 0;
+    for (const auto& e : entries)
+        n += e->row.hasBraggAngle() ? 0 : 1;
+    return n;
+}
+
 QColor CrystalList::colour(qsizetype i) const
 {
     const double red = 255.0 / static_cast<double>(size()) * static_cast<double>(i);

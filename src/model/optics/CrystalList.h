@@ -41,6 +41,8 @@ public:
     const Physics::Figures& figures(qsizetype i) const { return entries[static_cast<size_t>(i)]->figures; }
     // The energy crystal i reflects, with the spacing its Energy field shows.
     double energy(qsizetype i) const;
+    // How many crystals have no Bragg angle (see CrystalRow::hasBraggAngle).
+    qsizetype withoutBraggAngle() const;
     // The colour of crystal i's beams.
     QColor colour(qsizetype i) const;
 

@@ -52,6 +52,24 @@ QString CrystalRow::text(Field f) const
     return derivedText(f, surface, textD);
 }
 
+QString CrystalRow::shownText(Field f) const
+{
+    if (f == Energy && !hasBraggAngle())
+        return QStringLiteral("–");
+    return text(f);
+}
+
+bool CrystalRow::hasBraggAngle() const
+{
+    // An infinite energy (angle 0) is still the reading of the angle.
+    return braggEnergy(surface.angleDeg, textD) > 0;
+}
+
+double CrystalRow::lowestEnergy() const
+{
+    return Optics::hc / (2 * textD);
+}
+
 void CrystalRow::show(Field f, const QString& shown)
 {
     // A text that is the derived one is no text of the field's own.

@@ -25,8 +25,18 @@ struct CrystalRow {
     // The row of a crystal model whose fields were just refreshed with d.
     static CrystalRow of(const CrystalOptics& optics, double d);
 
-    // The text a field shows.
+    // The text of a field as the layout file keeps it.
     QString text(Field f) const;
+    // The text the field shows: the same, except that the Energy field of a
+    // crystal with no Bragg angle shows "–" rather than the negative energy
+    // of its placeholder angle (-1 degree, or a negative angle).
+    QString shownText(Field f) const;
+    // Whether the crystal's angle reflects an energy at all: one whose sine
+    // is not positive gives none (the energy it stands for is negative).
+    bool hasBraggAngle() const;
+    // The lowest energy that the row's spacing reflects, hc / 2d (at 90
+    // degrees); below it Bragg's law has no angle.
+    double lowestEnergy() const;
     // The text a field shows when derived from this surface with spacing d.
     static QString derivedText(Field f, const Line& surface, double d);
     // The field's printf format.

@@ -71,6 +71,19 @@ private Q_SLOTS:
         dialog.close();
     }
 
+    // Save As has Ctrl+Shift+S, pressed in the field that has the focus,
+    // also where the platform gives Save As no key of its own.
+    void saveAsHasCtrlShiftS()
+    {
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowActive(&body));
+        body.crystals[1]->Energy->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(body.document->saveDialog.isVisible());
+        body.document->saveDialog.close();
+    }
+
     void quitClosesEveryWindow()
     {
         Body body;

@@ -2,11 +2,14 @@
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <cmath>
 
 #include "gui/app/LanguageChoice.h"
+#include "model/config/LayoutFileIO.h"
 #include "model/optics/Units.h"
+#include "gui/app/CrystalListArea.h"
 #include "support/GuiSupport.h"
 
 // Start-up: the language chosen by the command line, the built-in catalogue,
@@ -155,10 +158,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("japanese");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("header");
-        QTest::newRow("en") << false << QStringList{"Crystals", "Focus Point", "Imaging Point", "Energy Coverage"}
+        QTest::newRow("en") << false << QStringList{"Crystals", "Focus Point", "Imaging Point", "Energy Coverage", "Graph"}
                             << QStringList{"Pos. X", "Pos. Y", "Angle [deg]", "Energy[eV]", "Length", "In Beam C.",
                                            "Beam W.", "Bandwidth [eV]"};
-        QTest::newRow("ja") << true << QStringList{"結晶周辺", "焦点周辺", "結像面周辺", "エネルギー範囲"}
+        QTest::newRow("ja") << true << QStringList{"結晶周辺", "焦点周辺", "結像面周辺", "エネルギー範囲", "グラフ"}
                             << QStringList{"位置(X)", "位置(Y)", "角度[deg]", "エネルギー[eV]", "長さ", "入射高",
                                            "ビーム幅", "帯域幅 [eV]"};
     }
@@ -177,12 +180,52 @@ private Q_SLOTS:
             QCOMPARE(body.focusWindow.windowTitle(), titles[1]);
             QCOMPARE(body.imagingWindow.windowTitle(), titles[2]);
             QCOMPARE(body.coverageWindow.windowTitle(), titles[3]);
-            auto* row = qobject_cast<ACrystal*>(body.CL->itemAtPosition(0, 0)->widget());
+            QCOMPARE(body.graphWindow.windowTitle(), titles[4]);
+            auto* row = qobject_cast<ACrystal*>(body.findChild<CrystalListArea*>()->header());
             QVERIFY(row);
             const QStringList shown{row->X->text(), row->Y->text(), row->Deg->text(), row->Energy->text(),
                                     row->Length->text(), row->InBeamC->text(), row->BeamW->text(),
                                     row->Bandwidth->text()};
             QCOMPARE(shown, header);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    // The load's messages and the Open dialog's filters in the language of
+    // the interface, their English source texts as they were.
+    void fileTextsInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("filters");
+        QTest::newRow("en") << false << "Can't open \"%1\" to load: " << "Can't open \"%1\" to load: not a regular file"
+                            << QStringList{"Configuration File (*.cfg)", "Any File (* *.*)"};
+        QTest::newRow("ja") << true << "「%1」を開いて読み込めません: " << "「%1」を開いて読み込めません: 通常のファイルではありません"
+                            << QStringList{"設定ファイル (*.cfg)", "全てのファイル (* *.*)"};
+    }
+    void fileTextsInTheInterfaceLanguage()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, missing);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, filters);
+        QTranslator translator;
+        if (japanese)
+            QVERIFY(translator.load(QStringLiteral(":kirondel_ja_JP")));
+        QCoreApplication::installTranslator(&translator);
+        QTemporaryDir dir;
+        QByteArray bytes;
+        QString error;
+        const QString gone = dir.filePath(QStringLiteral("gone.cfg"));
+        QVERIFY(!LayoutFileIO::read(gone, bytes, error));
+        QVERIFY2(error.startsWith(missing.arg(gone)), qPrintable(error));
+        QVERIFY(!LayoutFileIO::read(dir.path(), bytes, error));
+        QCOMPARE(error, folder.arg(dir.path()));
+        {
+            Body body;
+            QCOMPARE(body.document->loadDialog.nameFilters(), filters);
+            QCOMPARE(body.document->saveDialog.nameFilters(), filters);
         }
         QCoreApplication::removeTranslator(&translator);
     }
@@ -213,7 +256,8 @@ private Q_SLOTS:
         QCOMPARE(grid("gridLayout_4")->itemAtPosition(1, 8)->widget(), static_cast<QWidget*>(body.Load));
         QVERIFY(!grid("gridLayout_4")->itemAtPosition(1, 5));
         QCOMPARE(grid("gridLayout_5")->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));
-        QCOMPARE(body.findChild<QFrame*>(QStringLiteral("frame"))->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+        // The panels' frame takes the height a taller window has, for the list.
+        QCOMPARE(body.findChild<QFrame*>(QStringLiteral("frame"))->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
         const QList<QAction*> menus = body.menuBar()->actions();
         QCOMPARE(menus.size(), 3);
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
@@ -243,7 +287,7 @@ private Q_SLOTS:
             QCOMPARE(w.window->realC, w.window->realC0);
             QVERIFY(w.window->realC != QRectF(-10, -10, 20, 20));
         }
-        QVERIFY(body.graphWindow.windowTitle().isEmpty());
+        QCOMPARE(body.graphWindow.windowTitle(), QStringLiteral("Graph"));
 
         const struct {
             const Points* trail;

@@ -175,6 +175,90 @@ private Q_SLOTS:
         QVERIFY(messageBoxes().isEmpty());
     }
 
+    // Keys pressed in the focused field, as a user presses them: after
+    // Return the field holds no typing of its own, and Ctrl+Z, Ctrl+Shift+Z
+    // and Ctrl+Y step the design; typing not yet applied is reverted first.
+    void keysInTheFocusedFieldStepTheDesign_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("crystal energy") << "K" << "Energy" << "7950.5";
+        QTest::newRow("crystal position") << "K" << "X" << "6.25";
+        QTest::newRow("start energy") << "CA" << "StartE" << "9000";
+        QTest::newRow("index") << "MC" << "IndexH" << "3";
+        QTest::newRow("comment") << "Body" << "Comment" << "a note";
+    }
+    void keysInTheFocusedFieldStepTheDesign()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        auto body = makeBody(layout(3, "6"));
+        body->show();
+        body->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(body.get()));
+        QObject* parent = panel == QLatin1String("CA")   ? static_cast<QObject*>(body->CA)
+                          : panel == QLatin1String("MC") ? static_cast<QObject*>(body->MC)
+                          : panel == QLatin1String("K")  ? static_cast<QObject*>(body->crystals[2])
+                                                         : body.get();
+        auto* edit = parent->findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        const Seen before = seen(*body);
+        const QString shown = edit->text();
+        const auto press = [](QKeyCombination key) {
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        };
+        const QKeyCombination ctrlZ(Qt::ControlModifier, Qt::Key_Z);
+        const QKeyCombination ctrlShiftZ(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+        const QKeyCombination ctrlY(Qt::ControlModifier, Qt::Key_Y);
+
+        // Typed and applied with Return: the focus stays in the field.
+        edit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), edit);
+        edit->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        const Seen after = seen(*body);
+        QVERIFY(!(after == before));
+
+        press(ctrlZ);
+        QVERIFY2(seen(*body) == before, qPrintable(firstDifference(seen(*body), before)));
+        QCOMPARE(edit->text(), shown);
+        press(ctrlShiftZ);
+        QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
+        press(ctrlZ);
+        press(ctrlY);
+        QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
+
+        // Typing not applied yet: the first Ctrl+Z takes the typing back and
+        // leaves the design; redo keys stay with the field while it types.
+        const QString applied = edit->text();
+        const int steps = body->history->stack.index();
+        edit->end(false);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(edit->text(), applied + QLatin1Char('7'));
+        press(ctrlShiftZ);
+        QCOMPARE(body->history->stack.index(), steps);
+        press(ctrlZ);
+        QCOMPARE(edit->text(), applied);
+        QCOMPARE(body->history->stack.index(), steps);
+        QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
+        // The typing is gone: the next Ctrl+Z is the design's.
+        press(ctrlZ);
+        QVERIFY2(seen(*body) == before, qPrintable(firstDifference(seen(*body), before)));
+
+        // A visit that typed the shown text again leaves nothing to revert.
+        press(ctrlY);
+        edit->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), edit->text());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(body->history->stack.index(), steps);
+        press(ctrlZ);
+        QVERIFY2(seen(*body) == before, qPrintable(firstDifference(seen(*body), before)));
+    }
+
     // A copy of the current layout edited by hand in its crystal lines
     // alone: the lattice and setup fields load as they stand, and the load
     // is still one step that undo takes back whole.

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void readOutsIgnoreTyping_data();
     void readOutsIgnoreTyping();
     void reflectedCentreAt45PointsUp();
+    void anEnergyWithNoBraggAngleIsFlagged_data();
+    void anEnergyWithNoBraggAngleIsFlagged();
 
     void headerShowsTitles();
     void headerIgnoresTyping_data();
@@ -166,7 +168,7 @@ void TstACrystal::constructedFields_data()
     // The -1 degree of an unreachable energy, as the arrangement passes it.
     QTest::newRow("minus one degree")
         << -1.0 << 0.0 << 0.0 << 10.0
-        << QStringList{"    0.00000", "    0.00000", "  -1.000000", "-113284.4296", "  10.00000", "    0.00000",
+        << QStringList{"    0.00000", "    0.00000", "  -1.000000", "–", "  10.00000", "    0.00000",
                        "   -0.17452"}
         << "-4.99924, 0.08726";
 }
@@ -205,17 +207,17 @@ void TstACrystal::editFields_data()
         << "95.15510, -1.23568";
     QTest::newRow("energy below the cut-off gives -1 degree")
         << "Energy" << "1000"
-        << QStringList{"  100.15433", "   -1.32294", "  -1.000000", "-113284.4296", "  10.00000", "   -1.32294",
+        << QStringList{"  100.15433", "   -1.32294", "  -1.000000", "–", "  10.00000", "   -1.32294",
                        "   -0.17452"}
         << "95.15510, -1.23568";
     QTest::newRow("empty energy reads as 0, unreachable")
         << "Energy" << ""
-        << QStringList{"  100.15433", "   -1.32294", "  -1.000000", "-113284.4296", "  10.00000", "   -1.32294",
+        << QStringList{"  100.15433", "   -1.32294", "  -1.000000", "–", "  10.00000", "   -1.32294",
                        "   -0.17452"}
         << "95.15510, -1.23568";
     QTest::newRow("negative energy gives a negative angle")
         << "Energy" << "-8000"
-        << QStringList{"  100.00000", "   -2.47136", " -14.308084", "-8000.0000", "  10.00000", "   -2.47136",
+        << QStringList{"  100.00000", "   -2.47136", " -14.308084", "–", "  10.00000", "   -2.47136",
                        "   -2.47136"}
         << "95.15510, -1.23568";
     QTest::newRow("angle 20 turns about the front end")
@@ -400,6 +402,55 @@ void TstACrystal::readOutsIgnoreTyping()
     GuiSupport::typeInto(c->get(), "Length", QStringLiteral("10"));
     QCOMPARE(fieldTexts(*c->panel), before);
     QCOMPARE(spy.count(), 1);
+}
+
+void TstACrystal::anEnergyWithNoBraggAngleIsFlagged_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    // Below the cut-off hc / 2d = 1977.0859 eV: the -1 degree.
+    QTest::newRow("15.5 eV") << "15.5" << "-113284.4296";
+    QTest::newRow("just below the cut-off") << "1977.08" << "-113284.4296";
+    // A negative energy has a negative angle, which reflects nothing either.
+    QTest::newRow("negative") << "-8000" << "-8000.0000";
+}
+
+void TstACrystal::anEnergyWithNoBraggAngleIsFlagged()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    auto c = exampleCrystal();
+    ACrystal* panel = c->get();
+    const QColor normal = FieldColour::background(panel->Energy);
+    QVERIFY(normal != FieldColour::noBraggAngle());
+    QVERIFY(c->list.row(0).hasBraggAngle());
+    GuiSupport::typeInto(panel, "Energy", typed);
+
+    // The field names no energy, turns red and says what d can reflect; the
+    // row keeps the figures a layout file has always carried.
+    QCOMPARE(panel->Energy->text(), QStringLiteral("–"));
+    QCOMPARE(FieldColour::background(panel->Energy), FieldColour::noBraggAngle());
+    QCOMPARE(panel->Energy->toolTip(),
+             QStringLiteral("No Bragg angle: with d = 3.13553 Å no energy below 1977.0859 eV is reflected."));
+    QCOMPARE(c->list.row(0).text(CrystalRow::Energy), saved);
+    QVERIFY(!c->list.row(0).hasBraggAngle());
+    QCOMPARE(c->list.withoutBraggAngle(), qsizetype(1));
+
+    // A visit with Return leaves the crystal as it is.
+    const CrystalRow before = c->list.row(0);
+    QSignalSpy spy(panel, SIGNAL(updated()));
+    panel->Energy->setFocus();
+    QTest::keyClick(panel->Energy, Qt::Key_Return);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(c->list.row(0) == before);
+
+    // Just above the cut-off the crystal reflects again (near 90 degrees).
+    GuiSupport::typeInto(panel, "Energy", QStringLiteral("1977.09"));
+    QVERIFY(c->list.row(0).hasBraggAngle());
+    QCOMPARE(panel->Energy->text(), QStringLiteral(" 1977.0900"));
+    QCOMPARE(FieldColour::background(panel->Energy), normal);
+    QVERIFY(!panel->Energy->toolTip().contains(QStringLiteral("Bragg")));
+    QCOMPARE(c->list.withoutBraggAngle(), qsizetype(0));
 }
 
 void TstACrystal::reflectedCentreAt45PointsUp()

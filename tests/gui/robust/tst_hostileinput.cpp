@@ -339,7 +339,7 @@ private Q_SLOTS:
         QTest::newRow("energies crossing the cut-off") << QStringList{"C.StartE=2050", "C.DE=-20"}
                                                        << QStringList{"K0.Deg=  74.668158", "K9.Deg=  -1.000000"};
         QTest::newRow("one crystal below the cut-off") << QStringList{"K0.Energy=1000"}
-                                                       << QStringList{"K0.Deg=  -1.000000", "K0.Energy=-113281.9006"};
+                                                       << QStringList{"K0.Deg=  -1.000000", "K0.Energy=–"};
         QTest::newRow("one crystal at angle 0") << QStringList{"K0.Deg=0"} << QStringList{"K0.Energy=       inf"};
         QTest::newRow("no crystals at all") << QStringList{"C.Type=6", "C.Num=0"} << QStringList{"C.Num=0"};
         QTest::newRow("a count above the cap") << QStringList{"C.Num=1001"} << QStringList{"C.Num=1000"};
