@@ -4,6 +4,10 @@
 <context>
     <name>ACrystal</name>
     <message>
+        <source>This figure cannot be computed: it is infinite or not a number.</source>
+        <translation>この値は計算できません: 無限大か数値ではありません。</translation>
+    </message>
+    <message>
         <source>1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -436,6 +440,10 @@ Last line read: %2</source>
 </context>
 <context>
     <name>MCrystal</name>
+    <message>
+        <source>The spacing cannot be computed from these indices and this lattice constant: it is infinite or not a number.</source>
+        <translation>この面指数と格子定数からは面間隔を計算できません: 無限大か数値ではありません。</translation>
+    </message>
     <message>
         <source>1</source>
         <translation type="unfinished"></translation>

@@ -110,6 +110,8 @@ void ACrystal::showTexts()
     for (int i = 0; i < CrystalRow::FieldCount; ++i) {
         const auto f = static_cast<CrystalRow::Field>(i);
         setTextIfChanged(field(f), row.shownText(f));
+        if (f != CrystalRow::Energy)
+            flagUncomputable(f, !row.computable(f));
     }
     // What the crystal reflects at its energy: its band, and the higher
     // orders that the same angle lets through.
@@ -118,6 +120,12 @@ void ACrystal::showTexts()
     const QString band = PhysicsText::bandwidthToolTip(physics);
     if (Bandwidth->toolTip() != band)
         Bandwidth->setToolTip(band);
+    if (!row.computable(CrystalRow::Energy)) {
+        // The angle 0 reflects no finite energy.
+        FieldColour::setBackground(Energy, FieldColour::noBraggAngle());
+        FieldColour::setToolTip(Energy, uncomputableToolTip());
+        return;
+    }
     if (!row.hasBraggAngle()) {
         // The angle is a placeholder: say what the spacing can reflect.
         FieldColour::setBackground(Energy, FieldColour::noBraggAngle());
@@ -130,6 +138,25 @@ void ACrystal::showTexts()
     const Reflections::Reflection* reflection = list->reflection();
     FieldColour::setToolTip(Energy, reflection ? Reflections::harmonicsText(*reflection, list->energy(crystal))
                                                : QString());
+}
+
+void ACrystal::flagUncomputable(CrystalRow::Field f, bool flagged)
+{
+    const unsigned bit = 1u << f;
+    if (((uncomputable & bit) != 0) == flagged)
+        return;
+    uncomputable ^= bit;
+    QLineEdit* shown = field(f);
+    const bool readOut = f == CrystalRow::InBeamC || f == CrystalRow::BeamW;
+    const QColor role = readOut ? FieldColour::readOut() : QColor();
+    FieldColour::setBackground(shown, flagged ? FieldColour::noBraggAngle() : role);
+    const QString own = f == CrystalRow::InBeamC ? inBeamCToolTip() : QString();
+    FieldColour::setToolTip(shown, flagged ? uncomputableToolTip() : own);
+}
+
+QString ACrystal::uncomputableToolTip()
+{
+    return tr("This figure cannot be computed: it is infinite or not a number.");
 }
 
 QString ACrystal::inBeamCToolTip()
@@ -177,9 +204,13 @@ void ACrystal::commit(std::initializer_list<CrystalRow::Field> fields)
     }
     for (CrystalRow::Field f : fields)
         FieldColour::markReading(field(f), FieldFormat::readsAsNumber(field(f)->text()));
+    // Only what differs from what the field shows is handed on: a "–" left
+    // in the other coordinate of a position is no value typed.
     bool changed = false;
-    for (CrystalRow::Field f : fields)
-        changed = list->edit(crystal, f, field(f)->text()) || changed;
+    for (CrystalRow::Field f : fields) {
+        if (field(f)->text() != list->row(crystal).shownText(f))
+            changed = list->edit(crystal, f, field(f)->text()) || changed;
+    }
     if (!changed) {
         for (CrystalRow::Field f : fields)
             CommittedField::settle(field(f));

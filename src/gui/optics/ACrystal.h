@@ -75,9 +75,15 @@ private:
     void setUpForm();
     // The row's texts, read-outs and tooltips, marks left as they are.
     void showTexts();
+    // A field whose figure cannot be computed shows "–" in red, with a
+    // tooltip that says why; otherwise its role's colour.
+    void flagUncomputable(CrystalRow::Field f, bool flagged);
+    static QString uncomputableToolTip();
     // Hands the fields' texts to the list; a position is one edit of X and Y.
     void commit(std::initializer_list<CrystalRow::Field> fields);
 
     CrystalList* list = nullptr;
     qsizetype crystal = -1;
+    // The fields flagged as not computable, one bit per CrystalRow::Field.
+    unsigned uncomputable = 0;
 };

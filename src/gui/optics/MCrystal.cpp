@@ -1,6 +1,7 @@
 #include "gui/optics/MCrystal.h"
 
 #include <QSignalBlocker>
+#include <cmath>
 
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
@@ -37,14 +38,11 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
 
     for (const CrystalPresets::Preset& preset : CrystalPresets::all())
         SelCrystal->addItem(preset.name, preset.latticeConstant);
-    SelCrystal->setCurrentIndex(0);
-    crystalSelected();
     // The spacing follows from the fields above it: shown, not typed.
     Spacing->setReadOnly(true);
     Spacing->setFocusPolicy(Qt::ClickFocus);
-    FieldColour::setBackground(Spacing, FieldColour::readOut());
-    FieldColour::setToolTip(Spacing, tr("The spacing d of the reflecting planes (h k l), in Å, from the crystal's "
-                                        "cell: a / √(h² + k² + l²) for a cubic one."));
+    SelCrystal->setCurrentIndex(0);
+    crystalSelected();
     applied = fields();
     connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
     for (const TextField& f : kTextFields)
@@ -62,7 +60,7 @@ QList<QWidget*> MCrystal::tabOrder() const
 
 double MCrystal::spacing() const
 {
-    return Spacing->text().toDouble();
+    return spacingText.toDouble();
 }
 
 LatticeFields MCrystal::fields() const
@@ -71,7 +69,7 @@ LatticeFields MCrystal::fields() const
     f.selected = SelCrystal->currentIndex();
     for (const TextField& t : kTextFields)
         f.*t.text = (this->*t.field)->text();
-    f.spacing = Spacing->text();
+    f.spacing = spacingText;
     return f;
 }
 
@@ -97,8 +95,22 @@ void MCrystal::markUnreadable()
 void MCrystal::showSpacing(const LatticeFields& f)
 {
     latticeConstant = f.latticeC.toDouble();
-    Spacing->setText(f.spacing);
+    // The spacing as the file keeps it; the field shows "–" in red where it
+    // cannot be computed (indices 0 0 0 give an infinite spacing).
+    spacingText = f.spacing;
+    const bool computable = std::isfinite(f.spacingValue());
+    Spacing->setText(computable ? spacingText : QStringLiteral("–"));
+    FieldColour::setBackground(Spacing, computable ? FieldColour::readOut() : FieldColour::noBraggAngle());
+    FieldColour::setToolTip(Spacing, computable ? spacingToolTip()
+                                                : tr("The spacing cannot be computed from these indices and "
+                                                     "this lattice constant: it is infinite or not a number."));
     showReflectionHint();
+}
+
+QString MCrystal::spacingToolTip()
+{
+    return tr("The spacing d of the reflecting planes (h k l), in Å, from the crystal's "
+              "cell: a / √(h² + k² + l²) for a cubic one.");
 }
 
 void MCrystal::crystalSelected()

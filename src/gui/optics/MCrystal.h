@@ -52,6 +52,10 @@ private:
     // Marks the fields whose text is no number (read as 0).
     void markUnreadable();
 
+    static QString spacingToolTip();
+
     // The fields as the spacing in force was computed from them.
     LatticeFields applied;
+    // The spacing as computed and saved; the field may show "–" instead.
+    QString spacingText;
 };

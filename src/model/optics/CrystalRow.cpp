@@ -1,5 +1,6 @@
 #include "model/optics/CrystalRow.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "model/optics/CrystalOptics.h"
@@ -54,9 +55,26 @@ QString CrystalRow::text(Field f) const
 
 QString CrystalRow::shownText(Field f) const
 {
-    if (f == Energy && !hasBraggAngle())
+    if ((f == Energy && !hasBraggAngle()) || !computable(f))
         return QStringLiteral("–");
     return text(f);
+}
+
+bool CrystalRow::computable(Field f) const
+{
+    if ((f == InBeamC && inBeamC) || (f == BeamW && beamW))
+        return true;
+    const Line& s = surface;
+    switch (f) {
+    case X: return std::isfinite(CrystalSurface::centreX(s));
+    case Y: case InBeamC: return std::isfinite(CrystalSurface::centreY(s));
+    case Deg: return std::isfinite(s.angleDeg);
+    case Energy: return std::isfinite(braggEnergy(s.angleDeg, textD));
+    case Length: return std::isfinite(s.length);
+    case BeamW: return std::isfinite(CrystalSurface::beamWidth(s));
+    case FieldCount: break;
+    }
+    return true;
 }
 
 bool CrystalRow::hasBraggAngle() const

@@ -29,8 +29,13 @@ struct CrystalRow {
     QString text(Field f) const;
     // The text the field shows: the same, except that the Energy field of a
     // crystal with no Bragg angle shows "–" rather than the negative energy
-    // of its placeholder angle (-1 degree, or a negative angle).
+    // of its placeholder angle (-1 degree, or a negative angle), and a
+    // figure that cannot be computed (an infinity or not a number, as at
+    // the angle 0) shows "–" too. A file keeps the text().
     QString shownText(Field f) const;
+    // Whether the field's figure is a finite number (a text of the field's
+    // own always counts as one).
+    bool computable(Field f) const;
     // Whether the crystal's angle reflects an energy at all: one whose sine
     // is not positive gives none (the energy it stands for is negative).
     bool hasBraggAngle() const;

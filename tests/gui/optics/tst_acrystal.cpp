@@ -141,9 +141,9 @@ void TstACrystal::constructedFields_data()
                        "    2.47136"}
         << "95.15510, -1.23568";
     // A flat crystal reflects no energy: hc / 0.
-    QTest::newRow("angle 0 shows inf")
+    QTest::newRow("angle 0 shows a dash")
         << 0.0 << 0.0 << 0.0 << 10.0
-        << QStringList{"    0.00000", "    0.00000", "   0.000000", "       inf", "  10.00000", "    0.00000",
+        << QStringList{"    0.00000", "    0.00000", "   0.000000", "–", "  10.00000", "    0.00000",
                        "    0.00000"}
         << "-5.00000, 0.00000";
     QTest::newRow("45 degrees")
@@ -225,14 +225,14 @@ void TstACrystal::editFields_data()
         << QStringList{"   99.85356", "    0.47442", "  20.000000", " 5780.6125", "  10.00000", "    0.47442",
                        "    3.42020"}
         << "95.15510, -1.23568";
-    QTest::newRow("angle 0 shows inf")
+    QTest::newRow("angle 0 shows a dash")
         << "Deg" << "0"
-        << QStringList{"  100.15510", "   -1.23568", "   0.000000", "       inf", "  10.00000", "   -1.23568",
+        << QStringList{"  100.15510", "   -1.23568", "   0.000000", "–", "  10.00000", "   -1.23568",
                        "    0.00000"}
         << "95.15510, -1.23568";
     QTest::newRow("unreadable angle reads as 0")
         << "Deg" << "abc"
-        << QStringList{"  100.15510", "   -1.23568", "   0.000000", "       inf", "  10.00000", "   -1.23568",
+        << QStringList{"  100.15510", "   -1.23568", "   0.000000", "–", "  10.00000", "   -1.23568",
                        "    0.00000"}
         << "95.15510, -1.23568";
     QTest::newRow("x moves the centre")

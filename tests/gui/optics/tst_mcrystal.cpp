@@ -38,7 +38,7 @@ private Q_SLOTS:
         QTest::newRow("Ge 333") << 1 << "3" << "3" << "3" << "5.6579" << "1.08886";
         QTest::newRow("Ge 220") << 1 << "2" << "2" << "0" << "5.6579" << "2.00037";
         QTest::newRow("fractional index") << 0 << "0.5" << "0" << "0" << "5.43102" << "10.862";
-        QTest::newRow("unreadable indices") << 0 << "abc" << "0" << "0" << "5.43102" << "inf";
+        QTest::newRow("unreadable indices") << 0 << "abc" << "0" << "0" << "5.43102" << "–";
     }
     void spacingOfPresetAndIndices()
     {
@@ -55,7 +55,8 @@ private Q_SLOTS:
         typeInto(&panel, "IndexL", l);
         QCOMPARE(fieldText(&panel, "LatticeC"), lattice);
         QCOMPARE(fieldText(&panel, "Spacing"), spacing);
-        QCOMPARE(panel.spacing(), spacing.toDouble());
+        // The field shows "–" where the spacing is infinite, which stays in force.
+        QCOMPARE(panel.spacing(), spacing == QStringLiteral("–") ? qInf() : spacing.toDouble());
     }
 
     void aTypedLatticeConstantGivesItsOwnSpacing()

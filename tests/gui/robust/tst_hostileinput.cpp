@@ -316,7 +316,7 @@ private Q_SLOTS:
     }
 
     // Inputs whose figures are known: the indices 0 0 0 give an infinite
-    // spacing, at which every energy turns into the angle 0; an energy below
+    // spacing (shown as "–"), at which every energy turns into the angle 0; an energy below
     // the cut-off gives the angle -1 degree, shown with the (negative) energy
     // of that angle. Each edit is "panel.field=text" (panel M lattice, C
     // parameters, K0 the first crystal; "C.Type=n" clicks a type), each
@@ -326,11 +326,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("edits");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("indices 0 0 0") << QStringList{"M.IndexH=0", "M.IndexK=0", "M.IndexL=0"}
-                                       << QStringList{"M.Spacing=inf", "K*.Deg=   0.000000"};
+                                       << QStringList{"M.Spacing=–", "K*.Deg=   0.000000"};
         QTest::newRow("indices 0 0 0, type 1") << QStringList{"C.Type=1", "M.IndexH=0", "M.IndexK=0", "M.IndexL=0"}
-                                               << QStringList{"M.Spacing=inf", "K*.Deg=   0.000000"};
+                                               << QStringList{"M.Spacing=–", "K*.Deg=   0.000000"};
         QTest::newRow("indices 0 0 0, type 7") << QStringList{"C.Type=7", "M.IndexH=0", "M.IndexK=0", "M.IndexL=0"}
-                                               << QStringList{"M.Spacing=inf", "K0.Deg=   0.000000"};
+                                               << QStringList{"M.Spacing=–", "K0.Deg=   0.000000"};
         QTest::newRow("lattice constant 0") << QStringList{"M.LatticeC=0"} << QStringList{"M.Spacing=0", "K*.Deg=  -1.000000"};
         QTest::newRow("start energy below the cut-off") << QStringList{"C.StartE=1000"}
                                                         << QStringList{"K*.Deg=  -1.000000"};
@@ -340,7 +340,7 @@ private Q_SLOTS:
                                                        << QStringList{"K0.Deg=  74.668158", "K9.Deg=  -1.000000"};
         QTest::newRow("one crystal below the cut-off") << QStringList{"K0.Energy=1000"}
                                                        << QStringList{"K0.Deg=  -1.000000", "K0.Energy=–"};
-        QTest::newRow("one crystal at angle 0") << QStringList{"K0.Deg=0"} << QStringList{"K0.Energy=       inf"};
+        QTest::newRow("one crystal at angle 0") << QStringList{"K0.Deg=0"} << QStringList{"K0.Energy=–"};
         QTest::newRow("no crystals at all") << QStringList{"C.Type=6", "C.Num=0"} << QStringList{"C.Num=0"};
         QTest::newRow("a count above the cap") << QStringList{"C.Num=1001"} << QStringList{"C.Num=1000"};
     }
