@@ -25,30 +25,15 @@
 #include "gui/app/MainMenu.h"
 #include "gui/app/RecentFiles.h"
 #include "gui/app/WindowPlaces.h"
+#include "support/FileSupport.h"
 #include "support/GuiSupport.h"
 
+using FileSupport::lstatOf;
+using FileSupport::nameOf;
+using FileSupport::reason;
+using FileSupport::statOf;
+
 namespace {
-
-QByteArray nameOf(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-struct stat lstatOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(nameOf(path).constData(), &st) != 0)
-        st.st_mode = 0;
-    return st;
-}
-
-struct stat statOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(nameOf(path).constData(), &st) != 0)
-        st.st_mode = 0;
-    return st;
-}
 
 // A window geometry as QWidget::saveGeometry writes it (format 3.0), with
 // the rectangles given as left, top, right, bottom, saved on the screen this

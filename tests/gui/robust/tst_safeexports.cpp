@@ -23,30 +23,18 @@
 
 #include "gui/app/MainMenu.h"
 #include "gui/scene/PlotExport.h"
+#include "support/FileSupport.h"
 #include "support/GuiSupport.h"
 
 using TestSupport::fileBytes;
 using TestSupport::writeBytes;
 
+using FileSupport::lstatOf;
+using FileSupport::nameOf;
+using FileSupport::reason;
+using FileSupport::statOf;
+
 namespace {
-
-QByteArray nameOf(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-struct stat lstatOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(nameOf(path).constData(), &st) != 0)
-        st.st_mode = 0;
-    return st;
-}
-
-QString reason(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
 
 QStringList entries(const QString& folder)
 {

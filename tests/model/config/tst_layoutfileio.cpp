@@ -21,39 +21,19 @@
 #include "model/config/LayoutFileIO.h"
 #include "model/config/LayoutWriter.h"
 #include "model/config/SafeFile.h"
+#include "support/FileSupport.h"
 #include "support/LayoutSupport.h"
 #include "support/TestSupport.h"
 
 using TestSupport::fileBytes;
 using TestSupport::writeBytes;
 
+using FileSupport::lstatOf;
+using FileSupport::nameOf;
+using FileSupport::reason;
+using FileSupport::statOf;
+
 namespace {
-
-QByteArray nameOf(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-struct stat statOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(nameOf(path).constData(), &st) != 0)
-        st.st_mode = 0;
-    return st;
-}
-
-struct stat lstatOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(nameOf(path).constData(), &st) != 0)
-        st.st_mode = 0;
-    return st;
-}
-
-QString reason(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
 
 QStringList entries(const QString& folder)
 {
