@@ -10,6 +10,7 @@
 #include "model/config/LayoutFileIO.h"
 #include "model/optics/Units.h"
 #include "gui/app/CrystalListArea.h"
+#include "gui/app/WindowPlaces.h"
 #include "support/GuiSupport.h"
 
 // Start-up: the language chosen by the command line, the built-in catalogue,
@@ -276,12 +277,14 @@ private Q_SLOTS:
                        {&body.focusWindow, {400, 400}},
                        {&body.imagingWindow, {400, 400}},
                        {&body.coverageWindow, {600, 400}}};
-        // Tiled on the screen at one scale that keeps their shapes.
+        // Tiled on the screen at one scale that keeps their shapes, but
+        // never below a readable canvas.
         const double scale = body.graphWindow.width() / 900.0;
         QVERIFY2(scale > 0 && scale <= 1, qPrintable(QString::number(scale)));
         for (const auto& w : windows) {
-            QVERIFY2(std::abs(w.window->width() - w.size.width() * scale) <= 1
-                         && std::abs(w.window->height() - w.size.height() * scale) <= 1,
+            const QSize least = WindowPlaces::leastUsable(w.window, true);
+            QVERIFY2(std::abs(w.window->width() - std::max<double>(least.width(), w.size.width() * scale)) <= 1
+                         && std::abs(w.window->height() - std::max<double>(least.height(), w.size.height() * scale)) <= 1,
                      qPrintable(QStringLiteral("%1x%2").arg(w.window->width()).arg(w.window->height())));
             // Every window starts on its fitted default view.
             QCOMPARE(w.window->realC, w.window->realC0);
