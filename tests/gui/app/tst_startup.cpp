@@ -10,6 +10,8 @@
 #include "model/config/LayoutFileIO.h"
 #include "model/optics/Units.h"
 #include "gui/app/CrystalListArea.h"
+#include "gui/app/MainMenu.h"
+#include "gui/app/RecentFiles.h"
 #include "gui/app/WindowPlaces.h"
 #include "support/GuiSupport.h"
 
@@ -264,6 +266,40 @@ private Q_SLOTS:
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
         QCOMPARE(menus[2]->text(), QStringLiteral("&Help"));
+    }
+
+    void aGoneFileLeavesOpenRecent()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char* name : {"a.cfg", "b.cfg", "c.cfg"}) {
+            paths << dir.filePath(QString::fromLatin1(name));
+            QFile file(paths.last());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("# Number of Crystals : 2\n# Comment            : kept\n");
+        }
+        Body body;
+        body.menu->recent->clear();
+        for (const QString& p : paths)
+            QVERIFY(body.load(p));
+        QVERIFY(QFile::remove(paths[1]));
+        // Chosen in File > Open Recent: the load fails with a message.
+        QAction* gone = nullptr;
+        for (QAction* a : body.menu->recentMenu->actions()) {
+            if (a->data().toString() == paths[1])
+                gone = a;
+        }
+        QVERIFY(gone);
+        GuiSupport::answerNextMessageBox(QMessageBox::Ok);
+        gone->trigger();
+        QTRY_COMPARE(body.menu->recent->files(), (QStringList{paths[2], paths[0]}));
+        // A file that is there but cannot be read stays in the list.
+        QVERIFY(QFile::setPermissions(paths[0], QFileDevice::Permissions()));
+        if (!QFile(paths[0]).open(QIODevice::ReadOnly)) {
+            GuiSupport::answerNextMessageBox(QMessageBox::Ok);
+            QVERIFY(!body.load(paths[0]));
+            QCOMPARE(body.menu->recent->files(), (QStringList{paths[2], paths[0]}));
+        }
     }
 
     void plotWindowsAndTrailsAsBuilt()
