@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -290,16 +291,18 @@ private Q_SLOTS:
                 gone = a;
         }
         QVERIFY(gone);
-        GuiSupport::answerNextMessageBox(QMessageBox::Ok);
         gone->trigger();
-        QTRY_COMPARE(body.menu->recent->files(), (QStringList{paths[2], paths[0]}));
-        // A file that is there but cannot be read stays in the list.
-        QVERIFY(QFile::setPermissions(paths[0], QFileDevice::Permissions()));
-        if (!QFile(paths[0]).open(QIODevice::ReadOnly)) {
-            GuiSupport::answerNextMessageBox(QMessageBox::Ok);
-            QVERIFY(!body.load(paths[0]));
-            QCOMPARE(body.menu->recent->files(), (QStringList{paths[2], paths[0]}));
-        }
+        QTRY_VERIFY(!GuiSupport::messageBoxes().isEmpty());
+        GuiSupport::closeMessageBoxes();
+        QCOMPARE(body.menu->recent->files(), (QStringList{paths[2], paths[0]}));
+        // A load that fails on a file that is there (a folder) keeps it.
+        const QString folder = dir.filePath(QStringLiteral("folder.cfg"));
+        QVERIFY(QDir().mkdir(folder));
+        body.menu->recent->add(folder);
+        QVERIFY(!body.load(folder));
+        QTRY_VERIFY(!GuiSupport::messageBoxes().isEmpty());
+        GuiSupport::closeMessageBoxes();
+        QCOMPARE(body.menu->recent->files(), (QStringList{folder, paths[2], paths[0]}));
     }
 
     void plotWindowsAndTrailsAsBuilt()
