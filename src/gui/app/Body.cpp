@@ -221,6 +221,10 @@ void Body::placeWindows()
         WindowPlaces::tile(this, plots);
     framesWait.setInterval(50);
     connect(&framesWait, SIGNAL(timeout()), this, SLOT(tileWhenFramed()));
+    // Restored windows are only brought in front of the main window once
+    // it is framed; the first start waits for its show (showEvent).
+    if (placesRestored)
+        framesWait.start();
 }
 
 void Body::showEvent(QShowEvent* event)
@@ -241,7 +245,14 @@ void Body::tileWhenFramed()
         return;
     framesWait.stop();
     const QList<QWidget*> plots = plotWidgets();
-    WindowPlaces::tile(this, plots);
+    if (!placesRestored)
+        WindowPlaces::tile(this, plots);
+    // The plot windows were shown before the main window, which the window
+    // manager stacks over them: where they overlap it, they come in front.
+    for (QWidget* plot : plots) {
+        if (plot->isVisible())
+            plot->raise();
+    }
 }
 
 Body::~Body()
@@ -876,8 +887,12 @@ void Body::saveAsChosen(const QString& name)
 bool Body::load(QString fname)
 {
     const std::optional<LayoutDocument::Read> read = document->read(fname, layoutState());
-    if (!read)
+    if (!read) {
+        // A file that is gone is offered no more.
+        if (!QFileInfo::exists(fname))
+            menu->recent->remove(fname);
         return false;
+    }
     const QString name = QFileInfo(fname).fileName();
     LongWork work(this, tr("Loading %1…").arg(name), 2 * read->layout.crystals.size());
     const LongWorkInProgress inProgress(longWork, &work);

@@ -1,23 +1,59 @@
 #include "gui/app/Kirondel.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QStyleFactory>
 #include <QTranslator>
 
 #include "gui/app/Body.h"
+#include "gui/app/CommandLine.h"
 #include "gui/app/LanguageChoice.h"
 #include "gui/app/MessageBox.h"
 #include "model/config/SettingsFiles.h"
 
 namespace Kirondel {
 
+namespace {
+void identify()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Kirondel"));
+    QCoreApplication::setApplicationName(QStringLiteral("kirondel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIRONDEL_VERSION));
+}
+
+// Prints what the command line's answer has for the terminal.
+void print(const CommandLine::Answer& answer)
+{
+    if (!answer.out.isEmpty())
+        std::fputs(answer.out.toLocal8Bit().constData(), stdout);
+    if (!answer.error.isEmpty())
+        std::fputs(answer.error.toLocal8Bit().constData(), stderr);
+    std::fflush(stdout);
+}
+}
+
 int run(int& argc, char** argv, const std::function<void(Body&)>& shown)
 {
+    {
+        // --help and --version are answered without a display. Toolkit
+        // options (-platform, -style) are known only once the application
+        // has taken them: an unknown option is judged after that.
+        const QCoreApplication console(argc, argv);
+        identify();
+        const CommandLine::Answer answer = CommandLine::check(QCoreApplication::arguments());
+        if (!answer.run && answer.error.isEmpty()) {
+            print(answer);
+            return answer.exitCode;
+        }
+    }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     // Where the settings (recent files, window places) are kept.
-    QCoreApplication::setOrganizationName(QStringLiteral("Kirondel"));
-    QCoreApplication::setApplicationName(QStringLiteral("kirondel"));
+    identify();
+    if (const CommandLine::Answer answer = CommandLine::check(QApplication::arguments()); !answer.run) {
+        print(answer);
+        return answer.exitCode;
+    }
     // Looked at before anything reads them: a settings file that is no
     // regular file is left alone for the whole run.
     const SettingsFiles::Guard settingsGuard;

@@ -7,7 +7,9 @@ class Body;
 // The program: style, application, language, main window, event loop.
 namespace Kirondel {
 
-// Sets the Fusion style, builds the application from the command line,
+// Answers --help and --version on standard output and an unknown option
+// with a line on standard error and the exit code 2, without starting.
+// Otherwise sets the Fusion style, builds the application from the command line,
 // installs the Japanese catalogue unless "-e" chose English, shows the main
 // window (closing it closes every window), loads the layout file that the
 // command line names once the event loop runs, and runs the loop, whose

@@ -45,6 +45,13 @@ void RecentFiles::add(const QString& path)
     store(list);
 }
 
+void RecentFiles::remove(const QString& path)
+{
+    QStringList list = files();
+    if (list.removeAll(QFileInfo(path).absoluteFilePath()) > 0)
+        store(list);
+}
+
 void RecentFiles::clear()
 {
     store({});

@@ -20,6 +20,8 @@ public:
     QStringList files() const;
     // A file was saved or loaded: it moves to the top of the list.
     void add(const QString& path);
+    // A file that is gone leaves the list; the others keep their order.
+    void remove(const QString& path);
 
 public Q_SLOTS:
     void clear();

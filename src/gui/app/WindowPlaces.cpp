@@ -21,6 +21,12 @@ QString plotKey(qsizetype i)
     return QStringLiteral("windows/plot%1").arg(i);
 }
 
+// The frame a plot window was left with, on whatever screen it was.
+QString frameKey(qsizetype i)
+{
+    return QStringLiteral("windows/frame%1").arg(i);
+}
+
 QSize scaled(const QSize& s, double f)
 {
     return QSize(std::max(1, static_cast<int>(std::floor(s.width() * f))),
@@ -157,6 +163,8 @@ QMargins frameAllowance()
 
 QList<QRect> tiled(const QRect& screen, const QRect& taken, const QList<Tile>& windows)
 {
+    // A title bar's height: cascaded windows show each other's titles.
+    constexpr int kCascadeStep = 30;
     const auto framesAt = [&](double f) {
         QList<QSize> frames;
         for (const Tile& t : windows)
@@ -178,14 +186,25 @@ QList<QRect> tiled(const QRect& screen, const QRect& taken, const QList<Tile>& w
                 return r;
         }
     }
-    // No room beside or below: over the main window, but not over each other.
+    // No room beside or below: in columns from the screen's right edge, so
+    // that they cover as little of the main window as the room allows, and
+    // not each other.
     for (int step = 20; step >= 1; --step) {
-        if (QList<QRect> r = inLines(screen, framesAt(step / 20.0), true); !r.isEmpty())
+        if (QList<QRect> r = inLines(screen, framesAt(step / 20.0), true); !r.isEmpty()) {
+            for (QRect& f : r)
+                f.moveRight(screen.left() + screen.right() - f.left());
             return r;
+        }
     }
+    // Not even that: cascaded from the top right, each a title bar lower
+    // and to the left of the one before, at their smallest sizes.
     QList<QRect> cascade;
-    for (const QSize& s : framesAt(0.05))
-        cascade.append(clamped(QRect(screen.topLeft(), s), screen));
+    const QList<QSize> smallest = framesAt(0.0);
+    for (qsizetype i = 0; i < smallest.size(); ++i) {
+        const int shift = kCascadeStep * static_cast<int>(i);
+        const QRect f(QPoint(screen.right() + 1 - smallest[i].width() - shift, screen.top() + shift), smallest[i]);
+        cascade.append(clamped(f, screen));
+    }
     return cascade;
 }
 
@@ -213,14 +232,35 @@ void tile(QWidget* main, const QList<QWidget*>& plots)
     Span mainSpan = frameOf(main);
     mainSpan.left = area.left();
     mainSpan.top = area.top();
-    const QRect mainFrame = clampedSpan(mainSpan, area);
-    place(main, mainFrame);
+    place(main, clampedSpan(mainSpan, area));
+    tileAround(main, plots);
+}
+
+void tileAround(const QWidget* main, const QList<QWidget*>& plots)
+{
+    const QScreen* s = screenOf(frameOf(main));
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
     QList<Tile> tiles;
     for (const QWidget* w : plots)
-        tiles.append({w->size(), w->minimumSizeHint().expandedTo(w->minimumSize()), marginsOf(w)});
+        tiles.append({w->size(), leastUsable(w, true), marginsOf(w)});
     const QList<QRect> frames = tiled(area, clampedSpan(frameOf(main), area), tiles);
     for (qsizetype i = 0; i < plots.size() && i < frames.size(); ++i)
         place(plots[i], frames[i]);
+}
+
+bool fitsAScreen(const QRect& frame)
+{
+    if (far(frame))
+        return false;
+    const Span f = spanOf(frame);
+    const QScreen* s = screenOf(f);
+    if (!s)
+        return false;
+    const Span a = spanOf(s->availableGeometry());
+    return f.left >= a.left && f.top >= a.top && f.left + f.width <= a.left + a.width
+           && f.top + f.height <= a.top + a.height;
 }
 
 bool restore(QWidget* main, const QList<QWidget*>& plots)
@@ -248,10 +288,23 @@ bool restore(QWidget* main, const QList<QWidget*>& plots)
     };
     if (!restoreOne(main, kMainKey, false))
         return false;
+    // Each plot window's frame as it was left. The toolkit pulls a window
+    // left off the screens to their edge, onto another window pulled there:
+    // a frame that lies off the screens now (left on a larger one), or that
+    // comes back on another window's corner, has the plot windows tiled
+    // afresh about the main window.
+    bool fresh = false;
+    QList<QPoint> corners{main->pos()};
     for (qsizetype i = 0; i < plots.size(); ++i) {
         if (!restoreOne(plots[i], plotKey(i), true))
             return false;
+        const QVariant left = settings.value(frameKey(i));
+        fresh = fresh || !left.canConvert<QRect>() || !fitsAScreen(left.toRect())
+                || corners.contains(plots[i]->pos());
+        corners.append(plots[i]->pos());
     }
+    if (fresh)
+        tileAround(main, plots);
     return true;
 }
 
@@ -261,8 +314,10 @@ void save(const QWidget* main, const QList<QWidget*>& plots)
         return;
     QSettings settings;
     settings.setValue(kMainKey, main->saveGeometry());
-    for (qsizetype i = 0; i < plots.size(); ++i)
+    for (qsizetype i = 0; i < plots.size(); ++i) {
         settings.setValue(plotKey(i), plots[i]->saveGeometry());
+        settings.setValue(frameKey(i), plots[i]->frameGeometry());
+    }
 }
 
 void clampToScreen(QWidget* w)

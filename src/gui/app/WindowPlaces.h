@@ -42,10 +42,17 @@ constexpr QSize kLeastCanvas(320, 240);
 // for a plot window (a canvas in a layout) a canvas of kLeastCanvas.
 QSize leastUsable(const QWidget* w, bool plot);
 
-// The windows tiled on the main window's screen.
+// The main window at its screen's top left and the plot windows tiled
+// about it.
 void tile(QWidget* main, const QList<QWidget*>& plots);
+// The plot windows tiled about the main window, where it stands.
+void tileAround(const QWidget* main, const QList<QWidget*>& plots);
+// Whether a frame lies wholly within one screen's available area.
+bool fitsAScreen(const QRect& frame);
 // The windows where they were saved, each at least leastUsable() and on a
-// screen; false when nothing was saved, and then nothing is moved, or when
+// screen. When a plot window was left off the screens there are now, or
+// comes back on another window's corner, the plot windows are tiled afresh
+// about the main window. False when nothing was saved, and then nothing is moved, or when
 // a saved geometry cannot be read, and then the windows are to be tiled.
 bool restore(QWidget* main, const QList<QWidget*>& plots);
 // Nothing is written while a settings file is no regular file.

@@ -7,6 +7,7 @@
 
 #include "gui/plot/DispA.h"
 
+class QKeyEvent;
 class QPainter;
 
 // A plot window: a dialog holding one canvas and the view rectangles. It
@@ -14,6 +15,10 @@ class QPainter;
 // relay's move and wheel notifications to its listener (the main window).
 // Rectangles are (x, y, w, h) in model units, (x, y) the corner with the
 // smallest coordinates, shown at the lower left of the canvas.
+//
+// Keys change the view as the pointer does: + and - zoom about the canvas's
+// centre by one wheel notch, the arrows pan by a tenth of the view, Home
+// goes back to the default view.
 class DispABase : public QDialog {
     Q_OBJECT
 public:
@@ -41,4 +46,7 @@ public Q_SLOTS:
     void resetScale();
     void setRealC0(QRectF rect);
     void setRealC(QRectF rect);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

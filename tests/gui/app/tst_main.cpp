@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "gui/app/CommandLine.h"
 #include "gui/app/Kirondel.h"
 #include "support/GuiSupport.h"
 
@@ -100,6 +101,61 @@ private Q_SLOTS:
         Seen seen;
         QCOMPARE(runProgram(args, seen, 0), 0);
         QCOMPARE(seen.qtCancel, cancel);
+    }
+
+    void questionsAndUnknownOptionsEndTheRunAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::newRow("--help") << QStringList{"kirondel", "--help"} << 0;
+        QTest::newRow("-h after a file") << QStringList{"kirondel", "a.cfg", "-h"} << 0;
+        QTest::newRow("--version") << QStringList{"kirondel", "-e", "--version"} << 0;
+        QTest::newRow("an unknown option") << QStringList{"kirondel", "--bogus"} << 2;
+        QTest::newRow("an unknown short one") << QStringList{"kirondel", "-e", "-x"} << 2;
+        QTest::newRow("a toolkit option then an unknown one")
+            << QStringList{"kirondel", "-platform", "offscreen", "-q"} << 2;
+    }
+    void questionsAndUnknownOptionsEndTheRunAtOnce()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        Seen seen;
+        QCOMPARE(runProgram(args, seen, 7), code);
+        // No main window was ever shown.
+        QVERIFY(seen.style.isEmpty());
+        QVERIFY(!QCoreApplication::instance());
+    }
+
+    void theCommandLinesAnswers_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing") << QStringList{"kirondel"} << true << QString() << QString();
+        QTest::newRow("-e -j and a file") << QStringList{"kirondel", "-e", "-j", "a.cfg"} << true << QString()
+                                          << QString();
+        QTest::newRow("--help lists the options") << QStringList{"kirondel", "--help"} << false
+                                                  << "Usage:" << QString();
+        QTest::newRow("an unknown option: one line")
+            << QStringList{"/usr/bin/kirondel", "--bogus"} << false << QString()
+            << "kirondel: Unknown option 'bogus'. Try 'kirondel --help'.\n";
+    }
+    void theCommandLinesAnswers()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, run);
+        QFETCH(QString, out);
+        QFETCH(QString, error);
+        const CommandLine::Answer answer = CommandLine::check(args);
+        QCOMPARE(answer.run, run);
+        QCOMPARE(answer.out.section(QLatin1Char(' '), 0, 0), out);
+        QCOMPARE(answer.error, error);
+        if (out.startsWith(QLatin1String("Usage"))) {
+            QVERIFY(answer.out.contains(QLatin1String("--version")));
+            QVERIFY(answer.out.contains(QLatin1String("  -e ")));
+            QVERIFY(answer.out.contains(QLatin1String("  -j ")));
+        }
     }
 
     void aFileOnTheCommandLineOpensAtStartUp()

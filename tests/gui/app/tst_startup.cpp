@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -10,6 +11,9 @@
 #include "model/config/LayoutFileIO.h"
 #include "model/optics/Units.h"
 #include "gui/app/CrystalListArea.h"
+#include "gui/app/MainMenu.h"
+#include "gui/app/RecentFiles.h"
+#include "gui/app/WindowPlaces.h"
 #include "support/GuiSupport.h"
 
 // Start-up: the language chosen by the command line, the built-in catalogue,
@@ -265,6 +269,42 @@ private Q_SLOTS:
         QCOMPARE(menus[2]->text(), QStringLiteral("&Help"));
     }
 
+    void aGoneFileLeavesOpenRecent()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char* name : {"a.cfg", "b.cfg", "c.cfg"}) {
+            paths << dir.filePath(QString::fromLatin1(name));
+            QFile file(paths.last());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("# Number of Crystals : 2\n# Comment            : kept\n");
+        }
+        Body body;
+        body.menu->recent->clear();
+        for (const QString& p : paths)
+            QVERIFY(body.load(p));
+        QVERIFY(QFile::remove(paths[1]));
+        // Chosen in File > Open Recent: the load fails with a message.
+        QAction* gone = nullptr;
+        for (QAction* a : body.menu->recentMenu->actions()) {
+            if (a->data().toString() == paths[1])
+                gone = a;
+        }
+        QVERIFY(gone);
+        gone->trigger();
+        QTRY_VERIFY(!GuiSupport::messageBoxes().isEmpty());
+        GuiSupport::closeMessageBoxes();
+        QCOMPARE(body.menu->recent->files(), (QStringList{paths[2], paths[0]}));
+        // A load that fails on a file that is there (a folder) keeps it.
+        const QString folder = dir.filePath(QStringLiteral("folder.cfg"));
+        QVERIFY(QDir().mkdir(folder));
+        body.menu->recent->add(folder);
+        QVERIFY(!body.load(folder));
+        QTRY_VERIFY(!GuiSupport::messageBoxes().isEmpty());
+        GuiSupport::closeMessageBoxes();
+        QCOMPARE(body.menu->recent->files(), (QStringList{folder, paths[2], paths[0]}));
+    }
+
     void plotWindowsAndTrailsAsBuilt()
     {
         Body body;
@@ -276,12 +316,14 @@ private Q_SLOTS:
                        {&body.focusWindow, {400, 400}},
                        {&body.imagingWindow, {400, 400}},
                        {&body.coverageWindow, {600, 400}}};
-        // Tiled on the screen at one scale that keeps their shapes.
+        // Tiled on the screen at one scale that keeps their shapes, but
+        // never below a readable canvas.
         const double scale = body.graphWindow.width() / 900.0;
         QVERIFY2(scale > 0 && scale <= 1, qPrintable(QString::number(scale)));
         for (const auto& w : windows) {
-            QVERIFY2(std::abs(w.window->width() - w.size.width() * scale) <= 1
-                         && std::abs(w.window->height() - w.size.height() * scale) <= 1,
+            const QSize least = WindowPlaces::leastUsable(w.window, true);
+            QVERIFY2(std::abs(w.window->width() - std::max<double>(least.width(), w.size.width() * scale)) <= 1
+                         && std::abs(w.window->height() - std::max<double>(least.height(), w.size.height() * scale)) <= 1,
                      qPrintable(QStringLiteral("%1x%2").arg(w.window->width()).arg(w.window->height())));
             // Every window starts on its fitted default view.
             QCOMPARE(w.window->realC, w.window->realC0);

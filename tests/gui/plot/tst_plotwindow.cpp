@@ -18,6 +18,8 @@
 #include "model/plot/Grid.h"
 #include "support/GuiSupport.h"
 
+using namespace GuiSupport;
+
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void wheelSteps_data();
     void wheelSteps();
     void paintOrderAndPixelSide();
+    void keysMoveTheView_data();
+    void keysMoveTheView();
     void renderShowsGrid();
 
 private:
@@ -291,6 +295,40 @@ void PlotWindowTest::wheelSteps()
     QTRY_VERIFY(draws.count() > 0);
     QCOMPARE(w.canvas.mouse.pos, pos);
     QCOMPARE(moves.count(), 0);
+}
+
+void PlotWindowTest::keysMoveTheView_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QRectF>("view");
+    // From the view (0, 0, 100, 80), whose centre is (50, 40).
+    const double out = 1 / 0.9;
+    QTest::newRow("+ zooms in about the centre") << int(Qt::Key_Plus) << QRectF(5, 4, 90, 72);
+    QTest::newRow("= (+ without Shift) too") << int(Qt::Key_Equal) << QRectF(5, 4, 90, 72);
+    QTest::newRow("- zooms out") << int(Qt::Key_Minus) << QRectF(50 - 50 * out, 40 - 40 * out, 100 * out, 80 * out);
+    QTest::newRow("Right") << int(Qt::Key_Right) << QRectF(10, 0, 100, 80);
+    QTest::newRow("Left") << int(Qt::Key_Left) << QRectF(-10, 0, 100, 80);
+    QTest::newRow("Up shows what lies above") << int(Qt::Key_Up) << QRectF(0, 8, 100, 80);
+    QTest::newRow("Down") << int(Qt::Key_Down) << QRectF(0, -8, 100, 80);
+    QTest::newRow("Home: the default view") << int(Qt::Key_Home) << QRectF(-10, -10, 20, 20);
+    QTest::newRow("another key leaves it") << int(Qt::Key_A) << QRectF(0, 0, 100, 80);
+}
+
+void PlotWindowTest::keysMoveTheView()
+{
+    QFETCH(int, key);
+    QFETCH(QRectF, view);
+    DispABase w;
+    QVERIFY(showCanvas(w, QSize(400, 300)));
+    w.realC = QRectF(0, 0, 100, 80);
+    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
+    QTest::keyClick(&w, static_cast<Qt::Key>(key));
+    const QRectF r = w.realC;
+    QVERIFY2(near(r.x(), view.x(), 1e-9) && near(r.y(), view.y(), 1e-9) && near(r.width(), view.width(), 1e-9)
+                 && near(r.height(), view.height(), 1e-9),
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    if (view != QRectF(0, 0, 100, 80))
+        QTRY_VERIFY(draws.count() > 0);
 }
 
 void PlotWindowTest::paintOrderAndPixelSide()
