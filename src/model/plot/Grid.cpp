@@ -24,8 +24,9 @@ namespace {
 
 const QColor kLineColour(239, 239, 239);
 const QColor kLabelColour(92, 92, 92);
-// Nearly opaque white under each label: a dense scene shows faintly through.
-const QColor kPatchColour(255, 255, 255, 210);
+// Plain white under each label: over a dense scene any colour showing
+// through would blur the glyphs.
+const QColor kPatchColour(255, 255, 255);
 constexpr int kTopFlags = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kSideFlags = Qt::AlignLeft | Qt::AlignTop;
 // The box a label's text is drawn in, and the patch's margin beside it.
