@@ -188,11 +188,12 @@ std::vector<Tick> majorTicks(double lo, double hi, const std::function<double(do
     return ticks;
 }
 
-// The multiples of a step of 1, 2 or 5 times a power of ten that are again
-// such steps: the spacings the labels may thin out to, closest first.
+// The multiples of a step of 1, 2 or 5 times a power of ten that labels may
+// thin out to, closest first: again such steps, and every other line of 2s
+// (labels every 4 read more easily than every 10 on a short axis).
 const std::vector<int>& thinnings(double step)
 {
-    static const std::vector<int> ofOne{1, 2, 5, 10, 20}, ofTwo{1, 5, 10, 25}, ofFive{1, 2, 4, 10, 20};
+    static const std::vector<int> ofOne{1, 2, 5, 10, 20}, ofTwo{1, 2, 5, 10, 25}, ofFive{1, 2, 4, 10, 20};
     const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
     if (mantissa > 1.5 && mantissa < 3.5)
         return ofTwo;

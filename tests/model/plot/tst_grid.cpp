@@ -387,13 +387,13 @@ void GridTest::labels_data()
     QTest::addColumn<QStringList>("yLabels");
 
     // Six significant digits, whatever the magnitude. "1.00001e+06" is
-    // wider than the 60 pixels between lines of 2, so the labels go to the
-    // lines of 10 (the next step of 1, 2 or 5 times a power of ten that the
-    // lines hold); the label of 1e6 + 20 would begin at the right edge.
+    // wider than the 60 pixels between lines of 2, so the labels go to
+    // every other line; the label of 1e6 + 20 would begin at the right edge.
     // Six-digit integers show every digit; the lowest hangs below the
     // bottom, the highest would run into the top's first label.
     QTest::newRow("a million; six-digit integers")
-        << 1e6 << 1e6 + 20 << 123456.0 << 123476.0 << QStringList{"1e+06", "1.00001e+06"}
+        << 1e6 << 1e6 + 20 << 123456.0 << 123476.0
+        << QStringList{"1e+06", "1e+06", "1.00001e+06", "1.00001e+06", "1.00002e+06"}
         << QStringList{"123458", "123460", "123462", "123464", "123466", "123468", "123470", "123472",
                        "123474"};
     // The running sum of 0.05s from 12345.6 drifts below the decimal values:
@@ -405,16 +405,17 @@ void GridTest::labels_data()
                        "1.23457e+06", "1.23457e+06", "1.23458e+06", "1.23458e+06"};
     // From -1 by steps of 0.2 the sixth value is the residue of five
     // additions, not a clean 0, and its text is wider than the lines are
-    // apart: labels every 1 (0.4 is not a step of the grid's kind). A range
+    // apart: labels on every other line, the multiples of 0.4. A range
     // starting between ticks keeps every label.
     QTest::newRow("residue near zero; 0.3 to 2.7")
-        << -1.0 << 1.0 << 0.3 << 2.7 << QStringList{"-1", "-5.55112e-17"}
+        << -1.0 << 1.0 << 0.3 << 2.7 << QStringList{"-0.8", "-0.4", "-5.55112e-17", "0.4", "0.8"}
         << QStringList{"0.4", "0.6", "0.8", "1", "1.2", "1.4", "1.6", "1.8", "2", "2.2", "2.4", "2.6"};
     // Lines of 2 forty pixels apart hold three-digit labels, not five-digit
     // ones, which would run together ("900069000890010..."): those go to
-    // every tenth unit, as 4 is not a step of the grid's kind.
+    // every other line.
     QTest::newRow("five digits 40 pixels apart")
-        << 90000.0 << 90029.9 << 0.0 << 100.0 << QStringList{"90000", "90010", "90020"}
+        << 90000.0 << 90029.9 << 0.0 << 100.0
+        << QStringList{"90000", "90004", "90008", "90012", "90016", "90020", "90024"}
         << QStringList{"20", "40", "60", "80"};
     QTest::newRow("three digits 40 pixels apart")
         << 900.0 << 929.9 << 0.0 << 100.0
