@@ -276,10 +276,14 @@ QList<Grid::Label> Grid::labels(const ChCoord& cc, const QFontMetricsF& metrics)
         if (!ticks.empty())
             out = thinned(ticks, thinnings(step), make, inside, apart);
     }
-    const QList<Label> alongTop = out;
+    // The band along the top that its labels take, and the gap below it.
+    double topBand = -std::numeric_limits<double>::infinity();
+    for (const Label& l : out)
+        topBand = std::max(topBand, l.patch.bottom() + kLabelGap);
 
     // Down the left edge, below each line; a label that the bottom edge
-    // would cut, or that comes near one along the top, is left out.
+    // would cut, or that would sit in the top's band (where it would read as
+    // one of the top's values), is left out.
     if (const auto left = PixelClamp::toPixel(cc.pixX0)) {
         const std::vector<Tick> ticks = majorTicks(cc.realY0, cc.realY1, [&](double y) { return cc.toPixelY(y); });
         double step = 0, first = 0, last = 0;
@@ -293,11 +297,7 @@ QList<Grid::Label> Grid::labels(const ChCoord& cc, const QFontMetricsF& metrics)
             return label;
         };
         const auto inside = [&](const Label& l) {
-            if (l.patch.bottom() > bottom)
-                return false;
-            const QRectF near = l.patch.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
-            return std::none_of(alongTop.begin(), alongTop.end(),
-                                [&](const Label& t) { return t.patch.intersects(near); });
+            return l.patch.bottom() <= bottom && l.patch.top() >= topBand;
         };
         // From the bottom up: the next label lies above the last.
         const auto apart = [](const Label& a, const Label& b) {

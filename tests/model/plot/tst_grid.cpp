@@ -417,6 +417,12 @@ void GridTest::labels_data()
         << 90000.0 << 90029.9 << 0.0 << 100.0
         << QStringList{"90000", "90004", "90008", "90012", "90016", "90020", "90024"}
         << QStringList{"20", "40", "60", "80"};
+    // A left label at the very top reads as one of the top's values ("12
+    // 7860" in the energy coverage), however far from them: left out.
+    QTest::newRow("top band is the top's")
+        << 7851.0 << 8011.0 << 0.0 << 12.05
+        << QStringList{"7860", "7880", "7900", "7920", "7940", "7960", "7980", "8000"}
+        << QStringList{"2", "4", "6", "8", "10"};
     QTest::newRow("three digits 40 pixels apart")
         << 900.0 << 929.9 << 0.0 << 100.0
         << QStringList{"900", "902", "904", "906", "908", "910", "912", "914", "916", "918", "920", "922", "924",
