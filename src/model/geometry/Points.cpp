@@ -86,7 +86,7 @@ private:
         double size = 10;
         bool single = false; // one plain line, drawn from the cached layout
         double yOffset = 0;
-        double width = 0;  // of the text at its fitted size
+        double width = 0; // of the text at its fitted size
         double height = 0; // of a line of the fitted font
         QStaticText text;
     };
@@ -139,9 +139,9 @@ private:
 // new one is checked only against those near it.
 class LabelPlaces {
 public:
-    explicit LabelPlaces(double height) : bands(static_cast<size_t>(std::max(1.0, std::ceil(height / kLabelHeight))) + 1)
-    {
-    }
+    explicit LabelPlaces(double height)
+        : bands(static_cast<size_t>(std::max(1.0, std::ceil(height / kLabelHeight))) + 1)
+    { }
 
     // Takes the rectangle unless it would cover one taken before.
     bool take(const QRectF& r)
@@ -200,7 +200,6 @@ void placeLabels(const QList<Point>& points, LabelPainter& labels, const Points:
             at[u] = box;
     }
 }
-
 }
 
 Points::Points() : Shape(3), sum(0, 0) {}

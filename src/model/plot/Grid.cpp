@@ -265,14 +265,12 @@ QList<Grid::Label> Grid::labels(const ChCoord& cc, const QFontMetricsF& metrics)
             label.box = QRectF(t.pixel + 5, *top - 2, kBoxWidth, kBoxHeight);
             label.flags = kTopFlags;
             label.text = textOf(t.value);
-            label.patch = patchOf(QRectF(label.box.left(), label.box.top() + (kBoxHeight - height) / 2,
-                                         widthOf(label.text), height));
+            label.patch = patchOf(
+                QRectF(label.box.left(), label.box.top() + (kBoxHeight - height) / 2, widthOf(label.text), height));
             return label;
         };
         const auto inside = [&](const Label& l) { return l.patch.right() <= right; };
-        const auto apart = [](const Label& a, const Label& b) {
-            return b.patch.left() - a.patch.right() >= kLabelGap;
-        };
+        const auto apart = [](const Label& a, const Label& b) { return b.patch.left() - a.patch.right() >= kLabelGap; };
         if (!ticks.empty())
             out = thinned(ticks, thinnings(step), make, inside, apart);
     }
@@ -296,13 +294,9 @@ QList<Grid::Label> Grid::labels(const ChCoord& cc, const QFontMetricsF& metrics)
             label.patch = patchOf(QRectF(label.box.topLeft(), QSizeF(widthOf(label.text), height)));
             return label;
         };
-        const auto inside = [&](const Label& l) {
-            return l.patch.bottom() <= bottom && l.patch.top() >= topBand;
-        };
+        const auto inside = [&](const Label& l) { return l.patch.bottom() <= bottom && l.patch.top() >= topBand; };
         // From the bottom up: the next label lies above the last.
-        const auto apart = [](const Label& a, const Label& b) {
-            return a.patch.top() - b.patch.bottom() >= kLabelGap;
-        };
+        const auto apart = [](const Label& a, const Label& b) { return a.patch.top() - b.patch.bottom() >= kLabelGap; };
         if (!ticks.empty())
             out += thinned(ticks, thinnings(step), make, inside, apart);
     }

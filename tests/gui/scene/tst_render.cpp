@@ -120,7 +120,8 @@ private Q_SLOTS:
             // The canvas's own picture, as it paints itself.
             const QImage image = paintWindow(*w.window, canvas.size());
             if (!qEnvironmentVariableIsEmpty("KIRONDEL_SHOTS"))
-                image.save(qEnvironmentVariable("KIRONDEL_SHOTS") + QLatin1Char('/') + count + name + QStringLiteral(".png"));
+                image.save(qEnvironmentVariable("KIRONDEL_SHOTS") + QLatin1Char('/') + count + name
+                           + QStringLiteral(".png"));
             const QList<Grid::Label> labels = Grid::labels(w.window->canvas.coord, QFontMetricsF(QFont(), &canvas));
             int alongTop = 0;
             for (const Grid::Label& l : labels)

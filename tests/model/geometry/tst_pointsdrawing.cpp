@@ -248,24 +248,23 @@ private Q_SLOTS:
     // should go.
     void trailLabelsStayInsideAndApart_data()
     {
-        QTest::addColumn<QList<QPointF>>("pixels");     // of the points, oldest first
-        QTest::addColumn<QList<QPointF>>("expected");   // the boxes shown; (-1, -1) none
+        QTest::addColumn<QList<QPointF>>("pixels"); // of the points, oldest first
+        QTest::addColumn<QList<QPointF>>("expected"); // the boxes shown; (-1, -1) none
         const QPointF none(-1, -1);
         // "8000-7985[eV]" is about 90 pixels wide, a line about 15 high.
         QTest::newRow("inside, untouched") << QList<QPointF>{{40, 50}} << QList<QPointF>{{40, 50}};
         QTest::newRow("past the right edge") << QList<QPointF>{{280, 50}} << QList<QPointF>{{kRightmost, 50}};
         QTest::newRow("past the bottom") << QList<QPointF>{{40, 195}} << QList<QPointF>{{40, kLowest}};
         QTest::newRow("corner") << QList<QPointF>{{290, 199}} << QList<QPointF>{{kRightmost, kLowest}};
-        QTest::newRow("two on one pixel: the newer") << QList<QPointF>{{40, 50}, {40, 50}}
-                                                     << QList<QPointF>{none, {40, 50}};
-        QTest::newRow("overlapping: the newer") << QList<QPointF>{{40, 50}, {70, 58}}
-                                                << QList<QPointF>{none, {70, 58}};
-        QTest::newRow("one line apart: both") << QList<QPointF>{{40, 50}, {40, 70}}
-                                              << QList<QPointF>{{40, 50}, {40, 70}};
-        QTest::newRow("moved onto a newer one") << QList<QPointF>{{290, 50}, {kRightmost, 50}}
-                                                << QList<QPointF>{none, {kRightmost, 50}};
-        QTest::newRow("points off the canvas") << QList<QPointF>{{-30, 50}, {40, 230}, {40, 100}}
-                                               << QList<QPointF>{none, none, {40, 100}};
+        QTest::newRow("two on one pixel: the newer")
+            << QList<QPointF>{{40, 50}, {40, 50}} << QList<QPointF>{none, {40, 50}};
+        QTest::newRow("overlapping: the newer") << QList<QPointF>{{40, 50}, {70, 58}} << QList<QPointF>{none, {70, 58}};
+        QTest::newRow("one line apart: both")
+            << QList<QPointF>{{40, 50}, {40, 70}} << QList<QPointF>{{40, 50}, {40, 70}};
+        QTest::newRow("moved onto a newer one")
+            << QList<QPointF>{{290, 50}, {kRightmost, 50}} << QList<QPointF>{none, {kRightmost, 50}};
+        QTest::newRow("points off the canvas")
+            << QList<QPointF>{{-30, 50}, {40, 230}, {40, 100}} << QList<QPointF>{none, none, {40, 100}};
     }
     void trailLabelsStayInsideAndApart()
     {

@@ -394,8 +394,7 @@ void GridTest::labels_data()
     QTest::newRow("a million; six-digit integers")
         << 1e6 << 1e6 + 20 << 123456.0 << 123476.0
         << QStringList{"1e+06", "1e+06", "1.00001e+06", "1.00001e+06", "1.00002e+06"}
-        << QStringList{"123458", "123460", "123462", "123464", "123466", "123468", "123470", "123472",
-                       "123474"};
+        << QStringList{"123458", "123460", "123462", "123464", "123466", "123468", "123470", "123472", "123474"};
     // The running sum of 0.05s from 12345.6 drifts below the decimal values:
     // 12345.75 shows as 12345.7. Seven-digit integers lose the last digit.
     QTest::newRow("12345.6 to 12346; seven-digit integers")
@@ -424,9 +423,8 @@ void GridTest::labels_data()
         << QStringList{"7860", "7880", "7900", "7920", "7940", "7960", "7980", "8000"}
         << QStringList{"2", "4", "6", "8", "10"};
     QTest::newRow("three digits 40 pixels apart")
-        << 900.0 << 929.9 << 0.0 << 100.0
-        << QStringList{"900", "902", "904", "906", "908", "910", "912", "914", "916", "918", "920", "922", "924",
-                       "926", "928"}
+        << 900.0 << 929.9 << 0.0 << 100.0 << QStringList{"900", "902", "904", "906", "908", "910", "912", "914",
+                                                         "916", "918", "920", "922", "924", "926", "928"}
         << QStringList{"20", "40", "60", "80"};
 }
 
@@ -454,11 +452,10 @@ void GridTest::labels()
     for (qsizetype i = 0; i < yLabels.size(); ++i) {
         const auto& side = r.texts[xLabels.size() + i];
         QCOMPARE_EQ(side.at.x(), 5.0);
-        QVERIFY2(std::any_of(r.majorHorizontal.begin(), r.majorHorizontal.end(),
-                             [&](const auto& l) {
-                                 return side.at.y() > l.line.y1() && side.at.y() < l.line.y1() + 20;
-                             }),
-                 qPrintable(side.text));
+        QVERIFY2(
+            std::any_of(r.majorHorizontal.begin(), r.majorHorizontal.end(),
+                        [&](const auto& l) { return side.at.y() > l.line.y1() && side.at.y() < l.line.y1() + 20; }),
+            qPrintable(side.text));
     }
 }
 
@@ -498,8 +495,8 @@ void GridTest::labelsKeepApart()
         QVERIFY2(area.contains(a), qPrintable(labels[i].text));
         for (qsizetype j = i + 1; j < labels.size(); ++j) {
             // Apart by the gap, not only not touching.
-            const QRectF grown = a.adjusted(-Grid::kLabelGap + 1, -Grid::kLabelGap + 1, Grid::kLabelGap - 1,
-                                            Grid::kLabelGap - 1);
+            const QRectF grown =
+                a.adjusted(-Grid::kLabelGap + 1, -Grid::kLabelGap + 1, Grid::kLabelGap - 1, Grid::kLabelGap - 1);
             QVERIFY2(!grown.intersects(labels[j].patch),
                      qPrintable(QStringLiteral("%1 and %2").arg(labels[i].text, labels[j].text)));
         }
