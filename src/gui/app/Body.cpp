@@ -794,9 +794,11 @@ QList<CoveragePlot::Bar> Body::coverageBars(bool withHarmonics) const
 
 void Body::drawCoverage(QPainter* p, ChCoord* cc, const Box& bb)
 {
-    drawGrid(p, cc);
+    ScenePainter::drawGridLines(p, cc);
     CoveragePlot::draw(p, cc, coverageBars(true));
     ScenePainter::drawMeasure(p, cc, bb, measureLine);
+    // The tick labels last, over the bars.
+    ScenePainter::drawGridLabels(p, cc, textDrawer);
 }
 
 SceneLayers* Body::layersOf(DispABase* w)

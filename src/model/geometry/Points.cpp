@@ -67,6 +67,13 @@ public:
         }
     }
 
+    // The rectangle a label's text takes when its box starts at the origin.
+    QRectF textRect(const QString& text)
+    {
+        const Layout& layout = layoutOf(QRectF(0, 0, kLabelWidth, kLabelHeight), text);
+        return QRectF(0, (kLabelHeight - layout.height) / 2, layout.width, layout.height);
+    }
+
     // The painter leaves with the default font, as after drawInRect.
     void finish()
     {
@@ -79,6 +86,8 @@ private:
         double size = 10;
         bool single = false; // one plain line, drawn from the cached layout
         double yOffset = 0;
+        double width = 0; // of the text at its fitted size
+        double height = 0; // of a line of the fitted font
         QStaticText text;
     };
 
@@ -95,15 +104,16 @@ private:
             work.setPointSizeF(layout.size);
             layout.single = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\t'))
                             && !text.contains(QChar::LineSeparator);
-            if (layout.single) {
-                // drawText clips a text that overflows its box, as a fitted
-                // one may by a fraction of a pixel in a font whose widths do
-                // not scale exactly with its size; such a text is drawn as
-                // drawText draws it.
-                const QRectF place(QPointF(), box.size());
-                p->setFont(work);
-                layout.single = place.contains(p->boundingRect(place, kLabelFlags, text));
-            }
+            const QRectF place(QPointF(), box.size());
+            p->setFont(work);
+            const QRectF measured = p->boundingRect(place, kLabelFlags, text);
+            layout.width = std::min(measured.width(), kLabelWidth);
+            layout.height = std::min(measured.height(), kLabelHeight);
+            // drawText clips a text that overflows its box, as a fitted one
+            // may by a fraction of a pixel in a font whose widths do not
+            // scale exactly with its size; such a text is drawn as drawText
+            // draws it.
+            layout.single = layout.single && place.contains(measured);
             if (layout.single) {
                 layout.text.setText(text);
                 layout.text.setTextFormat(Qt::PlainText);
@@ -125,6 +135,71 @@ private:
     double currentSize = 0;
 };
 
+// The labels already placed on a canvas, kept by bands of rows, so that a
+// new one is checked only against those near it.
+class LabelPlaces {
+public:
+    explicit LabelPlaces(double height)
+        : bands(static_cast<size_t>(std::max(1.0, std::ceil(height / kLabelHeight))) + 1)
+    { }
+
+    // Takes the rectangle unless it would cover one taken before.
+    bool take(const QRectF& r)
+    {
+        const size_t first = band(r.top()), last = band(r.bottom());
+        for (size_t b = first; b <= last; ++b) {
+            for (const QRectF& other : bands[b]) {
+                if (other.intersects(r))
+                    return false;
+            }
+        }
+        for (size_t b = first; b <= last; ++b)
+            bands[b].push_back(r);
+        return true;
+    }
+
+private:
+    size_t band(double y) const
+    {
+        const double b = std::floor(std::max(0.0, y) / kLabelHeight);
+        return b < double(bands.size() - 1) ? static_cast<size_t>(b) : bands.size() - 1;
+    }
+    std::vector<std::vector<QRectF>> bands;
+};
+
+// Where each kept label of the points goes (at), and which are shown.
+void placeLabels(const QList<Point>& points, LabelPainter& labels, const Points::DeviceArea& area, const ChCoord* cc,
+                 std::vector<char>& shown, std::vector<QPointF>& at)
+{
+    const qsizetype n = static_cast<qsizetype>(shown.size());
+    if (!area.known) {
+        for (qsizetype i = 0; i < n; ++i)
+            at[static_cast<size_t>(i)] = QPointF(cc->toPixelX(points[i].x), cc->toPixelY(points[i].y));
+        return;
+    }
+    // The newest labels first: a label goes right of and about its point,
+    // moved back inside the canvas where it would leave it, and is left out
+    // where it would cover a newer one or its point lies off the canvas.
+    LabelPlaces places(area.height);
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        const size_t u = static_cast<size_t>(i);
+        if (!shown[u])
+            continue;
+        const double px = cc->toPixelX(points[i].x), py = cc->toPixelY(points[i].y);
+        if (!(px >= 0 && py >= 0 && px < area.width && py < area.height)) {
+            shown[u] = 0;
+            continue;
+        }
+        const QRectF text = labels.textRect(points[i].label);
+        const double x = std::max(0.0, std::min(px, area.width - text.width()));
+        const double y = std::max(-text.top(), std::min(py, area.height - text.bottom()));
+        const QPointF box(x, y);
+        if (!places.take(text.translated(box)))
+            shown[u] = 0;
+        else
+            at[u] = box;
+    }
+}
 }
 
 Points::Points() : Shape(3), sum(0, 0) {}
@@ -568,15 +643,18 @@ void Points::drawLabelledDots(QPainter* p, ChCoord* cc, Box* bb, bool highlight,
         }
     }
     LabelPainter labels(p);
+    std::vector<char> shown(keep);
+    std::vector<QPointF> at(static_cast<size_t>(n));
+    placeLabels(points, labels, DeviceArea(p), cc, shown, at);
     for (qsizetype i = 0; i < n; ++i) {
         const size_t u = static_cast<size_t>(i);
-        if (!keep[u] && !ownDot[u])
+        if (!shown[u] && !ownDot[u])
             continue;
         const Point& q = points[i];
         if (ownDot[u])
             q.draw(p, cc, bb, highlight, true);
-        if (keep[u])
-            labels.draw(cc->toPixelX(q.x), cc->toPixelY(q.y), q.label);
+        if (shown[u])
+            labels.draw(at[u].x(), at[u].y(), q.label);
     }
     labels.finish();
 }

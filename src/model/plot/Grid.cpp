@@ -7,8 +7,14 @@
 #include <QRectF>
 #include <QString>
 
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "model/plot/ChCoord.h"
 #include "model/plot/DrawText.h"
@@ -18,6 +24,15 @@ namespace {
 
 const QColor kLineColour(239, 239, 239);
 const QColor kLabelColour(92, 92, 92);
+// Plain white under each label: over a dense scene any colour showing
+// through would blur the glyphs.
+const QColor kPatchColour(255, 255, 255);
+constexpr int kTopFlags = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kSideFlags = Qt::AlignLeft | Qt::AlignTop;
+// The box a label's text is drawn in, and the patch's margin beside it.
+constexpr double kBoxWidth = 100;
+constexpr double kBoxHeight = 20;
+constexpr double kPatchMargin = 2;
 
 // Calls visit(v) for v = start, start + increment, ... while v <= end. The
 // value is advanced by addition, so labels show the running sum. The walk
@@ -136,34 +151,154 @@ void Grid::drawLines(QPainter* p, ChCoord* cc)
 
 void Grid::drawLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
 {
-    const double left = cc->pixX0;
-    const double top = cc->pixY1;
-    double step = 0, first = 0, last = 0;
-    p->setPen(kLabelColour);
     const QFont font;
-    const auto topPixel = PixelClamp::toPixel(top);
-    const auto leftPixel = PixelClamp::toPixel(left);
-
-    tickRange(cc->realX0, cc->realX1, step, first, last);
-    if (topPixel) {
-        walk(first, last, step, kMaxMajorLines, [&](double x) {
-            const auto px = PixelClamp::toPixel(PixelClamp::pixelOf(cc->toPixelX(x)));
-            if (!px)
-                return;
-            QRectF box(*px + 5, *topPixel - 2, 100, 20);
-            textDrawer.drawInRect(p, box, font, Qt::AlignLeft | Qt::AlignVCenter, 0, QString::number(x, 'g', 6),
-                                  10);
-        });
+    const QList<Label> placed = labels(*cc, QFontMetricsF(font, p->device()));
+    if (placed.isEmpty())
+        return;
+    p->setPen(kLabelColour);
+    for (const Label& label : placed) {
+        p->fillRect(label.patch, kPatchColour);
+        QRectF box = label.box;
+        textDrawer.drawInRect(p, box, font, label.flags, 0, label.text, 10);
     }
+}
 
-    tickRange(cc->realY0, cc->realY1, step, first, last);
-    if (leftPixel) {
-        walk(first, last, step, kMaxMajorLines, [&](double y) {
-            const auto py = PixelClamp::toPixel(PixelClamp::pixelOf(cc->toPixelY(y)));
-            if (!py)
-                return;
-            QRectF box(*leftPixel + 5, *py, 100, 20);
-            textDrawer.drawInRect(p, box, font, Qt::AlignLeft | Qt::AlignTop, 0, QString::number(y, 'g', 6), 10);
-        });
+namespace {
+
+// A major line that may carry a label: its value, its pixel column or row,
+// and its number in steps from zero (a whole number).
+struct Tick {
+    double value;
+    int pixel;
+    double index;
+};
+
+std::vector<Tick> majorTicks(double lo, double hi, const std::function<double(double)>& toPixel)
+{
+    std::vector<Tick> ticks;
+    double step = 0, first = 0, last = 0;
+    Grid::tickRange(lo, hi, step, first, last);
+    const double firstIndex = std::round(first / step);
+    double i = 0;
+    walk(first, last, step, Grid::kMaxMajorLines, [&](double v) {
+        if (const auto px = PixelClamp::toPixel(PixelClamp::pixelOf(toPixel(v))))
+            ticks.push_back({v, *px, firstIndex + i});
+        i += 1;
+    });
+    return ticks;
+}
+
+// The multiples of a step of 1, 2 or 5 times a power of ten that labels may
+// thin out to, closest first: again such steps, and every other line of 2s
+// (labels every 4 read more easily than every 10 on a short axis).
+const std::vector<int>& thinnings(double step)
+{
+    static const std::vector<int> ofOne{1, 2, 5, 10, 20}, ofTwo{1, 2, 5, 10, 25}, ofFive{1, 2, 4, 10, 20};
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    if (mantissa > 1.5 && mantissa < 3.5)
+        return ofTwo;
+    if (mantissa >= 3.5 && mantissa < 7.5)
+        return ofFive;
+    return ofOne;
+}
+
+// The patch under a text: its rectangle widened a little, out to whole pixels.
+QRectF patchOf(const QRectF& text)
+{
+    return QRectF(QPointF(std::floor(text.left() - kPatchMargin), std::floor(text.top())),
+                  QPointF(std::ceil(text.right() + kPatchMargin), std::ceil(text.bottom())));
+}
+
+// Labels on every k-th tick (counted from zero), those that pass keep; the
+// first thinning whose neighbours all keep the gap (apart(a, b)).
+template <typename Make, typename Keep, typename Apart>
+QList<Grid::Label> thinned(const std::vector<Tick>& ticks, const std::vector<int>& ks, Make make, Keep keep,
+                           Apart apart)
+{
+    QList<Grid::Label> out;
+    for (const int k : ks) {
+        out.clear();
+        bool fits = true;
+        for (const Tick& t : ticks) {
+            if (std::fmod(t.index, k) != 0)
+                continue;
+            Grid::Label label = make(t);
+            if (!keep(label))
+                continue;
+            if (!out.isEmpty() && !apart(out.last(), label)) {
+                fits = false;
+                break;
+            }
+            out.append(label);
+        }
+        if (fits)
+            return out;
     }
+    return out;
+}
+
+}
+
+QList<Grid::Label> Grid::labels(const ChCoord& cc, const QFontMetricsF& metrics)
+{
+    QList<Label> out;
+    const double right = std::max(cc.pixX0, cc.pixX1);
+    const double bottom = std::max(cc.pixY0, cc.pixY1);
+    const double height = metrics.height();
+    QHash<QString, double> widths;
+    const auto widthOf = [&](const QString& text) {
+        auto it = widths.constFind(text);
+        if (it == widths.constEnd())
+            it = widths.insert(text, metrics.horizontalAdvance(text));
+        return it.value();
+    };
+    const auto textOf = [](double v) { return QString::number(v, 'g', 6); };
+
+    // Along the top, right of each line; a label that the right edge would
+    // cut is left out.
+    if (const auto top = PixelClamp::toPixel(cc.pixY1)) {
+        const std::vector<Tick> ticks = majorTicks(cc.realX0, cc.realX1, [&](double x) { return cc.toPixelX(x); });
+        double step = 0, first = 0, last = 0;
+        tickRange(cc.realX0, cc.realX1, step, first, last);
+        const auto make = [&](const Tick& t) {
+            Label label;
+            label.box = QRectF(t.pixel + 5, *top - 2, kBoxWidth, kBoxHeight);
+            label.flags = kTopFlags;
+            label.text = textOf(t.value);
+            label.patch = patchOf(
+                QRectF(label.box.left(), label.box.top() + (kBoxHeight - height) / 2, widthOf(label.text), height));
+            return label;
+        };
+        const auto inside = [&](const Label& l) { return l.patch.right() <= right; };
+        const auto apart = [](const Label& a, const Label& b) { return b.patch.left() - a.patch.right() >= kLabelGap; };
+        if (!ticks.empty())
+            out = thinned(ticks, thinnings(step), make, inside, apart);
+    }
+    // The band along the top that its labels take, and the gap below it.
+    double topBand = -std::numeric_limits<double>::infinity();
+    for (const Label& l : out)
+        topBand = std::max(topBand, l.patch.bottom() + kLabelGap);
+
+    // Down the left edge, below each line; a label that the bottom edge
+    // would cut, or that would sit in the top's band (where it would read as
+    // one of the top's values), is left out.
+    if (const auto left = PixelClamp::toPixel(cc.pixX0)) {
+        const std::vector<Tick> ticks = majorTicks(cc.realY0, cc.realY1, [&](double y) { return cc.toPixelY(y); });
+        double step = 0, first = 0, last = 0;
+        tickRange(cc.realY0, cc.realY1, step, first, last);
+        const auto make = [&](const Tick& t) {
+            Label label;
+            label.box = QRectF(*left + 5, t.pixel, kBoxWidth, kBoxHeight);
+            label.flags = kSideFlags;
+            label.text = textOf(t.value);
+            label.patch = patchOf(QRectF(label.box.topLeft(), QSizeF(widthOf(label.text), height)));
+            return label;
+        };
+        const auto inside = [&](const Label& l) { return l.patch.bottom() <= bottom && l.patch.top() >= topBand; };
+        // From the bottom up: the next label lies above the last.
+        const auto apart = [](const Label& a, const Label& b) { return a.patch.top() - b.patch.bottom() >= kLabelGap; };
+        if (!ticks.empty())
+            out += thinned(ticks, thinnings(step), make, inside, apart);
+    }
+    return out;
 }

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
+#include <QString>
+
 class ChCoord;
 class DrawText;
+class QFontMetricsF;
 class QPainter;
 
 // The light background grid of a plot canvas: major lines at steps of 1, 2
 // or 5 times a power of ten, ten minor intervals per major one, and the
-// values of the major lines along the top and left edges.
+// values of the major lines along the top and left edges. Labels go to
+// every major line, or to every second, fifth, tenth... one where their
+// texts would otherwise run together, and never out of the canvas.
 class Grid {
 public:
     // Ticks for one axis from lo to hi: a step of 1, 2 or 5 times a power of
@@ -21,8 +28,25 @@ public:
     static void draw(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
     // The lines alone, which belong to the scene and move with it.
     static void drawLines(QPainter* p, ChCoord* cc);
-    // The labels alone, which stay along the window's edges.
+    // The labels alone, which stay along the window's edges, each on a
+    // light patch so that it stays readable over a dense scene.
     static void drawLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
+
+    // One tick label: the box its text is drawn in (with the alignment
+    // flags), and the patch under it, which holds the text's own rectangle
+    // with a small margin. No two patches of one canvas intersect.
+    struct Label {
+        QRectF box;
+        int flags = 0;
+        QRectF patch;
+        QString text;
+    };
+    // The labels that drawLabels draws for cc's view, measured in metrics
+    // (the default font on the painter's device): the x axis's from left to
+    // right, then the y axis's from bottom to top.
+    static QList<Label> labels(const ChCoord& cc, const QFontMetricsF& metrics);
+    // Pixels kept free between the patches of neighbouring labels.
+    static constexpr double kLabelGap = 6;
 
     // Bounds on the lines drawn per axis. Ordinary ranges stay below them;
     // they end the loops when the step is lost in the rounding of the

@@ -45,6 +45,11 @@ void drawGridLines(QPainter* p, ChCoord* cc)
     Grid::drawLines(p, cc);
 }
 
+void drawGridLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
+{
+    Grid::drawLabels(p, cc, textDrawer);
+}
+
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from, qsizetype to)
 {
@@ -80,7 +85,7 @@ void drawOverlays(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& s
     drawTrailsAndMeasure(p, cc, bb, scene);
     // The tick labels stay along the window's edges whatever the view: on
     // top of everything, so that the scene below them can move.
-    Grid::drawLabels(p, cc, *scene.textDrawer);
+    drawGridLabels(p, cc, *scene.textDrawer);
     p->setPen(pen);
 }
 

@@ -42,6 +42,8 @@ QPen centrePen();
 // The grid with its labels (for plots without a scene), and its lines alone.
 void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
 void drawGridLines(QPainter* p, ChCoord* cc);
+// The grid's tick labels alone, to go over everything else.
+void drawGridLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
 // Shapes [from, to) of the list; the one at hoverIndex highlighted.
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from = 0, qsizetype to = -1);

@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+#include <QFontMetricsF>
+
+#include "model/plot/Grid.h"
+
 #include "support/GuiSupport.h"
 
 using GuiSupport::near;
@@ -85,6 +89,60 @@ QString readout(double x, double y)
 class RenderTest : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
+    // Every plot window at the size it first opens, for a small and a large
+    // layout: the tick labels keep apart and inside the canvas, and lie on
+    // their white patches over whatever the scene draws there.
+    void tickLabelsKeepApartInEveryWindow_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::newRow("10 crystals") << QStringLiteral("10");
+        QTest::newRow("1000 crystals") << QStringLiteral("1000");
+    }
+    void tickLabelsKeepApartInEveryWindow()
+    {
+        REQUIRE_TEST_FONT();
+        QFETCH(QString, count);
+        auto body = makeBody(layout(3, count));
+        const struct {
+            DispABase* window;
+            QSize size;
+        } windows[] = {{&body->graphWindow, QSize(900, 600)},
+                       {&body->crystalsWindow, QSize(600, 400)},
+                       {&body->focusWindow, QSize(400, 400)},
+                       {&body->imagingWindow, QSize(400, 400)},
+                       {&body->coverageWindow, QSize(600, 400)}};
+        for (const auto& w : windows) {
+            const QString name = w.window->windowTitle();
+            w.window->resize(w.size);
+            w.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.window));
+            const QWidget& canvas = w.window->canvas;
+            // The canvas's own picture, as it paints itself.
+            const QImage image = paintWindow(*w.window, canvas.size());
+            if (!qEnvironmentVariableIsEmpty("KIRONDEL_SHOTS"))
+                image.save(qEnvironmentVariable("KIRONDEL_SHOTS") + QLatin1Char('/') + count + name
+                           + QStringLiteral(".png"));
+            const QList<Grid::Label> labels = Grid::labels(w.window->canvas.coord, QFontMetricsF(QFont(), &canvas));
+            int alongTop = 0;
+            for (const Grid::Label& l : labels)
+                alongTop += l.flags & Qt::AlignVCenter ? 1 : 0;
+            QVERIFY2(alongTop >= 2 && labels.size() - alongTop >= 2,
+                     qPrintable(name + QStringLiteral(" %1 of %2").arg(alongTop).arg(labels.size())));
+            const QRect area(QPoint(0, 0), canvas.size());
+            for (qsizetype i = 0; i < labels.size(); ++i) {
+                const QRect patch = labels[i].patch.toRect();
+                const QString what = name + QLatin1Char(' ') + labels[i].text;
+                QVERIFY2(area.contains(patch), qPrintable(what));
+                for (qsizetype j = i + 1; j < labels.size(); ++j)
+                    QVERIFY2(!labels[i].patch.intersects(labels[j].patch),
+                             qPrintable(what + QStringLiteral(" and ") + labels[j].text));
+                // Drawn last: the patch's corners stay white over any beam.
+                for (const QPoint& c : {patch.topLeft(), patch.bottomRight() - QPoint(1, 1)})
+                    QVERIFY2(image.pixel(c) == qRgb(255, 255, 255), qPrintable(what));
+            }
+        }
+    }
+
     void crystalSurfacesInTheCrystalsWindow()
     {
         auto body = makeBody(layout(3, QStringLiteral("4")));

@@ -21,6 +21,9 @@ private:
     // A 300 x 200 canvas showing -15..15 by -10..10: ten pixels per unit,
     // model (x, y) on column 10 (x + 15) and row 10 (10 - y).
     static QImage blank() { return ImageProbe::blank(300, 200); }
+    // Sentinels of expected label places: flush with the right or bottom edge.
+    static constexpr double kRightmost = 1e4;
+    static constexpr double kLowest = 2e4;
     static void prepare(ChCoord& cc)
     {
         cc.setPixelRect(0, 200, 300, 0);
@@ -173,16 +176,16 @@ private Q_SLOTS:
     // A trail's labels: each point's label drawn once, as drawing them one
     // by one does, except that a pile of points with one label on one pixel
     // draws that label once, not over itself again and again. Labels that
-    // do not overlap give the very same picture; a pile differs only at the
-    // edges of its glyphs, which repeated drawing darkens.
+    // do not overlap and lie inside the canvas give the very same picture; a
+    // pile differs only at the edges of its glyphs, which repeated drawing
+    // darkens.
     void trailLabels_data()
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<double>("step"); // between points, in model units
         QTest::addColumn<int>("labels");  // distinct labels, in turn
         QTest::addColumn<int>("mostDiffering");
-        QTest::newRow("apart, no overlap") << 12 << 2.5 << 12 << 0;
-        QTest::newRow("two labels on one pixel") << 2 << 0.0 << 2 << 0;
+        QTest::newRow("apart, no overlap") << 7 << 2.5 << 7 << 0;
         QTest::newRow("five hundred on one pixel") << 500 << 0.0 << 1 << 600;
     }
     void trailLabels()
@@ -236,6 +239,87 @@ private Q_SLOTS:
         // Where they differ, it is within the label's glyphs.
         if (differing > 0)
             QVERIFY(ImageProbe::inkBounds(oneByOne).contains(where));
+    }
+
+    // Labels stay inside the canvas and off each other: one that would run
+    // past an edge moves back inside, one that would cover a newer label is
+    // left out, and a point off the canvas shows no label. Each case is
+    // compared with the labels it should show, drawn one by one where they
+    // should go.
+    void trailLabelsStayInsideAndApart_data()
+    {
+        QTest::addColumn<QList<QPointF>>("pixels"); // of the points, oldest first
+        QTest::addColumn<QList<QPointF>>("expected"); // the boxes shown; (-1, -1) none
+        const QPointF none(-1, -1);
+        // "8000-7985[eV]" is about 90 pixels wide, a line about 15 high.
+        QTest::newRow("inside, untouched") << QList<QPointF>{{40, 50}} << QList<QPointF>{{40, 50}};
+        QTest::newRow("past the right edge") << QList<QPointF>{{280, 50}} << QList<QPointF>{{kRightmost, 50}};
+        QTest::newRow("past the bottom") << QList<QPointF>{{40, 195}} << QList<QPointF>{{40, kLowest}};
+        QTest::newRow("corner") << QList<QPointF>{{290, 199}} << QList<QPointF>{{kRightmost, kLowest}};
+        QTest::newRow("two on one pixel: the newer")
+            << QList<QPointF>{{40, 50}, {40, 50}} << QList<QPointF>{none, {40, 50}};
+        QTest::newRow("overlapping: the newer") << QList<QPointF>{{40, 50}, {70, 58}} << QList<QPointF>{none, {70, 58}};
+        QTest::newRow("one line apart: both")
+            << QList<QPointF>{{40, 50}, {40, 70}} << QList<QPointF>{{40, 50}, {40, 70}};
+        QTest::newRow("moved onto a newer one")
+            << QList<QPointF>{{290, 50}, {kRightmost, 50}} << QList<QPointF>{none, {kRightmost, 50}};
+        QTest::newRow("points off the canvas")
+            << QList<QPointF>{{-30, 50}, {40, 230}, {40, 100}} << QList<QPointF>{none, none, {40, 100}};
+    }
+    void trailLabelsStayInsideAndApart()
+    {
+        REQUIRE_TEST_FONT();
+        QFETCH(QList<QPointF>, pixels);
+        QFETCH(QList<QPointF>, expected);
+        ChCoord cc;
+        prepare(cc);
+        Box bb(-15, 15, -10, 10);
+        const QColor colour(200, 0, 200);
+        const QString label = QStringLiteral("8000-7985[eV]");
+        // The place drawText gives the text in the box at (0, 0), at its fitted size.
+        QImage probe = blank();
+        QRectF text;
+        {
+            QPainter p(&probe);
+            DrawText drawer;
+            QRectF box(0, 0, 200, 20);
+            text = drawer.drawInRect(&p, box, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1, label, 10);
+        }
+        text = QRectF(0, (20 - text.height()) / 2, text.width(), text.height());
+        const auto resolve = [&](QPointF q) {
+            // The expected corners as sentinels: a box flush with an edge.
+            return QPointF(q.x() == kRightmost ? 300 - text.width() : q.x(),
+                           q.y() == kLowest ? 200 - text.bottom() : q.y());
+        };
+
+        Points trail;
+        trail.showLabels = true;
+        for (const QPointF& px : pixels) {
+            Point q(cc.toRealX(px.x()), cc.toRealY(px.y()));
+            q.label = label;
+            trail.add(q);
+        }
+        QImage drawn = blank();
+        {
+            QPainter p(&drawn);
+            p.setPen(colour);
+            trail.draw(&p, &cc, &bb, false, true);
+        }
+        QImage wanted = blank();
+        {
+            QPainter p(&wanted);
+            p.setPen(colour);
+            DrawText drawer;
+            for (qsizetype i = 0; i < trail.points.size(); ++i) {
+                trail.points[i].draw(&p, &cc, &bb, false, true);
+                if (expected[i].x() < 0)
+                    continue;
+                QRectF box(resolve(expected[i]), QSizeF(200, 20));
+                drawer.drawInRect(&p, box, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1, label, 10);
+            }
+        }
+        QVERIFY(ImageProbe::inkIn(drawn) > 0);
+        QCOMPARE(drawn, wanted);
     }
 };
 

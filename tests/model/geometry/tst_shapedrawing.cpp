@@ -392,12 +392,14 @@ void TestShapeDrawing::pointLabelsMatchDrawInRect()
     offCanvas.label = longText;
     pts.add(offCanvas);
 
-    QImage cached(300, 120, QImage::Format_RGB32);
-    QImage reference(300, 120, QImage::Format_RGB32);
+    // Points 24 pixels apart in height: their labels neither overlap nor
+    // leave the canvas, so every one is drawn where its point is.
+    QImage cached(300, 620, QImage::Format_RGB32);
+    QImage reference(300, 620, QImage::Format_RGB32);
     cached.fill(kWhite);
     reference.fill(kWhite);
     ChCoord cc;
-    cc.setPixelRect(0, 100, 100, 0);
+    cc.setPixelRect(0, 600, 100, 0);
     cc.setRealRect(0, 0, 100, 100);
     Box bb(0, 100, 0, 100);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter;

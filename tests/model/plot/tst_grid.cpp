@@ -2,11 +2,13 @@
 // labels on an ordinary view, and bounded work on degenerate or extreme views.
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -133,6 +135,16 @@ GridRecording recordGrid(QSize canvas, double x0, double x1, double y0, double y
     return r;
 }
 
+// The labels the grid reports for a canvas and a real range.
+QList<Grid::Label> labelsOf(QSize canvas, double x0, double x1, double y0, double y1)
+{
+    RecordingDevice device(canvas);
+    ChCoord cc;
+    cc.setPixelRect(0, canvas.height(), canvas.width(), 0);
+    cc.setRealRect(x0, y0, x1, y1);
+    return Grid::labels(cc, QFontMetricsF(QFont(), &device));
+}
+
 QStringList textsOf(const QList<RecordingEngine::Text>& texts)
 {
     QStringList out;
@@ -154,6 +166,9 @@ private Q_SLOTS:
     void paintedPixels();
     void labels_data();
     void labels();
+    void labelsKeepApart_data();
+    void labelsKeepApart();
+    void labelsLieOnWhitePatches();
     void axisWithoutRangeDrawsNothing_data();
     void axisWithoutRangeDrawsNothing();
     void extremeRangesStayBounded_data();
@@ -295,18 +310,22 @@ void GridTest::linesAndLabelsOnStandardView()
         QCOMPARE(h.pen.color(), lineColour);
     }
 
-    // Eleven labels along the top, then eleven down the left edge.
+    // Ten labels along the top (the "10" would begin beyond the right
+    // edge), then nine up the left edge: the "-10" would hang below the
+    // bottom, the "10" would sit on the "-10" of the top.
     const QStringList values = {"-10", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8", "10"};
-    QCOMPARE(r.texts.size(), 22);
-    QCOMPARE(textsOf(r.texts.mid(0, 11)), values);
-    QCOMPARE(textsOf(r.texts.mid(11, 11)), values);
-    for (int i = 0; i < 11; ++i) {
+    QCOMPARE(r.texts.size(), 19);
+    QCOMPARE(textsOf(r.texts.mid(0, 10)), values.mid(0, 10));
+    QCOMPARE(textsOf(r.texts.mid(10, 9)), values.mid(1, 9));
+    for (int i = 0; i < 10; ++i) {
         const auto& top = r.texts[i];
         QCOMPARE_EQ(top.at.x(), 60.0 * i + 5);
         // Centred in the box from y = -2 to 18: the baseline is inside it.
         QVERIFY2(top.at.y() > -2 && top.at.y() < 18, qPrintable(QString::number(top.at.y())));
         QCOMPARE(top.pen.color(), QColor(92, 92, 92));
-        const auto& side = r.texts[11 + i];
+    }
+    for (int i = 1; i < 10; ++i) {
+        const auto& side = r.texts[9 + i];
         QCOMPARE_EQ(side.at.x(), 5.0);
         QCOMPARE(side.pen.color(), QColor(92, 92, 92));
         // Hanging below its line, inside the 20-pixel box.
@@ -367,31 +386,46 @@ void GridTest::labels_data()
     QTest::addColumn<QStringList>("xLabels");
     QTest::addColumn<QStringList>("yLabels");
 
-    // Six significant digits, whatever the magnitude: a million and the
-    // steps of 2 above it collapse into a few texts, six-digit integers
-    // show every digit, seven-digit ones lose the last.
+    // Six significant digits, whatever the magnitude. "1.00001e+06" is
+    // wider than the 60 pixels between lines of 2, so the labels go to
+    // every other line; the label of 1e6 + 20 would begin at the right edge.
+    // Six-digit integers show every digit; the lowest hangs below the
+    // bottom, the highest would run into the top's first label.
     QTest::newRow("a million; six-digit integers")
         << 1e6 << 1e6 + 20 << 123456.0 << 123476.0
-        << QStringList{"1e+06", "1e+06", "1e+06", "1.00001e+06", "1.00001e+06", "1.00001e+06",
-                       "1.00001e+06", "1.00001e+06", "1.00002e+06", "1.00002e+06", "1.00002e+06"}
-        << QStringList{"123456", "123458", "123460", "123462", "123464", "123466",
-                       "123468", "123470", "123472", "123474", "123476"};
+        << QStringList{"1e+06", "1e+06", "1.00001e+06", "1.00001e+06", "1.00002e+06"}
+        << QStringList{"123458", "123460", "123462", "123464", "123466", "123468", "123470", "123472", "123474"};
     // The running sum of 0.05s from 12345.6 drifts below the decimal values:
-    // 12345.75 shows as 12345.7 and the last value, just short of 12346,
-    // still rounds to it.
+    // 12345.75 shows as 12345.7. Seven-digit integers lose the last digit.
     QTest::newRow("12345.6 to 12346; seven-digit integers")
         << 12345.6 << 12346.0 << 1234560.0 << 1234580.0
-        << QStringList{"12345.6", "12345.6", "12345.7", "12345.7", "12345.8", "12345.8",
-                       "12345.9", "12345.9", "12346"}
-        << QStringList{"1.23456e+06", "1.23456e+06", "1.23456e+06", "1.23457e+06", "1.23457e+06",
-                       "1.23457e+06", "1.23457e+06", "1.23457e+06", "1.23458e+06", "1.23458e+06",
-                       "1.23458e+06"};
+        << QStringList{"12345.6", "12345.6", "12345.7", "12345.7", "12345.8", "12345.8", "12345.9", "12345.9"}
+        << QStringList{"1.23456e+06", "1.23456e+06", "1.23457e+06", "1.23457e+06", "1.23457e+06",
+                       "1.23457e+06", "1.23457e+06", "1.23458e+06", "1.23458e+06"};
     // From -1 by steps of 0.2 the sixth value is the residue of five
-    // additions, not a clean 0; a range starting between ticks.
+    // additions, not a clean 0, and its text is wider than the lines are
+    // apart: labels on every other line, the multiples of 0.4. A range
+    // starting between ticks keeps every label.
     QTest::newRow("residue near zero; 0.3 to 2.7")
-        << -1.0 << 1.0 << 0.3 << 2.7
-        << QStringList{"-1", "-0.8", "-0.6", "-0.4", "-0.2", "-5.55112e-17", "0.2", "0.4", "0.6", "0.8", "1"}
+        << -1.0 << 1.0 << 0.3 << 2.7 << QStringList{"-0.8", "-0.4", "-5.55112e-17", "0.4", "0.8"}
         << QStringList{"0.4", "0.6", "0.8", "1", "1.2", "1.4", "1.6", "1.8", "2", "2.2", "2.4", "2.6"};
+    // Lines of 2 forty pixels apart hold three-digit labels, not five-digit
+    // ones, which would run together ("900069000890010..."): those go to
+    // every other line.
+    QTest::newRow("five digits 40 pixels apart")
+        << 90000.0 << 90029.9 << 0.0 << 100.0
+        << QStringList{"90000", "90004", "90008", "90012", "90016", "90020", "90024"}
+        << QStringList{"20", "40", "60", "80"};
+    // A left label at the very top reads as one of the top's values ("12
+    // 7860" in the energy coverage), however far from them: left out.
+    QTest::newRow("top band is the top's")
+        << 7851.0 << 8011.0 << 0.0 << 12.05
+        << QStringList{"7860", "7880", "7900", "7920", "7940", "7960", "7980", "8000"}
+        << QStringList{"2", "4", "6", "8", "10"};
+    QTest::newRow("three digits 40 pixels apart")
+        << 900.0 << 929.9 << 0.0 << 100.0 << QStringList{"900", "902", "904", "906", "908", "910", "912", "914",
+                                                         "916", "918", "920", "922", "924", "926", "928"}
+        << QStringList{"20", "40", "60", "80"};
 }
 
 void GridTest::labels()
@@ -407,17 +441,95 @@ void GridTest::labels()
     QCOMPARE(r.texts.size(), xLabels.size() + yLabels.size());
     QCOMPARE(textsOf(r.texts.mid(0, xLabels.size())), xLabels);
     QCOMPARE(textsOf(r.texts.mid(xLabels.size())), yLabels);
-    // One label per major line, starting 5 pixels right of its line along
-    // the top, hanging below its line at the left edge.
-    QCOMPARE(r.majorVertical.size(), xLabels.size());
-    QCOMPARE(r.majorHorizontal.size(), yLabels.size());
-    for (qsizetype i = 0; i < xLabels.size(); ++i)
-        QCOMPARE_EQ(r.texts[i].at.x(), r.majorVertical[i].line.x1() + 5);
+    // Each label starts 5 pixels right of a major line along the top, and
+    // hangs below one at the left edge.
+    for (qsizetype i = 0; i < xLabels.size(); ++i) {
+        const double at = r.texts[i].at.x() - 5;
+        QVERIFY2(std::any_of(r.majorVertical.begin(), r.majorVertical.end(),
+                             [&](const auto& l) { return l.line.x1() == at; }),
+                 qPrintable(r.texts[i].text));
+    }
     for (qsizetype i = 0; i < yLabels.size(); ++i) {
         const auto& side = r.texts[xLabels.size() + i];
-        const double line = r.majorHorizontal[i].line.y1();
         QCOMPARE_EQ(side.at.x(), 5.0);
-        QVERIFY2(side.at.y() > line && side.at.y() < line + 20, qPrintable(QString::number(side.at.y())));
+        QVERIFY2(
+            std::any_of(r.majorHorizontal.begin(), r.majorHorizontal.end(),
+                        [&](const auto& l) { return side.at.y() > l.line.y1() && side.at.y() < l.line.y1() + 20; }),
+            qPrintable(side.text));
+    }
+}
+
+void GridTest::labelsKeepApart_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QRectF>("view");
+
+    // Views of the plot windows at their first sizes, and smaller canvases
+    // with wide texts, where labels on every line would collide.
+    QTest::newRow("focus, 400 x 400") << QSize(400, 400) << QRectF(905.3, -3.1, 12.4, 12.4);
+    QTest::newRow("coverage, 600 x 400") << QSize(600, 400) << QRectF(7845, -0.5, 170, 12.7);
+    QTest::newRow("graph, 900 x 600") << QSize(900, 600) << QRectF(-1200, -800, 2400, 1600);
+    QTest::newRow("residues, 320 x 240") << QSize(320, 240) << QRectF(-1, -1, 2, 2);
+    QTest::newRow("a million, 320 x 240") << QSize(320, 240) << QRectF(1e6, 1e6, 23, 17);
+    QTest::newRow("tiny canvas") << QSize(60, 40) << QRectF(123456, 0, 19, 7);
+}
+
+void GridTest::labelsKeepApart()
+{
+    REQUIRE_TEST_FONT();
+    QFETCH(QSize, canvas);
+    QFETCH(QRectF, view);
+
+    const QList<Grid::Label> labels = labelsOf(canvas, view.left(), view.right(), view.top(), view.bottom());
+    const GridRecording r = recordGrid(canvas, view.left(), view.right(), view.top(), view.bottom());
+    // What the grid reports is what it draws.
+    QStringList reported;
+    for (const Grid::Label& l : labels)
+        reported << l.text;
+    QCOMPARE(textsOf(r.texts), reported);
+    QVERIFY(!labels.isEmpty());
+
+    const QRectF area(QPointF(0, 0), canvas);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QRectF& a = labels[i].patch;
+        QVERIFY2(area.contains(a), qPrintable(labels[i].text));
+        for (qsizetype j = i + 1; j < labels.size(); ++j) {
+            // Apart by the gap, not only not touching.
+            const QRectF grown =
+                a.adjusted(-Grid::kLabelGap + 1, -Grid::kLabelGap + 1, Grid::kLabelGap - 1, Grid::kLabelGap - 1);
+            QVERIFY2(!grown.intersects(labels[j].patch),
+                     qPrintable(QStringLiteral("%1 and %2").arg(labels[i].text, labels[j].text)));
+        }
+    }
+}
+
+void GridTest::labelsLieOnWhitePatches()
+{
+    // Over a dark scene each label keeps a white patch about its text.
+    REQUIRE_TEST_FONT();
+    QImage image(600, 600, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 128));
+    ChCoord cc;
+    cc.setPixelRect(0, 600, 600, 0);
+    cc.setRealRect(-10, -10, 10, 10);
+    DrawText textDrawer;
+    {
+        QPainter painter(&image);
+        Grid::draw(&painter, &cc, textDrawer);
+    }
+    const QList<Grid::Label> labels = Grid::labels(cc, QFontMetricsF(QFont(), &image));
+    QCOMPARE(labels.size(), 19);
+    const QRgb white = qRgb(255, 255, 255);
+    for (const Grid::Label& l : labels) {
+        const QRect patch = l.patch.toRect();
+        QCOMPARE(image.pixel(patch.topLeft()), white);
+        QCOMPARE(image.pixel(patch.bottomRight() - QPoint(1, 1)), white);
+        // Dark ink in the middle, and no white beyond the patch.
+        bool ink = false;
+        for (int x = patch.left(); x < patch.right(); ++x)
+            ink = ink || qGray(image.pixel(x, patch.center().y())) < 160;
+        QVERIFY2(ink, qPrintable(l.text));
+        QVERIFY(image.pixel(patch.right() + 1, patch.center().y()) != white);
     }
 }
 
@@ -453,8 +565,9 @@ void GridTest::axisWithoutRangeDrawsNothing()
     QCOMPARE(r.minorVertical.isEmpty(), !xDrawn);
     QCOMPARE(r.majorHorizontal.isEmpty(), !yDrawn);
     QCOMPARE(r.minorHorizontal.isEmpty(), !yDrawn);
-    // Eleven labels for each axis that has a grid.
-    QCOMPARE(r.texts.size(), (xDrawn ? 11 : 0) + (yDrawn ? 11 : 0));
+    // Ten labels along the top when the x axis has a grid; the left edge
+    // loses its top label to the top's first, so nine there, ten alone.
+    QCOMPARE(r.texts.size(), (xDrawn ? 10 : 0) + (yDrawn ? (xDrawn ? 9 : 10) : 0));
 }
 
 void GridTest::extremeRangesStayBounded_data()
