@@ -16,9 +16,18 @@ struct Answer {
     int exitCode = 0; // when not run
     QString out;      // for standard output
     QString error;    // one line for standard error
+    // The options the program does not know, and whether every one of them
+    // is an option of the toolkit's own (-platform, -style, ...), which the
+    // application object takes before the program sees its arguments.
+    QStringList unknown;
+    bool onlyToolkitOptions() const;
 };
 
 // arguments begin with the program's name.
 Answer check(const QStringList& arguments);
+
+// Whether an option name (without its dashes) is one that the toolkit's
+// application object takes.
+bool isToolkitOption(const QString& name);
 
 }

@@ -41,7 +41,9 @@ int run(int& argc, char** argv, const std::function<void(Body&)>& shown)
         const QCoreApplication console(argc, argv);
         identify();
         const CommandLine::Answer answer = CommandLine::check(QCoreApplication::arguments());
-        if (!answer.run && answer.error.isEmpty()) {
+        // An option that neither the program nor the toolkit knows ends the
+        // run at once, also where no display could be opened.
+        if (!answer.run && (answer.error.isEmpty() || !answer.onlyToolkitOptions())) {
             print(answer);
             return answer.exitCode;
         }

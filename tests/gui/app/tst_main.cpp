@@ -121,6 +121,18 @@ private Q_SLOTS:
         QFETCH(int, code);
         Seen seen;
         QCOMPARE(runProgram(args, seen, 7), code);
+        // Also where no window system can be reached: the answer comes
+        // before any window would be opened.
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qunsetenv("DISPLAY");
+        const bool toolkitOnly = args.contains(QStringLiteral("-platform"));
+        const int without = toolkitOnly ? code : runProgram(args, seen, 7);
+        qputenv("QT_QPA_PLATFORM", platform);
+        if (!display.isEmpty())
+            qputenv("DISPLAY", display);
+        QCOMPARE(without, code);
         // No main window was ever shown.
         QVERIFY(seen.style.isEmpty());
         QVERIFY(!QCoreApplication::instance());
@@ -140,6 +152,21 @@ private Q_SLOTS:
         QTest::newRow("an unknown option: one line")
             << QStringList{"/usr/bin/kirondel", "--bogus"} << false << QString()
             << "kirondel: Unknown option 'bogus'. Try 'kirondel --help'.\n";
+        QTest::newRow("a word after one dash is one option")
+            << QStringList{"kirondel", "-bogus"} << false << QString()
+            << "kirondel: Unknown option 'bogus'. Try 'kirondel --help'.\n";
+    }
+
+    // The toolkit's own options are left to its application object; any
+    // other unknown option ends the run before it is built.
+    void theToolkitsOptionsAreLeftToIt()
+    {
+        const CommandLine::Answer toolkit = CommandLine::check({"kirondel", "-platform", "offscreen", "-style=fusion"});
+        QVERIFY(!toolkit.run);
+        QCOMPARE(toolkit.unknown, (QStringList{"platform", "style"}));
+        QVERIFY(toolkit.onlyToolkitOptions());
+        const CommandLine::Answer mixed = CommandLine::check({"kirondel", "-platform", "offscreen", "--bogus"});
+        QVERIFY(!mixed.onlyToolkitOptions());
     }
     void theCommandLinesAnswers()
     {
