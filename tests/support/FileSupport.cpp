@@ -1,5 +1,6 @@
 #include "support/FileSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstring>
 
@@ -24,6 +25,11 @@ struct stat lstatOf(const QString& path)
     if (::lstat(nameOf(path).constData(), &st) != 0)
         st.st_mode = 0;
     return st;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QString reason(int err)

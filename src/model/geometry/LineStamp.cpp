@@ -25,6 +25,22 @@ qint64 lower(double v)
     return static_cast<qint64>(PixelClamp::pixelOf(v));
 }
 
+// A line's coordinates along its major axis (the one it runs along more)
+// and across it: the area's bounds, the anchor's and the ends'.
+struct Axes {
+    Axes(bool xMajor, const QRect& area, const QPointF& anchor, const QPointF& a, const QPointF& b)
+        : xMajor(xMajor),
+          majorLo(xMajor ? area.left() : area.top()), majorHi(xMajor ? area.right() : area.bottom()),
+          minorLo(xMajor ? area.top() : area.left()), minorHi(xMajor ? area.bottom() : area.right()),
+          am(xMajor ? anchor.x() : anchor.y()), an(xMajor ? anchor.y() : anchor.x()),
+          ma(xMajor ? a.x() : a.y()), mb(xMajor ? b.x() : b.y())
+    {
+    }
+    bool xMajor;
+    int majorLo, majorHi, minorLo, minorHi;
+    double am, an, ma, mb;
+};
+
 }
 
 LineStamp::LineStamp(QPainter* p)
@@ -70,12 +86,10 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
     if (!near(anchor.x()) || !near(anchor.y()) || !near(a.x()) || !near(a.y()) || !near(b.x()) || !near(b.y())
         || !std::isfinite(dx) || !std::isfinite(dy))
         return;
-    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
-    const QRect& area = target->area;
-    const int majorLo = xMajor ? area.left() : area.top(), majorHi = xMajor ? area.right() : area.bottom();
-    const int minorLo = xMajor ? area.top() : area.left(), minorHi = xMajor ? area.bottom() : area.right();
-    const double am = xMajor ? anchor.x() : anchor.y(), an = xMajor ? anchor.y() : anchor.x();
-    const double ma = xMajor ? a.x() : a.y(), mb = xMajor ? b.x() : b.y();
+    const Axes axes(std::fabs(dx) >= std::fabs(dy), target->area, anchor, a, b);
+    const bool xMajor = axes.xMajor;
+    const int majorLo = axes.majorLo, majorHi = axes.majorHi, minorLo = axes.minorLo, minorHi = axes.minorHi;
+    const double am = axes.am, an = axes.an, ma = axes.ma, mb = axes.mb;
     const qint64 from = std::max<qint64>(lower(std::min(ma, mb)), majorLo);
     const qint64 to = std::min<qint64>(lower(std::max(ma, mb)), majorHi);
     if (from > to)
@@ -125,12 +139,10 @@ void LineStamp::drawWide(const QPointF& anchor, const QPointF& direction, const 
     if (!near(anchor.x()) || !near(anchor.y()) || !near(a.x()) || !near(a.y()) || !near(b.x()) || !near(b.y())
         || !(length > 0) || !std::isfinite(length))
         return;
-    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
-    const QRect& area = target->area;
-    const int majorLo = xMajor ? area.left() : area.top(), majorHi = xMajor ? area.right() : area.bottom();
-    const int minorLo = xMajor ? area.top() : area.left(), minorHi = xMajor ? area.bottom() : area.right();
-    const double am = xMajor ? anchor.x() : anchor.y(), an = xMajor ? anchor.y() : anchor.x();
-    const double ma = xMajor ? a.x() : a.y(), mb = xMajor ? b.x() : b.y();
+    const Axes axes(std::fabs(dx) >= std::fabs(dy), target->area, anchor, a, b);
+    const bool xMajor = axes.xMajor;
+    const int majorLo = axes.majorLo, majorHi = axes.majorHi, minorLo = axes.minorLo, minorHi = axes.minorHi;
+    const double am = axes.am, an = axes.an, ma = axes.ma, mb = axes.mb;
     const double slope = xMajor ? dy / dx : dx / dy;
     // As the toolkit's aliased strokes do, pixel (i, j) stands for the point
     // (i, j) of the line's coordinates. Along the major axis the band covers

@@ -29,17 +29,13 @@
 using TestSupport::fileBytes;
 using TestSupport::writeBytes;
 
+using FileSupport::entries;
 using FileSupport::lstatOf;
 using FileSupport::nameOf;
 using FileSupport::reason;
 using FileSupport::statOf;
 
 namespace {
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 // A tmpfs of its own, for root: read-only, or so small that it fills.
 class Mount {

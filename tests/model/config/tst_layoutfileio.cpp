@@ -28,17 +28,13 @@
 using TestSupport::fileBytes;
 using TestSupport::writeBytes;
 
+using FileSupport::entries;
 using FileSupport::lstatOf;
 using FileSupport::nameOf;
 using FileSupport::reason;
 using FileSupport::statOf;
 
 namespace {
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 // A saved layout of the start and one of 300 crystals (about 80 kB, written
 // in many pieces).
