@@ -315,8 +315,8 @@ Last line read: %2</source>
         <translation>α-石英</translation>
     </message>
     <message>
-        <source>Graphite</source>
-        <translation>グラファイト</translation>
+        <source>Graphite (HOPG)</source>
+        <translation>グラファイト (HOPG)</translation>
     </message>
     <message>
         <source>Muscovite</source>

@@ -193,6 +193,7 @@ void Body::connectControls()
     connect(SquareG, SIGNAL(clicked()), this, SLOT(squareG()));
     connect(ResetCPs, SIGNAL(clicked()), this, SLOT(clearAvrCps()));
     connect(MC, SIGNAL(newValue()), this, SLOT(newCrystal()));
+    connect(MC, SIGNAL(curvesChanged(QString)), this, SLOT(newCurveSettings(QString)));
     connect(CA, SIGNAL(newValue()), this, SLOT(newLayout()));
     for (DispABase* w : plotWindows()) {
         connect(w, SIGNAL(drawImage(QPainter*)), this, SLOT(draw(QPainter*)));
@@ -347,7 +348,21 @@ void Body::setSpacing(double d)
 
 void Body::updateReflection()
 {
-    reflectionInForce = MC->fields().reflection();
+    const LatticeFields fields = MC->fields();
+    reflectionInForce = fields.reflection();
+    crystalList.setCurveSettings(fields.curveSettings());
+}
+
+void Body::newCurveSettings(const QString& what)
+{
+    // The crystals stay where they are; what they reflect changes.
+    crystalList.setCurveSettings(MC->fields().curveSettings());
+    crystalList.refigure();
+    for (ACrystal* c : std::as_const(crystals))
+        c->showRow();
+    updateCoverage(-1);
+    updates();
+    history->fieldsEdited(what);
 }
 
 void Body::updates()
@@ -760,18 +775,21 @@ void Body::updateCoverage(int changed)
         crystalBars[static_cast<size_t>(changed)] = barOfCrystal(changed);
     }
 
-    std::vector<Physics::Band> bands;
-    bands.reserve(n);
     CoveragePlot::Frame frame;
     for (const std::optional<CoveragePlot::Bar>& bar : crystalBars) {
-        if (bar) {
-            bands.push_back(Physics::Band{bar->lower, bar->upper});
+        if (bar)
             frame.add(*bar);
-        }
     }
     coverageFit = frame.fitted();
-    const QString text = PhysicsText::coverageText(Physics::coverage(std::move(bands)));
-    setTextIfChanged(Coverage, text);
+    // What the row delivers: the FWHM bands of the curves, and the envelope
+    // of the curves over their span.
+    std::vector<Physics::CrystalCurve> curves;
+    curves.reserve(n);
+    for (qsizetype i = 0; i < crystalList.size(); ++i) {
+        if (const std::optional<Physics::CrystalCurve>& c = crystalList.curve(i))
+            curves.push_back(*c);
+    }
+    setTextIfChanged(Coverage, PhysicsText::coverageText(Physics::delivery(curves)));
 }
 
 QList<CoveragePlot::Bar> Body::coverageBars(bool withHarmonics) const

@@ -136,6 +136,8 @@ protected:
 private Q_SLOTS:
     void clearAvrCps();
     void newCrystal();
+    // The polarisation, mosaic spread or thickness changed.
+    void newCurveSettings(const QString& what);
     void newLayout();
     void drawEverything();
     // A crystal panel's fields were edited.

@@ -157,7 +157,7 @@ bool MainMenu::exportTable(const QString& fname)
     for (const CrystalOptics* c : crystals.opticsList())
         optics.append(c);
     const QString csv = CrystalTableCsv::text(optics, crystals.spacing(), body->avgCrossTrail, body->imagePointTrail,
-                                              &body->reflection());
+                                              &body->reflection(), crystals.curveSettings());
     if (!CrystalTableCsv::write(fname, csv, error)) {
         MessageBox::warning(body, error);
         return false;

@@ -1,5 +1,8 @@
 #include "gui/optics/ACrystal.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
 #include "model/arrangement/Arrangement.h"
@@ -28,9 +31,12 @@ const Column kColumns[] = {
     {&ACrystal::InBeamC, &Ui_ACrystal::InBeamC, QT_TRANSLATE_NOOP("ACrystal", "In Beam C."), nullptr},
     {&ACrystal::BeamW, &Ui_ACrystal::BeamW, QT_TRANSLATE_NOOP("ACrystal", "Beam W."), nullptr},
     {&ACrystal::Bandwidth, &Ui_ACrystal::Bandwidth, QT_TRANSLATE_NOOP("ACrystal", "Bandwidth [eV]"), nullptr},
+    {&ACrystal::Reflectivity, &Ui_ACrystal::Reflectivity, QT_TRANSLATE_NOOP("ACrystal", "Reflectivity [%]"),
+     nullptr},
 };
-// The row's fields come first, in the order of CrystalRow::Field.
-static_assert(std::size(kColumns) == CrystalRow::FieldCount + 1);
+// The row's fields come first, in the order of CrystalRow::Field, then the
+// two read-outs of the reflection.
+static_assert(std::size(kColumns) == CrystalRow::FieldCount + 2);
 
 }
 
@@ -68,6 +74,31 @@ void ACrystal::setUpForm()
         }
     }
     InBeamC->setToolTip(inBeamCToolTip());
+    Bandwidth->installEventFilter(this);
+    Reflectivity->installEventFilter(this);
+}
+
+QString ACrystal::curveToolTip() const
+{
+    if (!list)
+        return QString();
+    const Reflections::Reflection* reflection = list->reflection();
+    const Physics::CurveSettings& settings = list->curveSettings();
+    const std::optional<Physics::TwoBeam> beam =
+        reflection ? reflection->twoBeam(list->figures(crystal).energy, settings.thicknessUm) : std::nullopt;
+    return PhysicsText::curveToolTip(list->figures(crystal), beam, settings);
+}
+
+bool ACrystal::eventFilter(QObject* watched, QEvent* event)
+{
+    // The curves of both polarisations cost too much to work out for every
+    // row that is shown: the tooltip is made when the pointer rests.
+    if (event->type() == QEvent::ToolTip && (watched == Bandwidth || watched == Reflectivity) && list) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), curveToolTip(), static_cast<QWidget*>(watched));
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 QLineEdit* ACrystal::field(CrystalRow::Field f) const
@@ -113,13 +144,12 @@ void ACrystal::showTexts()
         if (f != CrystalRow::Energy)
             flagUncomputable(f, !row.computable(f));
     }
-    // What the crystal reflects at its energy: its band, and the higher
-    // orders that the same angle lets through.
-    const Physics::Figures& physics = list->figures(crystal);
-    setTextIfChanged(Bandwidth, PhysicsText::bandwidthText(physics));
-    const QString band = PhysicsText::bandwidthToolTip(physics);
-    if (Bandwidth->toolTip() != band)
-        Bandwidth->setToolTip(band);
+    // What the crystal reflects at its energy: the width and the peak of
+    // its curve (their tooltip is worked out when it is asked for), and the
+    // higher orders that the same angle lets through.
+    const std::optional<Physics::CrystalCurve>& curve = list->curve(crystal);
+    setTextIfChanged(Bandwidth, PhysicsText::fwhmText(curve));
+    setTextIfChanged(Reflectivity, PhysicsText::reflectivityText(curve));
     if (!row.computable(CrystalRow::Energy)) {
         // The angle 0 reflects no finite energy.
         FieldColour::setBackground(Energy, FieldColour::noBraggAngle());

@@ -13,7 +13,7 @@ class QLineEdit;
 
 // One row of the crystal list: a view of one crystal of a CrystalList. It
 // shows the crystal's centre, angle, energy, length, two read-outs of the
-// incident beam and the bandwidth of its reflection; a field edited by the
+// incident beam, and the width and peak of its reflection's curve; a field edited by the
 // user is handed to the list, which changes the crystal, and the panel then
 // shows it anew and emits updated().
 class ACrystal : public QFrame {
@@ -57,6 +57,14 @@ public:
     QLineEdit* InBeamC = nullptr;
     QLineEdit* BeamW = nullptr;
     QLineEdit* Bandwidth = nullptr;
+    QLineEdit* Reflectivity = nullptr;
+
+    // The tooltip of the Bandwidth and Reflectivity fields: the figures of
+    // the crystal's rocking curve.
+    QString curveToolTip() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     void updated();

@@ -25,6 +25,19 @@ const TextField kTextFields[] = {
 };
 constexpr int kIndexFields = 3;
 
+// The typed fields of the curve settings, after the lattice's.
+const TextField kCurveFields[] = {
+    {&MCrystal::Mosaic, &Ui_MCrystal::Mosaic, &LatticeFields::mosaic},
+    {&MCrystal::Thickness, &Ui_MCrystal::Thickness, &LatticeFields::thickness},
+};
+
+// The entries of the polarisation list, in the order LatticeFields counts them.
+const char* const kPolarisationNames[LatticeFields::kPolarisations] = {
+    QT_TRANSLATE_NOOP("MCrystal", "σ"),
+    QT_TRANSLATE_NOOP("MCrystal", "π"),
+    QT_TRANSLATE_NOOP("MCrystal", "unpolarised"),
+};
+
 }
 
 MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
@@ -33,8 +46,19 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
     form.setupUi(this);
     for (const TextField& f : kTextFields)
         this->*f.field = form.*f.formField;
+    for (const TextField& f : kCurveFields)
+        this->*f.field = form.*f.formField;
     Spacing = form.Spacing;
     SelCrystal = form.SelCrystal;
+    Polarisation = form.Polarisation;
+    for (const char* name : kPolarisationNames)
+        Polarisation->addItem(tr(name));
+    Polarisation->setToolTip(tr("The polarisation of the incident beam: σ (the electric field normal to the "
+                                "plane of reflection), π (in it), or unpolarised, as from an X-ray tube: the "
+                                "mean of the σ and π curves."));
+    Mosaic->setToolTip(tr("The mosaic spread of the crystal's blocks: the FWHM of their orientations in "
+                          "degrees, about 0.4 for HOPG and 0.1 for HAPG; 0 for a perfect crystal."));
+    Thickness->setToolTip(tr("The thickness of the crystal in µm; 0 for a semi-infinite crystal."));
 
     for (const CrystalPresets::Preset& preset : CrystalPresets::all())
         SelCrystal->addItem(preset.name, preset.latticeConstant);
@@ -47,6 +71,9 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
     connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
     for (const TextField& f : kTextFields)
         connect(this->*f.field, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+    for (const TextField& f : kCurveFields)
+        connect(this->*f.field, SIGNAL(editingFinished()), this, SLOT(curveSettingsEdited()));
+    connect(Polarisation, SIGNAL(currentIndexChanged(int)), this, SLOT(curveSettingsEdited()));
 }
 
 QList<QWidget*> MCrystal::tabOrder() const
@@ -55,6 +82,9 @@ QList<QWidget*> MCrystal::tabOrder() const
     for (const TextField& f : kTextFields)
         order.append(this->*f.field);
     order.append(SelCrystal);
+    order.append(Polarisation);
+    for (const TextField& f : kCurveFields)
+        order.append(this->*f.field);
     return order;
 }
 
@@ -69,6 +99,9 @@ LatticeFields MCrystal::fields() const
     f.selected = SelCrystal->currentIndex();
     for (const TextField& t : kTextFields)
         f.*t.text = (this->*t.field)->text();
+    for (const TextField& t : kCurveFields)
+        f.*t.text = (this->*t.field)->text();
+    f.polarisation = Polarisation->currentIndex();
     f.spacing = spacingText;
     return f;
 }
@@ -79,7 +112,13 @@ void MCrystal::showFields(const LatticeFields& f)
         const QSignalBlocker blocker(SelCrystal);
         SelCrystal->setCurrentIndex(f.selected);
     }
+    {
+        const QSignalBlocker blocker(Polarisation);
+        Polarisation->setCurrentIndex(f.polarisation);
+    }
     for (const TextField& t : kTextFields)
+        (this->*t.field)->setText(f.*t.text);
+    for (const TextField& t : kCurveFields)
         (this->*t.field)->setText(f.*t.text);
     showSpacing(f);
     applied = fields();
@@ -90,6 +129,16 @@ void MCrystal::markUnreadable()
 {
     for (const TextField& f : kTextFields)
         FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
+    for (const TextField& f : kCurveFields)
+        FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
+}
+
+void MCrystal::settleAll()
+{
+    for (const TextField& f : kTextFields)
+        CommittedField::settle(this->*f.field);
+    for (const TextField& f : kCurveFields)
+        CommittedField::settle(this->*f.field);
 }
 
 void MCrystal::showSpacing(const LatticeFields& f)
@@ -118,6 +167,9 @@ void MCrystal::crystalSelected()
     LatticeFields f = fields();
     f.select(SelCrystal->currentIndex());
     LatticeC->setText(f.latticeC);
+    // The crystal as it is sold: HOPG's mosaic spread, a perfect crystal's 0.
+    for (const TextField& t : kCurveFields)
+        (this->*t.field)->setText(f.*t.text);
     showSpacing(f);
     applied = fields();
     markUnreadable();
@@ -131,8 +183,7 @@ void MCrystal::calcSpacing()
         CommittedField::takeLocaleDecimal(this->*f.field);
     if (fields() == applied) {
         // Typing that led back to the applied text is done with as well.
-        for (const TextField& f : kTextFields)
-            CommittedField::settle(this->*f.field);
+        settleAll();
         return;
     }
     LatticeFields f = fields();
@@ -140,9 +191,34 @@ void MCrystal::calcSpacing()
     showSpacing(f);
     applied = fields();
     markUnreadable();
-    for (const TextField& f : kTextFields)
-        CommittedField::settle(this->*f.field);
+    settleAll();
     Q_EMIT newValue();
+}
+
+void MCrystal::curveSettingsEdited()
+{
+    for (const TextField& f : kCurveFields)
+        CommittedField::takeLocaleDecimal(this->*f.field);
+    if (fields() == applied) {
+        settleAll();
+        return;
+    }
+    // A lattice field typed but not yet committed goes with it: the
+    // reflection and the spacing are those of the fields shown.
+    const LatticeFields now = fields();
+    const bool latticeToo = now.selected != applied.selected || now.latticeC != applied.latticeC || now.h != applied.h
+                            || now.k != applied.k || now.l != applied.l;
+    if (latticeToo) {
+        calcSpacing();
+        return;
+    }
+    const QString what = now.polarisation != applied.polarisation ? tr("Edit Polarisation")
+                         : now.mosaic != applied.mosaic         ? tr("Edit Mosaic")
+                                                                : tr("Edit Thickness");
+    applied = now;
+    markUnreadable();
+    settleAll();
+    Q_EMIT curvesChanged(what);
 }
 
 void MCrystal::showReflectionHint()

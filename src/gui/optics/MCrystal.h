@@ -11,7 +11,9 @@ class QLineEdit;
 
 // The analyser crystal material and its reflecting planes: a preset crystal
 // (or a typed lattice constant) and Miller indices h, k, l, from which the
-// lattice spacing d = a / sqrt(h^2 + k^2 + l^2) follows.
+// lattice spacing d = a / sqrt(h^2 + k^2 + l^2) follows; and how the
+// crystal's rocking curve is worked out: the beam's polarisation, the
+// mosaic spread of the crystal's blocks and its thickness.
 class MCrystal : public QFrame {
     Q_OBJECT
 public:
@@ -36,13 +38,21 @@ public:
     QLineEdit* IndexL = nullptr;
     QLineEdit* LatticeC = nullptr;
     QComboBox* SelCrystal = nullptr;
+    QComboBox* Polarisation = nullptr;
+    QLineEdit* Mosaic = nullptr;
+    QLineEdit* Thickness = nullptr;
 
 Q_SIGNALS:
+    // The spacing or the reflection changed: the crystals are placed anew.
     void newValue();
+    // Only how the curves are worked out changed, as the text names it
+    // ("Edit Mosaic"): the crystals stay.
+    void curvesChanged(const QString& what);
 
 private Q_SLOTS:
     void crystalSelected();
     void calcSpacing();
+    void curveSettingsEdited();
 
 private:
     // Marks the index fields when the preset's structure forbids or weakens
@@ -51,6 +61,7 @@ private:
     void showSpacing(const LatticeFields& f);
     // Marks the fields whose text is no number (read as 0).
     void markUnreadable();
+    void settleAll();
 
     static QString spacingToolTip();
 

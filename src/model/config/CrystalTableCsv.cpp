@@ -27,7 +27,7 @@ QString number(double value)
 }
 
 namespace {
-constexpr int kColumns = 14;
+constexpr int kColumns = 16;
 
 QString row(const QStringList& fields)
 {
@@ -48,22 +48,27 @@ QStringList pointRow(const QString& kind, const Points& trail)
 }
 
 QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail,
-             const Points& imageTrail, const Reflections::Reflection* reflection)
+             const Points& imageTrail, const Reflections::Reflection* reflection,
+             const Physics::CurveSettings& settings)
 {
     QString csv = row({QStringLiteral("kind"), QStringLiteral("number"), QStringLiteral("x"), QStringLiteral("y"),
                        QStringLiteral("angle_deg"), QStringLiteral("energy_eV"), QStringLiteral("length"),
                        QStringLiteral("beam_height"), QStringLiteral("beam_width"), QStringLiteral("front_x"),
                        QStringLiteral("front_y"), QStringLiteral("rear_x"), QStringLiteral("rear_y"),
-                       QStringLiteral("bandwidth_eV")});
+                       QStringLiteral("bandwidth_eV"), QStringLiteral("peak_reflectivity"),
+                       QStringLiteral("integrated_reflectivity_urad")});
     for (qsizetype i = 0; i < crystals.size(); ++i) {
         const CrystalOptics& c = *crystals[i];
         const Point rear = c.rearEnd();
         const double energy = braggEnergy(c.surface.angleDeg, d);
-        const Physics::Figures figures = reflection ? reflection->figures(energy) : Physics::Figures();
+        const std::optional<Physics::CrystalCurve> curve =
+            reflection ? reflection->curve(energy, settings) : std::nullopt;
         csv += row({QStringLiteral("crystal"), QString::number(i + 1), number(c.centreX()), number(c.centreY()),
                     number(c.surface.angleDeg), number(energy), number(c.surface.length),
                     number(c.centreY()), number(c.beamWidth()), number(c.surface.x), number(c.surface.y),
-                    number(rear.x), number(rear.y), figures.available() ? number(figures.bandwidth) : QString()});
+                    number(rear.x), number(rear.y), curve ? number(curve->fwhm()) : QString(),
+                    curve ? number(curve->peak()) : QString(),
+                    curve ? number(curve->figures().integrated * 1e6) : QString()});
     }
     csv += row(pointRow(QStringLiteral("focus"), focusTrail));
     csv += row(pointRow(QStringLiteral("imaging"), imageTrail));

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "model/physics/CurveSettings.h"
+
 class CrystalOptics;
 class Points;
 namespace Reflections {
@@ -15,12 +17,15 @@ struct Reflection;
 namespace CrystalTableCsv {
 
 // The energies are those of the crystals' angles with the spacing in force, d.
-// The last column, bandwidth_eV, holds each crystal's intrinsic bandwidth
-// Delta E at its energy through the reflection given; its cell is empty
-// where the figure is not available or no reflection is given, as a CSV
-// reader expects of a missing number.
+// The last three columns hold what each crystal's rocking curve at its
+// energy through the reflection given delivers, worked out as the settings
+// ask: bandwidth_eV its FWHM in energy, peak_reflectivity its peak (0 to 1)
+// and integrated_reflectivity_urad its integral over the angle. Their cells
+// are empty where the crystal reflects nothing or no reflection is given,
+// as a CSV reader expects of a missing number.
 QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail,
-             const Points& imageTrail, const Reflections::Reflection* reflection = nullptr);
+             const Points& imageTrail, const Reflections::Reflection* reflection = nullptr,
+             const Physics::CurveSettings& settings = Physics::CurveSettings());
 // Writes the table as UTF-8 through SafeFile::write (only over a regular,
 // writable file, whose mode and links stay); false with the system's reason.
 bool write(const QString& fname, const QString& csv, QString& error);

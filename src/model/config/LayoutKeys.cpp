@@ -11,8 +11,8 @@ namespace {
 // every layout file written so far.
 const char* const kNames[kKeyCount] = {
     "Selected Crystal", "Lattice Constant", "Lattice Index h",   "Lattice Index k",    "Lattice Index l",
-    "Lattice Spacing",  "Selected Type 1",  "Selected Type 2",   "Selected Type 3",    "Selected Type 4",
-    "Selected Type 5",  "Selected Type 6",  "Selected Type 7",   "Rotate All",         "Ratate All [deg]",
+    "Lattice Spacing",  "Polarisation",     "Mosaic",            "Thickness",          "Selected Type 1",
+    "Selected Type 2",  "Selected Type 3",  "Selected Type 4",   "Selected Type 5",  "Selected Type 6",  "Selected Type 7",   "Rotate All",         "Ratate All [deg]",
     "Start Energy",     "Delta Energy",     "Number of Crystals", "Delta X",           "Delta Y",
     "Length",           "New Layout",       "Crystal Pos X",     "Crystal Pos Y",      "Crystal Deg",
     "Crystal Energy",   "Crystal Length",   "Crystal In Beam C", "Crystal Beam Width", "Comment",

@@ -66,6 +66,8 @@ QString* LayoutReplay::textField(Key key)
     case Key::LatticeIndexH: return &lattice.h;
     case Key::LatticeIndexK: return &lattice.k;
     case Key::LatticeIndexL: return &lattice.l;
+    case Key::Mosaic: return &lattice.mosaic;
+    case Key::Thickness: return &lattice.thickness;
     case Key::RotateAllDeg: return &params.rotateAllDeg;
     case Key::StartEnergy: return &params.startE;
     case Key::DeltaEnergy: return &params.dE;
@@ -89,6 +91,10 @@ void LayoutReplay::apply(QStringView line)
         state.comment = value.left(LayoutState::kCommentMaxLength).toString();
         return;
     }
+    if (parsed.key == Key::Mosaic)
+        curveLines |= kMosaicLine;
+    if (parsed.key == Key::Thickness)
+        curveLines |= kThicknessLine;
     if (QString* text = textField(parsed.key)) {
         *text = fieldText(value);
         return;
@@ -104,6 +110,13 @@ void LayoutReplay::apply(QStringView line)
     }
     switch (parsed.key) {
     case Key::SelectedCrystal: selectPreset(value); break;
+    case Key::Polarisation: {
+        // An entry beyond the list, or no number, is the first: sigma.
+        const int entry = value.toInt(nullptr, 10);
+        state.lattice.polarisation = entry >= 0 && entry < LatticeFields::kPolarisations ? entry : 0;
+        curveLines |= kPolarisationLine;
+        break;
+    }
     case Key::LatticeSpacing:
         state.lattice.spacing = fieldText(value);
         // Every later energy converts with the loaded spacing.
@@ -160,6 +173,17 @@ void LayoutReplay::rebuild()
 void LayoutReplay::finish()
 {
     placePending();
+    // A file written before the curve settings existed has none of their
+    // lines: its crystal is taken as the preset comes, for sigma.
+    if (!(curveLines & kPolarisationLine))
+        state.lattice.polarisation = 0;
+    LatticeFields defaults = state.lattice;
+    defaults.takeCurveDefaults();
+    if (!(curveLines & kMosaicLine))
+        state.lattice.mosaic = defaults.mosaic;
+    if (!(curveLines & kThicknessLine))
+        state.lattice.thickness = defaults.thickness;
+    curveLines = kAllCurveLines;
 }
 
 QList<CrystalRow> LayoutReplay::placement(const ArrangementParams& params)

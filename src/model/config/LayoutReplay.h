@@ -22,6 +22,9 @@ struct LayoutState;
 // - a crystal line applies to the crystal of its index through the same
 //   moves as an edit of that field;
 // - everything else sets a field's text.
+// The polarisation, mosaic and thickness that a file leaves out (one written
+// before they existed) are set to their defaults at the end: sigma, and the
+// preset's own mosaic spread and thickness.
 // A rebuild only records the numbers it is made from; the crystals are
 // placed when a crystal line needs them, or at the end (finish()). So a run
 // of rebuilds that no line depends on costs no placement, and a file costs
@@ -37,7 +40,8 @@ public:
     void apply(QStringView line);
     // Every line of a text (see LineReader), then finish().
     void applyText(QStringView text);
-    // Places the crystals of a rebuild that is still pending.
+    // Places the crystals of a rebuild that is still pending, and sets the
+    // curve settings that no line gave to their defaults.
     void finish();
 
     // Lines so far that start with a key of a layout file: a file with none
@@ -76,4 +80,7 @@ private:
     qint64 placedCount = 0;
     bool lastWasComment = false;
     QString last;
+    // Which of the curve settings' lines came so far.
+    static constexpr unsigned kPolarisationLine = 1, kMosaicLine = 2, kThicknessLine = 4, kAllCurveLines = 7;
+    unsigned curveLines = 0;
 };

@@ -44,6 +44,9 @@ QByteArray write(const LayoutState& s)
     out.line(Key::LatticeIndexK, s.lattice.k);
     out.line(Key::LatticeIndexL, s.lattice.l);
     out.line(Key::LatticeSpacing, s.lattice.spacing);
+    out.line(Key::Polarisation, QString::number(s.lattice.polarisation));
+    out.line(Key::Mosaic, s.lattice.mosaic);
+    out.line(Key::Thickness, s.lattice.thickness);
     for (int t = 1; t <= 7; ++t)
         out.line(LayoutKeys::typeKey(t), check(s.params.type == t));
     out.line(Key::RotateAll, check(s.params.rotateAll));

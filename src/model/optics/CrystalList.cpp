@@ -42,13 +42,19 @@ void CrystalList::setReflection(const Reflections::Reflection* reflection)
     chosen = reflection;
 }
 
-void CrystalList::changed(Entry& e) const
+void CrystalList::changed(Entry& e)
 {
     e.optics.surface = e.row.surface;
     e.optics.updateRays();
-    // What the crystal reflects at its energy.
+    // What the crystal reflects at its energy, and how much of the energies
+    // about it.
     const double energy = braggEnergy(e.row.surface.angleDeg, e.row.textD);
     e.figures = chosen ? chosen->figures(energy) : Physics::Figures();
+    e.curve.reset();
+    if (chosen && e.figures.available()) {
+        e.curve = chosen->curve(energy, settingsInForce);
+        ++curveCount;
+    }
 }
 
 void CrystalList::setRows(const QList<CrystalRow>& rows)
@@ -83,6 +89,12 @@ void CrystalList::colourAll()
         o.incidentPen.pen.setColor(c);
         o.reflectedPen.pen.setColor(c);
     }
+}
+
+void CrystalList::refigure()
+{
+    for (const auto& e : entries)
+        changed(*e);
 }
 
 void CrystalList::setRow(qsizetype i, const CrystalRow& row)

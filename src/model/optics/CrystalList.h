@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/optics/CrystalOptics.h"
@@ -39,6 +40,12 @@ public:
     const QList<CrystalOptics*>& opticsList() const { return models; }
     // The figures of crystal i's reflection at the energy it reflects.
     const Physics::Figures& figures(qsizetype i) const { return entries[static_cast<size_t>(i)]->figures; }
+    // The rocking curve of crystal i at its angle, as the curve settings
+    // ask for it; none when it reflects nothing there.
+    const std::optional<Physics::CrystalCurve>& curve(qsizetype i) const
+    {
+        return entries[static_cast<size_t>(i)]->curve;
+    }
     // The energy crystal i reflects, with the spacing its Energy field shows.
     double energy(qsizetype i) const;
     // How many crystals have no Bragg angle (see CrystalRow::hasBraggAngle).
@@ -50,6 +57,12 @@ public:
     // The figures follow when the rows are next set.
     void setReflection(const Reflections::Reflection* reflection);
     const Reflections::Reflection* reflection() const { return chosen; }
+    // How the curves are worked out; they follow when the rows are next set.
+    void setCurveSettings(const Physics::CurveSettings& settings) { settingsInForce = settings; }
+    const Physics::CurveSettings& curveSettings() const { return settingsInForce; }
+    // Curves worked out so far (a measure of the work done: an edit works
+    // out the edited crystal's alone).
+    long long curvesComputed() const { return curveCount; }
 
     // A whole set of rows: the crystals already there are reused.
     void setRows(const QList<CrystalRow>& rows);
@@ -58,6 +71,9 @@ public:
     // The spacing that typed energies convert with (the one in force).
     void setSpacing(double d) { spacingInForce = d; }
     double spacing() const { return spacingInForce; }
+    // The figures and curves of every crystal worked out again (the
+    // reflection or the curve settings changed; the crystals stay).
+    void refigure();
     // A value typed into field f of crystal i; whether the crystal changed
     // (see CrystalEdit).
     bool edit(qsizetype i, CrystalRow::Field f, QStringView text);
@@ -71,12 +87,15 @@ private:
         CrystalRow row;
         CrystalOptics optics;
         Physics::Figures figures;
+        std::optional<Physics::CrystalCurve> curve;
     };
-    void changed(Entry& e) const;
+    void changed(Entry& e);
     void colourAll();
 
     std::vector<std::unique_ptr<Entry>> entries;
     QList<CrystalOptics*> models;
     const Reflections::Reflection* chosen = nullptr;
+    Physics::CurveSettings settingsInForce;
     double spacingInForce = 0;
+    long long curveCount = 0;
 };

@@ -20,6 +20,14 @@ Preset cellPreset(const char* name, Structure structure, const char* xraylibName
             QString::fromUtf8(bSource)};
 }
 
+// A crystal of small blocks spread in orientation, as it is sold.
+Preset mosaic(Preset preset, double mosaicDeg, double thicknessUm)
+{
+    preset.mosaicDeg = mosaicDeg;
+    preset.thicknessUm = thicknessUm;
+    return preset;
+}
+
 // The thermal factors that no source at hand gives per kind.
 constexpr const char* kZincBlendeEstimate =
     "estimate: the size of the room-temperature values of zinc-blende compounds (Reid 1983, Acta Cryst. A39, 1), "
@@ -36,7 +44,7 @@ Physics::Cell hexagonal(double a, double c)
 
 // The names that translate; the others are formulas or abbreviations.
 const char* const kTranslatedNames[] = {
-    QT_TRANSLATE_NOOP("CrystalPresets", "α-Quartz"), QT_TRANSLATE_NOOP("CrystalPresets", "Graphite"),
+    QT_TRANSLATE_NOOP("CrystalPresets", "α-Quartz"), QT_TRANSLATE_NOOP("CrystalPresets", "Graphite (HOPG)"),
     QT_TRANSLATE_NOOP("CrystalPresets", "Muscovite"), QT_TRANSLATE_NOOP("CrystalPresets", "Beryl"),
     QT_TRANSLATE_NOOP("CrystalPresets", "Sapphire"),
 };
@@ -69,9 +77,12 @@ const QList<Preset>& all()
         cellPreset("α-Quartz", Structure::AlphaQuartz, "AlphaQuartz", hexagonal(4.9160, 5.4054),
                    "Levien, Prewitt & Weidner 1980, Am. Mineral. 65, 920 (1 atm)",
                    "estimate: the size of the room-temperature refinements of quartz, O about twice Si"),
-        cellPreset("Graphite", Structure::Graphite, "Graphite", hexagonal(2.464, 6.711),
-                   "Trucano & Chen 1975, Nature 258, 136",
-                   "estimate: dominated by the large vibration across the layers at room temperature"),
+        // Highly oriented pyrolytic graphite: blocks spread by about 0.4 degrees
+        // (HAPG, annealed, by about 0.1), in plates of a millimetre.
+        mosaic(cellPreset("Graphite (HOPG)", Structure::Graphite, "Graphite", hexagonal(2.464, 6.711),
+                          "Trucano & Chen 1975, Nature 258, 136",
+                          "estimate: dominated by the large vibration across the layers at room temperature"),
+               0.4, 1000),
         cellPreset("PET", Structure::PET, "PET", Physics::Cell{6.10, 6.10, 8.73, 90, 90, 90},
                    "xraylib 4.0 crystal table", kOrganicEstimate),
         // The cell of xraylib's table has c = 13.85, which neither its own

@@ -43,6 +43,11 @@ struct Preset {
     const char* xraylibName;
     Physics::Cell cell;     // the whole cell; cell.a == latticeConstant
     QString debyeWallerSource; // of the B of each kind of atom, or "estimate" and why
+    // How the crystal is used unless the user says otherwise: the mosaic
+    // spread of its blocks (FWHM, degrees; 0 for a perfect crystal) and its
+    // thickness (um; 0 for a semi-infinite one).
+    double mosaicDeg = 0;
+    double thicknessUm = 0;
 
     bool cubic() const { return cell.cubic(); }
 };

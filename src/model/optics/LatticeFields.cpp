@@ -19,6 +19,30 @@ void LatticeFields::select(int index)
     const double a = index >= 0 && index < presets.size() ? presets[index].latticeConstant : 0;
     latticeC = FieldFormat::general6(a);
     calcSpacing();
+    takeCurveDefaults();
+}
+
+void LatticeFields::takeCurveDefaults()
+{
+    const QList<CrystalPresets::Preset>& presets = CrystalPresets::all();
+    const bool inList = selected >= 0 && selected < presets.size();
+    mosaic = FieldFormat::general6(inList ? presets[selected].mosaicDeg : 0);
+    thickness = FieldFormat::general6(inList ? presets[selected].thicknessUm : 0);
+}
+
+Physics::CurveSettings LatticeFields::curveSettings() const
+{
+    const auto positive = [](const QString& text) {
+        const double v = text.toDouble();
+        return v > 0 && std::isfinite(v) ? v : 0.0;
+    };
+    Physics::CurveSettings s;
+    s.polarisation = polarisation == 1   ? Physics::Polarisation::Pi
+                     : polarisation == 2 ? Physics::Polarisation::Unpolarised
+                                         : Physics::Polarisation::Sigma;
+    s.mosaicDeg = positive(mosaic);
+    s.thicknessUm = positive(thickness);
+    return s;
 }
 
 void LatticeFields::calcSpacing()
@@ -80,5 +104,6 @@ Reflections::Reflection LatticeFields::reflection() const
 bool LatticeFields::operator==(const LatticeFields& o) const
 {
     return selected == o.selected && latticeC == o.latticeC && h == o.h && k == o.k && l == o.l
-           && spacing == o.spacing;
+           && spacing == o.spacing && polarisation == o.polarisation && mosaic == o.mosaic
+           && thickness == o.thickness;
 }

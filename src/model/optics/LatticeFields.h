@@ -4,9 +4,12 @@
 
 #include "model/optics/CrystalPresets.h"
 #include "model/optics/Reflections.h"
+#include "model/physics/CurveSettings.h"
 
 // The lattice panel as texts: the selected preset, the lattice constant,
-// the Miller indices and the spacing that follows from them.
+// the Miller indices and the spacing that follows from them; and how the
+// crystal's rocking curve is worked out: the polarisation of the beam, the
+// mosaic spread and the thickness.
 struct LatticeFields {
     int selected = 0; // index of the selected preset
     QString latticeC;
@@ -14,12 +17,22 @@ struct LatticeFields {
     QString k = QStringLiteral("1");
     QString l = QStringLiteral("1");
     QString spacing;
+    int polarisation = 0;  // the entry of the polarisation list: sigma, pi, unpolarised
+    QString mosaic;        // FWHM of the blocks' orientations, degrees; 0: a perfect crystal
+    QString thickness;     // um; 0: semi-infinite
+
+    // The entries of the polarisation list, in its order.
+    static constexpr int kPolarisations = 3;
 
     // The fields as the panel starts: the first preset selected.
     static LatticeFields initial();
 
-    // A preset chosen: its constant in the field, then the spacing anew.
+    // A preset chosen: its constant in the field, then the spacing anew;
+    // the preset's own mosaic spread and thickness.
     void select(int index);
+    // The preset's mosaic spread and thickness in their fields (those of
+    // the selected one; zeros beyond the list).
+    void takeCurveDefaults();
     // The spacing of the lattice constant that the field shows and the
     // indices, written with 6 digits: d = a / sqrt(h^2 + k^2 + l^2) for a
     // cubic crystal; for another, the spacing of its whole cell scaled by
@@ -42,6 +55,11 @@ struct LatticeFields {
     // material and the indices are whole numbers, with its physics prepared
     // for the spacing that the spacing field shows.
     Reflections::Reflection reflection() const;
+    // How the curves are worked out: a polarisation beyond the list is
+    // sigma, and a mosaic spread or a thickness that is no positive number
+    // is 0 (a perfect crystal, a semi-infinite one); an infinite thickness
+    // is semi-infinite too.
+    Physics::CurveSettings curveSettings() const;
 
     bool operator==(const LatticeFields& o) const;
     bool operator!=(const LatticeFields& o) const { return !(*this == o); }

@@ -1,10 +1,12 @@
 #include "model/optics/Reflections.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "model/physics/MosaicCrystal.h"
 #include "model/physics/PhysicsText.h"
 
 namespace Reflections {
@@ -50,6 +52,13 @@ Physics::ReflectionPhysics prepare(CrystalPresets::Structure structure, const In
 bool zero(const Indices& hkl)
 {
     return hkl.h == 0 && hkl.k == 0 && hkl.l == 0;
+}
+
+// The other face (-h -k -l); the indices of a reflection are at most 1e6
+// in size, so the negation stays within int.
+Indices negated(const Indices& hkl)
+{
+    return {-hkl.h, -hkl.k, -hkl.l};
 }
 
 }
@@ -129,8 +138,10 @@ Reflection Reflection::of(CrystalPresets::Structure structure, const Indices& hk
     r.indices = hkl;
     r.latticeConstant = latticeConstant;
     r.spacing = spacing;
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= 5; ++n) {
         r.orders.push_back(prepare(structure, hkl, n, latticeConstant, spacing));
+        r.opposites.push_back(prepare(structure, negated(hkl), n, latticeConstant, spacing));
+    }
     return r;
 }
 
@@ -141,6 +152,36 @@ Physics::ReflectionPhysics Reflection::order(int n) const
     if (!known || n < 1)
         return Physics::ReflectionPhysics();
     return prepare(structure, indices, n, latticeConstant, spacing);
+}
+
+Physics::ReflectionPhysics Reflection::opposite(int n) const
+{
+    if (n >= 1 && static_cast<std::size_t>(n) <= opposites.size())
+        return opposites[static_cast<std::size_t>(n) - 1];
+    if (!known || n < 1)
+        return Physics::ReflectionPhysics();
+    return prepare(structure, negated(indices), n, latticeConstant, spacing);
+}
+
+std::optional<Physics::TwoBeam> Reflection::twoBeam(double energy, double thicknessUm, int n) const
+{
+    if (!known)
+        return std::nullopt;
+    const Physics::ReflectionPhysics face = order(n);
+    return Physics::twoBeamOf(face.figures(energy), opposite(n).figures(energy), face.cellVolume(),
+                              std::max(0.0, thicknessUm));
+}
+
+std::optional<Physics::CrystalCurve> Reflection::curve(double energy, const Physics::CurveSettings& settings,
+                                                       int n) const
+{
+    const std::optional<Physics::TwoBeam> beam = twoBeam(energy, settings.thicknessUm, n);
+    if (!beam)
+        return std::nullopt;
+    Physics::CrystalCurve c = Physics::crystalCurve(*beam, std::max(0.0, settings.mosaicDeg), settings.polarisation);
+    if (!(c.peak() > 0) || !std::isfinite(c.fwhm()))
+        return std::nullopt;
+    return c;
 }
 
 Physics::Figures Reflection::figures(double energy) const

@@ -4,8 +4,12 @@
 #include <QString>
 #include <vector>
 
+#include <optional>
+
 #include "model/optics/CrystalPresets.h"
+#include "model/physics/CurveSettings.h"
 #include "model/physics/ReflectionPhysics.h"
+#include "model/physics/RockingCurve.h"
 
 // Which Bragg reflections (h k l) a crystal lets through, judged by its
 // structure factor: a reflection whose |F_H| is below 1e-6 |F_0| is
@@ -54,16 +58,28 @@ struct Reflection {
     Indices indices;
     double latticeConstant = 0; // Angstrom; the cell is scaled by it / the preset's a
     double spacing = 0;         // the program's d of (h k l), Angstrom
-    std::vector<Physics::ReflectionPhysics> orders; // [n - 1]: (n h n k n l) with d / n
+    std::vector<Physics::ReflectionPhysics> orders;    // [n - 1]: (n h n k n l) with d / n
+    std::vector<Physics::ReflectionPhysics> opposites; // [n - 1]: the other face, (-n h -n k -n l)
 
     static Reflection of(CrystalPresets::Structure structure, const Indices& hkl, double latticeConstant,
                          double spacing);
 
     // The physics of order n, prepared now when of() did not.
     Physics::ReflectionPhysics order(int n) const;
+    // The physics of the other face of order n, (-n h -n k -n l).
+    Physics::ReflectionPhysics opposite(int n) const;
     // The figures of the reflection itself at energy E (eV); not available
     // when the reflection is not known.
     Physics::Figures figures(double energy) const;
+    // The two-beam case of order n at energy E (the energy that order
+    // reflects), for a crystal of the thickness (um, 0: semi-infinite);
+    // none when either face has no figures there.
+    std::optional<Physics::TwoBeam> twoBeam(double energy, double thicknessUm, int n = 1) const;
+    // The crystal's curve of order n at energy E as the settings ask for
+    // it: perfect or mosaic, of its thickness, for the polarisation; none
+    // when the reflection has no figures there or does not reflect at all.
+    std::optional<Physics::CrystalCurve> curve(double energy, const Physics::CurveSettings& settings,
+                                               int n = 1) const;
 };
 
 struct Harmonic {

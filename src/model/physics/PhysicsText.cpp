@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 #include "model/geometry/Angle.h"
+#include "model/physics/MosaicCrystal.h"
 
 namespace PhysicsText {
 
@@ -25,6 +28,91 @@ QString notAvailable()
 QString bandwidthText(const Physics::Figures& f)
 {
     return f.available() ? QString::number(f.bandwidth, 'f', 4) : notAvailable();
+}
+
+QString fwhmText(const std::optional<Physics::CrystalCurve>& curve)
+{
+    return curve ? QString::number(curve->fwhm(), 'f', 4) : notAvailable();
+}
+
+QString reflectivityText(const std::optional<Physics::CrystalCurve>& curve)
+{
+    return curve ? QString::number(curve->peak() * 100, 'f', 1) : notAvailable();
+}
+
+namespace {
+
+QString urad(double rad)
+{
+    return QString::number(rad * 1e6, 'f', 2);
+}
+
+QString arcsec(double rad)
+{
+    return QString::number(rad * kArcsecPerRad, 'f', 2);
+}
+
+QString um(double length)
+{
+    return std::isfinite(length) ? QString::number(length, 'g', 4) : QStringLiteral("∞");
+}
+
+QString polarisationName(Physics::Polarisation p)
+{
+    switch (p) {
+    case Physics::Polarisation::Sigma:
+        return tr("σ");
+    case Physics::Polarisation::Pi:
+        return tr("π");
+    case Physics::Polarisation::Unpolarised:
+        return tr("unpolarised");
+    }
+    return QString();
+}
+
+}
+
+QString curveToolTip(const Physics::Figures& f, const std::optional<Physics::TwoBeam>& beam,
+                     const Physics::CurveSettings& settings)
+{
+    using Physics::Polarisation;
+    if (!f.available())
+        return tr("Not available: %1").arg(reason(f.availability));
+    QStringList lines;
+    const double mosaic = settings.mosaicDeg;
+    if (beam) {
+        const Physics::CrystalCurve chosen = Physics::crystalCurve(*beam, mosaic, settings.polarisation);
+        const QString which = polarisationName(settings.polarisation);
+        if (chosen.peak() > 0) {
+            const double width = chosen.figures().fwhm();
+            lines << tr("FWHM (%1) %2 µrad (%3 arcsec)").arg(which, urad(width), arcsec(width));
+        } else {
+            lines << tr("No reflection for %1 polarisation.").arg(which);
+        }
+        lines << tr("Darwin width ω_D %1 µrad").arg(urad(f.darwinWidth));
+        lines << tr("|F_H| / |F_0| = %1").arg(QString::number(f.ratio(), 'g', 3));
+        lines << tr("Integrated reflectivity R_int %1 µrad").arg(urad(chosen.figures().integrated));
+        const double sigma = Physics::crystalCurve(*beam, mosaic, Polarisation::Sigma).peak();
+        const double pi = Physics::crystalCurve(*beam, mosaic, Polarisation::Pi).peak();
+        lines << tr("Peak reflectivity σ %1 %, π %2 %")
+                     .arg(QString::number(sigma * 100, 'f', 1), QString::number(pi * 100, 'f', 1));
+        const double shift = Physics::refractionShift(*beam);
+        lines << tr("Refraction shift %1 µrad, %2 eV").arg(urad(shift), QString::number(f.energyShift, 'f', 4));
+        Physics::TwoBeam sigmaBeam = *beam;
+        sigmaBeam.polarisation = 1;
+        lines << tr("Extinction length (σ) %1 µm, absorption depth %2 µm")
+                     .arg(um(Physics::extinctionLength(sigmaBeam)), um(Physics::absorptionDepth(*beam)));
+        if (mosaic > 0)
+            lines << tr("Mosaic spread %1°: secondary extinction length (σ) %2 µm")
+                         .arg(QString::number(mosaic, 'g', 3), um(Physics::secondaryExtinctionLength(sigmaBeam, mosaic)));
+    } else {
+        lines << tr("Darwin width ω_D %1 µrad").arg(urad(f.darwinWidth));
+        lines << tr("|F_H| / |F_0| = %1").arg(QString::number(f.ratio(), 'g', 3));
+    }
+    const QString edge = edgeWarning(f);
+    if (!edge.isEmpty())
+        lines << edge;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString reason(Physics::Availability availability)
@@ -72,6 +160,14 @@ QString bandwidthToolTip(const Physics::Figures& f)
     if (!edge.isEmpty())
         text += QLatin1Char('\n') + edge;
     return text;
+}
+
+QString coverageText(const Physics::Delivery& d)
+{
+    const QString text = coverageText(d.coverage);
+    if (!d.available())
+        return text;
+    return tr("%1, mean reflectivity %2 %").arg(text, QString::number(d.meanReflectivity * 100, 'f', 1));
 }
 
 QString coverageText(const Physics::Coverage& c)
