@@ -179,7 +179,7 @@ std::optional<Physics::CrystalCurve> Reflection::curve(double energy, const Phys
     if (!beam)
         return std::nullopt;
     Physics::CrystalCurve c = Physics::crystalCurve(*beam, std::max(0.0, settings.mosaicDeg), settings.polarisation);
-    if (!(c.peak() > 0) || !std::isfinite(c.fwhm()))
+    if (!(c.peak() > Physics::kNegligiblePeak) || !std::isfinite(c.fwhm()))
         return std::nullopt;
     return c;
 }

@@ -83,7 +83,7 @@ QString curveToolTip(const Physics::Figures& f, const std::optional<Physics::Two
     if (beam) {
         const Physics::CrystalCurve chosen = Physics::crystalCurve(*beam, mosaic, settings.polarisation);
         const QString which = polarisationName(settings.polarisation);
-        if (chosen.peak() > 0) {
+        if (chosen.peak() > Physics::kNegligiblePeak) {
             const double width = chosen.figures().fwhm();
             lines << tr("FWHM (%1) %2 µrad (%3 arcsec)").arg(which, urad(width), arcsec(width));
         } else {

@@ -15,6 +15,11 @@ namespace Physics {
 // two.
 enum class Polarisation { Sigma, Pi, Unpolarised };
 
+// A peak reflectivity at or below this is no reflection: a forbidden
+// reflection's F_H of rounding size still gives a curve, as wide as the
+// absorption makes it and a million times too low to see.
+constexpr double kNegligiblePeak = 1e-6;
+
 // R(delta theta), delta theta in rad from the program's Bragg angle.
 class Reflectivity {
 public:

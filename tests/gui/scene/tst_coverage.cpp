@@ -2,10 +2,15 @@
 // each crystal's energy, following every edit; the Coverage read-out of
 // the bands; and the Energy Coverage window drawing them.
 
+#include <QHelpEvent>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <cmath>
 
 #include "gui/app/MainMenu.h"
+#include "model/history/LayoutHistory.h"
 #include "model/physics/EnergyCoverage.h"
 #include "support/GuiSupport.h"
 
@@ -13,7 +18,8 @@ using namespace GuiSupport;
 
 namespace {
 
-// The bands as the figures give them, for working the read-out out here.
+// The FWHM bands of the first two crystals' curves, for working the
+// read-out out here.
 struct Bands {
     double lower[2];
     double upper[2];
@@ -23,11 +29,17 @@ Bands bandsOf(const Body& body)
 {
     Bands b{};
     for (int i = 0; i < 2; ++i) {
-        const Physics::Figures& f = body.crystalList.figures(i);
-        b.lower[i] = f.energy + f.energyShift - f.bandwidth / 2;
-        b.upper[i] = f.energy + f.energyShift + f.bandwidth / 2;
+        const Physics::CrystalCurve& c = *body.crystalList.curve(i);
+        b.lower[i] = c.lowerHalf();
+        b.upper[i] = c.upperHalf();
     }
     return b;
+}
+
+// The Coverage read-out without its mean reflectivity.
+QString coverageOf(const Body& body)
+{
+    return body.Coverage->text().section(QStringLiteral(", mean reflectivity"), 0, 0);
 }
 
 // How many pixels of the window's picture have this colour.
@@ -41,43 +53,83 @@ int pixelsOf(DispABase& w, QRgb colour)
     return n;
 }
 
+// The tooltip a field shows when the pointer rests on it.
+QString toolTipOf(QLineEdit* field)
+{
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(field, &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : field->toolTip();
+}
+
 } // namespace
 
 class TestCoverage : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
-    // Si(111) with its Debye-Waller factor: the reference bandwidths, to
-    // within 1 %, in the column of the crystal whose energy is typed.
-    void theBandwidthColumnShowsTheDarwinBand_data()
+    // Si(111), sigma: the Bandwidth column is the FWHM in energy of the
+    // crystal's rocking curve at its angle, 1.04-1.09 times the Darwin band
+    // for a perfect, weakly absorbing crystal; at 8 keV the textbook FWHM is
+    // about 7.4 arcsec and the peak 93-95 %.
+    void theColumnsShowTheRockingCurve_data()
     {
         QTest::addColumn<QString>("energy");
-        QTest::addColumn<double>("bandwidth"); // eV; < 0: none
-        QTest::newRow("Cu K alpha") << "8048" << 1.070;
-        QTest::newRow("12.7 keV") << "12700" << 1.667;
-        QTest::newRow("20.368 keV") << "20368" << 2.659;
-        QTest::newRow("below the cut-off") << "1000" << -1.0;
+        QTest::addColumn<double>("arcsec"); // the FWHM in angle to within 2 %, or 0: not checked
+        QTest::addColumn<double>("lowestPeak"); // per cent
+        QTest::addColumn<double>("highestPeak");
+        QTest::newRow("Cu K alpha") << "8048" << 7.4 << 93.0 << 95.0;
+        QTest::newRow("12.7 keV") << "12700" << 0.0 << 95.0 << 99.0;
+        QTest::newRow("20.368 keV") << "20368" << 0.0 << 96.0 << 100.0;
     }
-    void theBandwidthColumnShowsTheDarwinBand()
+    void theColumnsShowTheRockingCurve()
     {
         QFETCH(QString, energy);
-        QFETCH(double, bandwidth);
+        QFETCH(double, arcsec);
+        QFETCH(double, lowestPeak);
+        QFETCH(double, highestPeak);
         Body body;
         editCrystal(body, 2, "Energy", energy);
-        QLineEdit* shown = body.crystals[2]->Bandwidth;
-        QVERIFY(shown->isReadOnly());
-        if (bandwidth < 0) {
-            QCOMPARE(shown->text(), QStringLiteral("–"));
-            QVERIFY(shown->toolTip().startsWith(QStringLiteral("Not available")));
-            return;
-        }
+        QLineEdit* width = body.crystals[2]->Bandwidth;
+        QLineEdit* peak = body.crystals[2]->Reflectivity;
+        QVERIFY(width->isReadOnly() && peak->isReadOnly());
+        const Physics::Figures& f = body.crystalList.figures(2);
         bool ok = false;
-        const double value = shown->text().toDouble(&ok);
-        QVERIFY2(ok && std::abs(value - bandwidth) <= 0.01 * bandwidth, qPrintable(shown->text()));
-        QCOMPARE(shown->text(), QString::number(value, 'f', 4));
-        for (const char* part : {"µrad", "arcsec", "|F_H| / |F_0|", "Refraction shift"})
-            QVERIFY2(shown->toolTip().contains(QString::fromUtf8(part)), qPrintable(shown->toolTip()));
+        const double fwhm = width->text().toDouble(&ok);
+        QVERIFY(ok);
+        QCOMPARE(width->text(), QString::number(fwhm, 'f', 4));
+        QVERIFY2(fwhm > 1.04 * f.bandwidth && fwhm < 1.09 * f.bandwidth,
+                 qPrintable(width->text() + QStringLiteral(" against ") + QString::number(f.bandwidth)));
+        if (arcsec > 0) {
+            const double theta = f.braggAngleDeg * M_PI / 180;
+            const double angle = fwhm / (f.energy / std::tan(theta)) * 180 / M_PI * 3600;
+            QVERIFY2(std::abs(angle - arcsec) <= 0.02 * arcsec, qPrintable(QString::number(angle)));
+        }
+        const double percent = peak->text().toDouble(&ok);
+        QVERIFY(ok);
+        QCOMPARE(peak->text(), QString::number(percent, 'f', 1));
+        QVERIFY2(percent >= lowestPeak && percent <= highestPeak, qPrintable(peak->text()));
+
+        // Resting the pointer on either field tells the whole curve.
+        for (QLineEdit* field : {width, peak}) {
+            const QString tip = toolTipOf(field);
+            for (const char* part : {"FWHM (σ)", "µrad", "arcsec", "ω_D", "|F_H| / |F_0|", "R_int",
+                                     "Peak reflectivity σ", "π", "Refraction shift", "Extinction length",
+                                     "absorption depth"})
+                QVERIFY2(tip.contains(QString::fromUtf8(part)), qPrintable(tip));
+            QVERIFY2(!tip.contains(QStringLiteral("secondary")), qPrintable(tip));
+        }
         // The other crystals keep theirs.
         QCOMPARE(body.crystals[1]->Bandwidth->text(), Body().crystals[1]->Bandwidth->text());
+    }
+
+    void aCrystalThatReflectsNothingShowsWhy()
+    {
+        Body body;
+        editCrystal(body, 2, "Energy", QStringLiteral("1000"));
+        for (QLineEdit* field : {body.crystals[2]->Bandwidth, body.crystals[2]->Reflectivity}) {
+            QCOMPARE(field->text(), QStringLiteral("–"));
+            QVERIFY2(toolTipOf(field).startsWith(QStringLiteral("Not available")), qPrintable(toolTipOf(field)));
+        }
     }
 
     void aForbiddenReflectionPassesNoBand()
@@ -87,12 +139,117 @@ private Q_SLOTS:
         typeInto(body.MC, "IndexK", QStringLiteral("0"));
         typeInto(body.MC, "IndexL", QStringLiteral("0"));
         QVERIFY(body.MC->IndexH->toolTip().startsWith(QStringLiteral("Forbidden")));
-        for (const ACrystal* c : std::as_const(body.crystals))
-            QCOMPARE(c->Bandwidth->text(), QStringLiteral("0.0000"));
+        for (const ACrystal* c : std::as_const(body.crystals)) {
+            QCOMPARE(c->Bandwidth->text(), QStringLiteral("–"));
+            QCOMPARE(c->Reflectivity->text(), QStringLiteral("–"));
+        }
+        QCOMPARE(body.Coverage->text(), QStringLiteral("Coverage: –"));
         // InP(200): strong, since In and P differ by 34 electrons.
         body.MC->SelCrystal->setCurrentIndex(4);
         QVERIFY(body.MC->IndexH->toolTip().isEmpty());
         QVERIFY(body.crystals[0]->Bandwidth->text().toDouble() > 0.1);
+    }
+
+    // Si(333) at 8388 eV stands at 2 theta_B = 90 degrees: pi polarisation
+    // is not reflected at all, and an unpolarised beam gets half of sigma.
+    void thePolarisationChangesWhatIsReflected()
+    {
+        Body body;
+        for (const char* index : {"IndexH", "IndexK", "IndexL"})
+            typeInto(body.MC, index, QStringLiteral("3"));
+        editCrystal(body, 0, "Energy", QStringLiteral("8388"));
+        const double sigma = body.crystals[0]->Reflectivity->text().toDouble();
+        QVERIFY2(sigma > 50, qPrintable(body.crystals[0]->Reflectivity->text()));
+        const QString sigmaWidth = body.crystals[0]->Bandwidth->text();
+        const int steps = body.history->stack.count();
+
+        body.MC->Polarisation->setFocus();
+        QTest::keyClick(body.MC->Polarisation, Qt::Key_Down);
+        QCOMPARE(body.MC->Polarisation->currentText(), QStringLiteral("π"));
+        QCOMPARE(body.crystals[0]->Bandwidth->text(), QStringLiteral("–"));
+        QCOMPARE(body.crystals[0]->Reflectivity->text(), QStringLiteral("–"));
+        QVERIFY2(toolTipOf(body.crystals[0]->Bandwidth).startsWith(QStringLiteral("No reflection for π")),
+                 qPrintable(toolTipOf(body.crystals[0]->Bandwidth)));
+        // The crystals stay where they are: only the curves change.
+        QCOMPARE(body.history->stack.count(), steps + 1);
+        QCOMPARE(body.history->stack.undoText(), QStringLiteral("Edit Polarisation"));
+
+        QTest::keyClick(body.MC->Polarisation, Qt::Key_Down);
+        QCOMPARE(body.MC->Polarisation->currentText(), QStringLiteral("unpolarised"));
+        const double mean = body.crystals[0]->Reflectivity->text().toDouble();
+        QVERIFY2(std::abs(mean - sigma / 2) < 0.5, qPrintable(body.crystals[0]->Reflectivity->text()));
+        QCOMPARE(body.crystals[0]->Bandwidth->text(), sigmaWidth);
+
+        // Undo goes back through pi to sigma.
+        body.history->stack.undo();
+        QCOMPARE(body.MC->Polarisation->currentText(), QStringLiteral("π"));
+        QCOMPARE(body.crystals[0]->Reflectivity->text(), QStringLiteral("–"));
+        body.history->stack.undo();
+        QCOMPARE(body.MC->Polarisation->currentText(), QStringLiteral("σ"));
+        QCOMPARE(body.crystals[0]->Reflectivity->text().toDouble(), sigma);
+    }
+
+    // Graphite as HOPG: its mosaic of 0.4 degrees passes a band a hundred
+    // times the perfect crystal's, at a lower peak; typed 0, it is perfect.
+    void aMosaicCrystalPassesAWideBand()
+    {
+        Body body;
+        body.MC->SelCrystal->setCurrentIndex(13);
+        QCOMPARE(body.MC->SelCrystal->currentText(), QStringLiteral("Graphite (HOPG)"));
+        QCOMPARE(body.MC->Mosaic->text(), QStringLiteral("0.4"));
+        QCOMPARE(body.MC->Thickness->text(), QStringLiteral("1000"));
+        typeInto(body.MC, "IndexH", QStringLiteral("0"));
+        typeInto(body.MC, "IndexK", QStringLiteral("0"));
+        typeInto(body.MC, "IndexL", QStringLiteral("2"));
+        editCrystal(body, 0, "Energy", QStringLiteral("8000"));
+        const double mosaicWidth = body.crystals[0]->Bandwidth->text().toDouble();
+        const double mosaicPeak = body.crystals[0]->Reflectivity->text().toDouble();
+        // An independent Bacon-Lowde figure: about 323 eV at 8 keV, peak 28-42 %.
+        QVERIFY2(mosaicWidth > 290 && mosaicWidth < 356, qPrintable(body.crystals[0]->Bandwidth->text()));
+        QVERIFY2(mosaicPeak > 28 && mosaicPeak < 42, qPrintable(body.crystals[0]->Reflectivity->text()));
+        QVERIFY2(toolTipOf(body.crystals[0]->Bandwidth).contains(QStringLiteral("secondary extinction length")),
+                 qPrintable(toolTipOf(body.crystals[0]->Bandwidth)));
+
+        typeInto(body.MC, "Mosaic", QStringLiteral("0"));
+        QCOMPARE(body.history->stack.undoText(), QStringLiteral("Edit Mosaic"));
+        const double perfectWidth = body.crystals[0]->Bandwidth->text().toDouble();
+        QVERIFY2(perfectWidth > 0 && perfectWidth < mosaicWidth / 100, qPrintable(body.crystals[0]->Bandwidth->text()));
+        body.history->stack.undo();
+        QCOMPARE(body.MC->Mosaic->text(), QStringLiteral("0.4"));
+        QCOMPARE(body.crystals[0]->Bandwidth->text().toDouble(), mosaicWidth);
+
+        // A thin plate reflects less.
+        typeInto(body.MC, "Thickness", QStringLiteral("10"));
+        QCOMPARE(body.history->stack.undoText(), QStringLiteral("Edit Thickness"));
+        QVERIFY2(body.crystals[0]->Reflectivity->text().toDouble() < mosaicPeak / 2,
+                 qPrintable(body.crystals[0]->Reflectivity->text()));
+        body.history->stack.undo();
+        QCOMPARE(body.crystals[0]->Reflectivity->text().toDouble(), mosaicPeak);
+        // Another preset brings its own: a perfect, thick crystal.
+        body.MC->SelCrystal->setCurrentIndex(0);
+        QCOMPARE(body.MC->Mosaic->text(), QStringLiteral("0"));
+        QCOMPARE(body.MC->Thickness->text(), QStringLiteral("0"));
+    }
+
+    // What an independent code gives for the default row (Si(111), ten
+    // crystals 15 eV apart from 8 keV, sigma) and for the same row in HOPG.
+    void theCoverageReadOutTellsTheMeanReflectivity()
+    {
+        Body body;
+        const QRegularExpression form(QStringLiteral("^Coverage: ([0-9.]+) %, widest gap [0-9.]+ eV, mean reflectivity ([0-9.]+) %$"));
+        QRegularExpressionMatch m = form.match(body.Coverage->text());
+        QVERIFY2(m.hasMatch(), qPrintable(body.Coverage->text()));
+        QVERIFY2(std::abs(m.captured(1).toDouble() - 8.3) < 0.5, qPrintable(body.Coverage->text()));
+        QVERIFY2(std::abs(m.captured(2).toDouble() - 9.2) < 0.5, qPrintable(body.Coverage->text()));
+
+        body.MC->SelCrystal->setCurrentIndex(13);
+        typeInto(body.MC, "IndexH", QStringLiteral("0"));
+        typeInto(body.MC, "IndexK", QStringLiteral("0"));
+        typeInto(body.MC, "IndexL", QStringLiteral("2"));
+        const QRegularExpression full(QStringLiteral("^Coverage: 100.0 %, no gap, mean reflectivity ([0-9.]+) %$"));
+        m = full.match(body.Coverage->text());
+        QVERIFY2(m.hasMatch(), qPrintable(body.Coverage->text()));
+        QVERIFY2(std::abs(m.captured(1).toDouble() - 36) < 3.6, qPrintable(body.Coverage->text()));
     }
 
     void theCoverageReadOutFollowsTheBands()
@@ -101,7 +258,7 @@ private Q_SLOTS:
         auto body = makeBody(layout(3, "2", "8000", "-0.5"));
         Bands b = bandsOf(*body);
         QVERIFY(b.upper[1] > b.lower[0]);
-        QCOMPARE(body->Coverage->text(), QStringLiteral("Coverage: 100.0 %, no gap"));
+        QCOMPARE(coverageOf(*body), QStringLiteral("Coverage: 100.0 %, no gap"));
 
         // 10 eV apart: a gap between them of 10 eV less half of each band.
         typeInto(body->CA, "DE", QStringLiteral("-10"));
@@ -110,13 +267,13 @@ private Q_SLOTS:
         const double span = b.upper[0] - b.lower[1];
         const double covered = (b.upper[0] - b.lower[0]) + (b.upper[1] - b.lower[1]);
         QVERIFY(gap > 8 && gap < 9);
-        QCOMPARE(body->Coverage->text(), QStringLiteral("Coverage: %1 %, widest gap %2 eV")
+        QCOMPARE(coverageOf(*body), QStringLiteral("Coverage: %1 %, widest gap %2 eV")
                                              .arg(QString::number(100 * covered / span, 'f', 1),
                                                   QString::number(gap, 'f', 4)));
 
         // An edit of one crystal moves its band, and the read-out with it.
         editCrystal(*body, 1, "Energy", QStringLiteral("7999.5"));
-        QCOMPARE(body->Coverage->text(), QStringLiteral("Coverage: 100.0 %, no gap"));
+        QCOMPARE(coverageOf(*body), QStringLiteral("Coverage: 100.0 %, no gap"));
         // No crystal reflects: nothing to cover.
         typeInto(body->CA, "StartE", QStringLiteral("1000"));
         QCOMPARE(body->Coverage->text(), QStringLiteral("Coverage: –"));
@@ -156,17 +313,22 @@ private Q_SLOTS:
             QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 0, qPrintable(QString::number(i)));
     }
 
-    void theTableCarriesTheBandwidth()
+    void theTableCarriesTheCurves()
     {
         QTemporaryDir dir;
         Body body;
+        typeInto(body.MC, "Thickness", QStringLiteral("20"));
         const QString path = dir.filePath(QStringLiteral("table.csv"));
         QVERIFY(body.menu->exportTable(path));
         const QStringList lines = TestSupport::fileLines(path);
-        QVERIFY(lines[0].endsWith(QStringLiteral(",bandwidth_eV\r")) || lines[0].endsWith(QStringLiteral(",bandwidth_eV")));
+        QVERIFY2(lines[0].trimmed().endsWith(QStringLiteral(",bandwidth_eV,peak_reflectivity,integrated_reflectivity_urad")),
+                 qPrintable(lines[0]));
         for (qsizetype i = 0; i < body.crystals.size(); ++i) {
-            const QString last = lines[i + 1].trimmed().section(QLatin1Char(','), -1);
-            QCOMPARE(QString::number(last.toDouble(), 'f', 4), body.crystals[i]->Bandwidth->text());
+            const QStringList cells = lines[i + 1].trimmed().split(QLatin1Char(','));
+            QCOMPARE(QString::number(cells[13].toDouble(), 'f', 4), body.crystals[i]->Bandwidth->text());
+            QCOMPARE(QString::number(cells[14].toDouble() * 100, 'f', 1), body.crystals[i]->Reflectivity->text());
+            const Physics::CrystalCurve& c = *body.crystalList.curve(i);
+            QCOMPARE(cells[15].toDouble(), c.figures().integrated * 1e6);
         }
     }
 };

@@ -15,6 +15,10 @@
 // that a key changed or moved in that table shows up as a failure.
 namespace LayoutLines {
 
+// The lines before the first crystal's: 9 of the lattice panel, 15 of the
+// parameters panel and the New Layout line.
+constexpr int kFirstCrystalLine = 25;
+
 // Every key in the order of writing; the seven crystal keys once.
 inline const QStringList& keys()
 {
@@ -22,10 +26,12 @@ inline const QStringList& keys()
         QStringLiteral("# Selected Crystal   : "), QStringLiteral("# Lattice Constant   : "),
         QStringLiteral("# Lattice Index h    : "), QStringLiteral("# Lattice Index k    : "),
         QStringLiteral("# Lattice Index l    : "), QStringLiteral("# Lattice Spacing    : "),
-        QStringLiteral("# Selected Type 1    : "), QStringLiteral("# Selected Type 2    : "),
-        QStringLiteral("# Selected Type 3    : "), QStringLiteral("# Selected Type 4    : "),
-        QStringLiteral("# Selected Type 5    : "), QStringLiteral("# Selected Type 6    : "),
-        QStringLiteral("# Selected Type 7    : "), QStringLiteral("# Rotate All         : "),
+        QStringLiteral("# Polarisation       : "), QStringLiteral("# Mosaic             : "),
+        QStringLiteral("# Thickness          : "), QStringLiteral("# Selected Type 1    : "), 
+        QStringLiteral("# Selected Type 2    : "), QStringLiteral("# Selected Type 3    : "),
+        QStringLiteral("# Selected Type 4    : "), QStringLiteral("# Selected Type 5    : "),
+        QStringLiteral("# Selected Type 6    : "), QStringLiteral("# Selected Type 7    : "),
+        QStringLiteral("# Rotate All         : "),
         QStringLiteral("# Ratate All [deg]   : "), QStringLiteral("# Start Energy       : "),
         QStringLiteral("# Delta Energy       : "), QStringLiteral("# Number of Crystals : "),
         QStringLiteral("# Delta X            : "), QStringLiteral("# Delta Y            : "),
@@ -41,7 +47,7 @@ inline const QStringList& keys()
 // The seven crystal keys in the order of writing.
 inline QStringList crystalKeys()
 {
-    return keys().mid(22, 7);
+    return keys().mid(kFirstCrystalLine, 7);
 }
 
 // The crystal fields in the order of their lines, as LayoutSupport::fields names them.

@@ -82,17 +82,17 @@ private Q_SLOTS:
         QCOMPARE(parsed.crystal, LayoutKeys::isCrystalKey(k) ? 4 : -1);
     }
 
-    void aTenCrystalLayoutIs93LinesInWritingOrder()
+    void aTenCrystalLayoutIs96LinesInWritingOrder()
     {
         const LayoutState s = tenCrystals();
         QCOMPARE(s.crystals.size(), 10);
         const QByteArray bytes = LayoutWriter::write(s);
-        QCOMPARE(bytes.count('\n'), 93);
+        QCOMPARE(bytes.count('\n'), 96);
         QVERIFY(bytes.endsWith('\n'));
         QVERIFY(!bytes.contains('\r'));
 
         const QStringList lines = linesOf(bytes);
-        QCOMPARE(lines.size(), 93);
+        QCOMPARE(lines.size(), 96);
         const QStringList head{
             "# Selected Crystal   : 1",
             "# Lattice Constant   : 5.6579",
@@ -100,6 +100,9 @@ private Q_SLOTS:
             "# Lattice Index k    : 2",
             "# Lattice Index l    : 0",
             "# Lattice Spacing    : 2.00036",
+            "# Polarisation       : 0",
+            "# Mosaic             : 0",
+            "# Thickness          : 0",
             "# Selected Type 1    : 0",
             "# Selected Type 2    : 0",
             "# Selected Type 3    : 0",
@@ -117,11 +120,11 @@ private Q_SLOTS:
             "# Length             : 6",
             "# New Layout         : 0",
         };
-        QCOMPARE(lines.mid(0, 22), head);
+        QCOMPARE(lines.mid(0, LayoutLines::kFirstCrystalLine), head);
 
         for (int i = 0; i < 10; ++i) {
             for (int f = 0; f < 7; ++f) {
-                const QString& line = lines[22 + 7 * i + f];
+                const QString& line = lines[LayoutLines::kFirstCrystalLine + 7 * i + f];
                 const QString text = s.crystals[i].text(static_cast<CrystalRow::Field>(f));
                 QCOMPARE(line, crystalKeys()[f] + QString::number(i) + QStringLiteral(" : ") + text);
                 if (!(i == 5 && f == CrystalRow::BeamW))
@@ -129,14 +132,14 @@ private Q_SLOTS:
             }
         }
         // The field texts go out with the leading blanks of their formats.
-        QCOMPARE(lines[22 + 7 * 3], QStringLiteral("# Crystal Pos X      : 3 :   123.45678"));
-        QCOMPARE(lines[22 + 7 * 4 + 4], QStringLiteral("# Crystal Length     : 4 :    7.25000"));
-        QCOMPARE(lines[22 + 7 * 5 + 6], QStringLiteral("# Crystal Beam Width : 5 :  n/a"));
+        QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 3], QStringLiteral("# Crystal Pos X      : 3 :   123.45678"));
+        QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 4 + 4], QStringLiteral("# Crystal Length     : 4 :    7.25000"));
+        QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 5 + 6], QStringLiteral("# Crystal Beam Width : 5 :  n/a"));
         // Type 5 aims from the third crystal on, and the row is turned by 7.5 degrees.
-        QCOMPARE(lines[22 + 2], "# Crystal Deg        : 0 : "
+        QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 2], "# Crystal Deg        : 0 : "
                                     + QString::asprintf("%11.6f", s.crystals[0].surface.angleDeg));
         QVERIFY(s.crystals[0].surface.angleDeg > 7.5);
-        QCOMPARE(lines[92], QStringLiteral("# Comment            : Ge 220, type 5"));
+        QCOMPARE(lines[95], QStringLiteral("# Comment            : Ge 220, type 5"));
     }
 
     // Crystal 12's lines carry "12 : " without padding, so that they are
@@ -150,11 +153,11 @@ private Q_SLOTS:
         last.refreshed(s.d);
 
         const QStringList lines = linesOf(LayoutWriter::write(s));
-        QCOMPARE(lines.size(), 6 + 15 + 1 + 7 * 13 + 1);
+        QCOMPARE(lines.size(), 9 + 15 + 1 + 7 * 13 + 1);
         QCOMPARE(lines[17], QStringLiteral("# Number of Crystals : 13"));
-        QCOMPARE(lines[22 + 7 * 1], "# Crystal Pos X      : 1 : " + s.crystals[1].text(CrystalRow::X));
-        QCOMPARE(lines[22 + 7 * 12], QStringLiteral("# Crystal Pos X      : 12 :   123.45678"));
-        QCOMPARE(lines[22 + 7 * 12 + 6], "# Crystal Beam Width : 12 : " + last.text(CrystalRow::BeamW));
+        QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 1], "# Crystal Pos X      : 1 : " + s.crystals[1].text(CrystalRow::X));
+        QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 12], QStringLiteral("# Crystal Pos X      : 12 :   123.45678"));
+        QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 12 + 6], "# Crystal Beam Width : 12 : " + last.text(CrystalRow::BeamW));
         QCOMPARE(lines.last(), QStringLiteral("# Comment            : "));
     }
 
@@ -163,9 +166,9 @@ private Q_SLOTS:
         const LayoutState s = LayoutSupport::built(LayoutSupport::startLayout(), LayoutSupport::params(6, "0"));
         QCOMPARE(s.crystals.size(), 0);
         const QStringList lines = linesOf(LayoutWriter::write(s));
-        QCOMPARE(lines.size(), 23);
-        QCOMPARE(lines[21], QStringLiteral("# New Layout         : 0"));
-        QCOMPARE(lines[22], QStringLiteral("# Comment            : "));
+        QCOMPARE(lines.size(), 26);
+        QCOMPARE(lines[24], QStringLiteral("# New Layout         : 0"));
+        QCOMPARE(lines[LayoutLines::kFirstCrystalLine], QStringLiteral("# Comment            : "));
     }
 
     // A text pasted into a field keeps its line breaks; written as they are
@@ -199,7 +202,7 @@ private Q_SLOTS:
         oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
         const QByteArray bytes = LayoutWriter::write(s);
-        QCOMPARE(bytes.count('\n'), 93);
+        QCOMPARE(bytes.count('\n'), 96);
         QVERIFY(!bytes.contains('\r'));
         QVERIFY2(QString::fromUtf8(bytes).contains(QStringLiteral(" : ") + oneLine + QLatin1Char('\n')), bytes.constData());
 
