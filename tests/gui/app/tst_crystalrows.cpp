@@ -25,7 +25,7 @@ QPair<int, int> column(const QWidget* field)
 
 const QList<QLineEdit * ACrystal::*> kColumnFields{&ACrystal::X,      &ACrystal::Y,        &ACrystal::Deg,
                                                    &ACrystal::Energy, &ACrystal::Length,   &ACrystal::InBeamC,
-                                                   &ACrystal::BeamW,  &ACrystal::Bandwidth};
+                                                   &ACrystal::BeamW,  &ACrystal::Bandwidth, &ACrystal::Reflectivity};
 
 std::unique_ptr<Body> shownBody(const QString& count)
 {
@@ -211,8 +211,10 @@ private Q_SLOTS:
     void aLargerWindowGoesToTheList()
     {
         auto body = shownBody(QStringLiteral("100"));
-        body->resize(900, 500);
-        QTRY_COMPARE(body->size(), QSize(900, 500));
+        const QSize start(std::max(900, body->minimumSizeHint().width()), 500);
+        QVERIFY(start.width() <= 1150);
+        body->resize(start);
+        QTRY_COMPARE(body->size(), start);
         CrystalListArea* area = listArea(*body);
         const int height = area->height();
         QList<int> widths;
@@ -228,8 +230,8 @@ private Q_SLOTS:
             least = std::min(least, grown);
             most = std::max(most, grown);
         }
-        // 600 pixels more among eight columns.
-        QVERIFY2(least >= 50 && most <= 2 * least, qPrintable(QStringLiteral("%1 to %2").arg(least).arg(most)));
+        // 350 pixels more or more among nine columns.
+        QVERIFY2(least >= 30 && most <= 2 * least, qPrintable(QStringLiteral("%1 to %2").arg(least).arg(most)));
     }
 
     // Up and Down in a crystal field go to the same field of the next row,

@@ -203,7 +203,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < body.crystals.size(); ++i) {
             const QStringList f = parseCsvLine(lines[i + 1]);
             ACrystal* c = body.crystals[i];
-            QCOMPARE(f.size(), 14);
+            QCOMPARE(f.size(), 16);
             QCOMPARE(f[0], QStringLiteral("crystal"));
             QCOMPARE(f[1].toInt(), int(i + 1));
             // Full precision that prints like the panel's rounded fields.

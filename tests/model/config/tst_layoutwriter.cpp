@@ -154,7 +154,7 @@ private Q_SLOTS:
 
         const QStringList lines = linesOf(LayoutWriter::write(s));
         QCOMPARE(lines.size(), 9 + 15 + 1 + 7 * 13 + 1);
-        QCOMPARE(lines[17], QStringLiteral("# Number of Crystals : 13"));
+        QCOMPARE(lines[20], QStringLiteral("# Number of Crystals : 13"));
         QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 1], "# Crystal Pos X      : 1 : " + s.crystals[1].text(CrystalRow::X));
         QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 12], QStringLiteral("# Crystal Pos X      : 12 :   123.45678"));
         QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 12 + 6], "# Crystal Beam Width : 12 : " + last.text(CrystalRow::BeamW));
@@ -240,8 +240,8 @@ private Q_SLOTS:
         s.params.rotateAll = rotate;
         const QStringList lines = linesOf(LayoutWriter::write(s));
         for (int t = 1; t <= 7; ++t)
-            QCOMPARE(lines[5 + t], QStringLiteral("# Selected Type %1    : %2").arg(t).arg(t == type ? "1" : "0"));
-        QCOMPARE(lines[13], QStringLiteral("# Rotate All         : ") + (rotate ? "1" : "0"));
+            QCOMPARE(lines[8 + t], QStringLiteral("# Selected Type %1    : %2").arg(t).arg(t == type ? "1" : "0"));
+        QCOMPARE(lines[16], QStringLiteral("# Rotate All         : ") + (rotate ? "1" : "0"));
     }
 
     void theSelectionIsItsIndex_data()

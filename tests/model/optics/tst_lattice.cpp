@@ -98,7 +98,7 @@ void TestLattice::presets_data()
     // (1 1 1) of the other cells: hexagonal 1 / d^2 = 4 / a^2 + 1 / c^2,
     // orthorhombic 1 / a^2 + 1 / b^2 + 1 / c^2, monoclinic with its cos(beta) term.
     QTest::newRow("quartz") << 12 << "α-Quartz" << 4.9160 << Structure::AlphaQuartz << false << "4.916" << "2.23752";
-    QTest::newRow("graphite") << 13 << "Graphite" << 2.464 << Structure::Graphite << false << "2.464" << "1.21175";
+    QTest::newRow("graphite") << 13 << "Graphite (HOPG)" << 2.464 << Structure::Graphite << false << "2.464" << "1.21175";
     QTest::newRow("PET") << 14 << "PET" << 6.10 << Structure::PET << false << "6.1" << "3.86709";
     QTest::newRow("KAP") << 15 << "KAP" << 6.46 << Structure::KAP << false << "6.46" << "4.97193";
     QTest::newRow("RbAP") << 16 << "RbAP" << 6.561 << Structure::RbAP << false << "6.561" << "5.06586";
