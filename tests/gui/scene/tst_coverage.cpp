@@ -122,6 +122,20 @@ private Q_SLOTS:
         QCOMPARE(body.crystals[1]->Bandwidth->text(), Body().crystals[1]->Bandwidth->text());
     }
 
+    // An edit works out the edited crystal's curve alone; a change of the
+    // curve settings works out every crystal's once, and moves none.
+    void anEditWorksOutOneCurve()
+    {
+        auto body = makeBody(layout(3, "100"));
+        const long long before = body->crystalList.curvesComputed();
+        editCrystal(*body, 40, "Energy", QStringLiteral("7420"));
+        QCOMPARE(body->crystalList.curvesComputed(), before + 1);
+        const QList<CrystalRow> rows = body->crystalList.rows();
+        typeInto(body->MC, "Thickness", QStringLiteral("30"));
+        QCOMPARE(body->crystalList.curvesComputed(), before + 1 + 100);
+        QVERIFY(body->crystalList.rows() == rows);
+    }
+
     void aCrystalThatReflectsNothingShowsWhy()
     {
         Body body;

@@ -813,6 +813,66 @@ private Q_SLOTS:
         QCOMPARE(r.endedWithComment, endedWithComment);
         QCOMPARE(r.lastLine, lastLine);
     }
+
+    // How the curves are worked out: a file's three lines restore it, and a
+    // file written before they existed gets the defaults, whatever the
+    // window held: sigma, and the preset's own mosaic spread and thickness.
+    void theCurveSettingsLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("polarisation");
+        QTest::addColumn<QString>("mosaic");
+        QTest::addColumn<QString>("thickness");
+        const QString graphite = line("# Selected Crystal   : ", "13");
+        const QString settings = line("# Polarisation       : ", "2") + line("# Mosaic             : ", "0.1")
+                                 + line("# Thickness          : ", "250");
+        QTest::newRow("all three") << graphite + settings << 2 << "0.1" << "250";
+        QTest::newRow("before the crystal: the preset's own") << settings + graphite << 2 << "0.4" << "1000";
+        QTest::newRow("an old graphite file") << graphite + line("# Comment            : ", "old") << 0 << "0.4"
+                                              << "1000";
+        QTest::newRow("an old silicon file") << line("# Selected Crystal   : ", "0") << 0 << "0" << "0";
+        QTest::newRow("only the mosaic") << graphite + line("# Mosaic             : ", " 0.25") << 0 << " 0.25"
+                                         << "1000";
+        QTest::newRow("pi") << line("# Polarisation       : ", "1") << 1 << "0" << "0";
+        QTest::newRow("beyond the list") << line("# Polarisation       : ", "3") << 0 << "0" << "0";
+        QTest::newRow("negative") << line("# Polarisation       : ", "-1") << 0 << "0" << "0";
+        QTest::newRow("no number") << line("# Polarisation       : ", "pi") << 0 << "0" << "0";
+        QTest::newRow("no value") << line("# Mosaic             : ", "") << 0 << "" << "0";
+    }
+    void theCurveSettingsLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, polarisation);
+        QFETCH(QString, mosaic);
+        QFETCH(QString, thickness);
+        // The window held other settings than any of the files.
+        LayoutState start = startLayout();
+        start.lattice.polarisation = 1;
+        start.lattice.mosaic = QStringLiteral("7");
+        start.lattice.thickness = QStringLiteral("8");
+        const LayoutLines::Replayed r = replay(start, text);
+        QCOMPARE(r.state.lattice.polarisation, polarisation);
+        QCOMPARE(r.state.lattice.mosaic, mosaic);
+        QCOMPARE(r.state.lattice.thickness, thickness);
+        // No crystal moves for them.
+        QCOMPARE(r.rebuilds, r.state.lattice.selected == start.lattice.selected ? 0 : 1);
+    }
+
+    void theCurveSettingsComeBack()
+    {
+        LayoutState s = typeOne();
+        s.lattice.polarisation = 2;
+        s.lattice.mosaic = QStringLiteral("0.125");
+        s.lattice.thickness = QStringLiteral("1e3");
+        const QByteArray bytes = LayoutWriter::write(s);
+        const LayoutLines::Replayed back = replay(startLayout(), QString::fromUtf8(bytes));
+        QCOMPARE(back.state.lattice, s.lattice);
+        QCOMPARE(LayoutWriter::write(back.state), bytes);
+        const Physics::CurveSettings c = back.state.lattice.curveSettings();
+        QCOMPARE(c.polarisation, Physics::Polarisation::Unpolarised);
+        QCOMPARE(c.mosaicDeg, 0.125);
+        QCOMPARE(c.thicknessUm, 1000.0);
+    }
 };
 
 KIRONDEL_MODEL_TEST_MAIN(TstLayoutReplay)

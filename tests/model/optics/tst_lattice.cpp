@@ -59,6 +59,8 @@ private Q_SLOTS:
     void reflection();
     void loadedSelection_data();
     void loadedSelection();
+    void curveSettings_data();
+    void curveSettings();
 };
 
 void TestLattice::startsWithSiliconOneOneOne()
@@ -401,6 +403,45 @@ void TestLattice::loadedSelection()
     QCOMPARE_EQ(after.crystals[0].surface.angleDeg, braggAngle(8000, spacing.toDouble()));
     QCOMPARE(after.crystals[0].text(CrystalRow::Energy), QStringLiteral(" 8000.0000"));
     QCOMPARE(after.crystals[0].text(CrystalRow::X), QStringLiteral("    0.00000"));
+}
+
+// How the curves are worked out, as the fields read: what is no positive,
+// finite number counts as 0 (a perfect or a semi-infinite crystal), and a
+// polarisation beyond the list as sigma.
+void TestLattice::curveSettings_data()
+{
+    QTest::addColumn<int>("polarisation");
+    QTest::addColumn<QString>("mosaic");
+    QTest::addColumn<QString>("thickness");
+    QTest::addColumn<int>("readPolarisation");
+    QTest::addColumn<double>("mosaicDeg");
+    QTest::addColumn<double>("thicknessUm");
+    QTest::newRow("sigma, perfect, thick") << 0 << "0" << "0" << 0 << 0.0 << 0.0;
+    QTest::newRow("pi, HOPG") << 1 << "0.4" << "1000" << 1 << 0.4 << 1000.0;
+    QTest::newRow("unpolarised, HAPG") << 2 << "0.1" << "40" << 2 << 0.1 << 40.0;
+    QTest::newRow("beyond the list") << 3 << "0" << "0" << 0 << 0.0 << 0.0;
+    QTest::newRow("none chosen") << -1 << "0" << "0" << 0 << 0.0 << 0.0;
+    QTest::newRow("negative") << 0 << "-0.4" << "-5" << 0 << 0.0 << 0.0;
+    QTest::newRow("no numbers") << 0 << "wide" << "" << 0 << 0.0 << 0.0;
+    QTest::newRow("not finite") << 0 << "nan" << "inf" << 0 << 0.0 << 0.0;
+}
+
+void TestLattice::curveSettings()
+{
+    QFETCH(int, polarisation);
+    QFETCH(QString, mosaic);
+    QFETCH(QString, thickness);
+    QFETCH(int, readPolarisation);
+    QFETCH(double, mosaicDeg);
+    QFETCH(double, thicknessUm);
+    LatticeFields f = LatticeFields::initial();
+    f.polarisation = polarisation;
+    f.mosaic = mosaic;
+    f.thickness = thickness;
+    const Physics::CurveSettings s = f.curveSettings();
+    QCOMPARE(int(s.polarisation), readPolarisation);
+    QCOMPARE(s.mosaicDeg, mosaicDeg);
+    QCOMPARE(s.thicknessUm, thicknessUm);
 }
 
 KIRONDEL_MODEL_TEST_MAIN(TestLattice)
