@@ -55,6 +55,10 @@
         <source>The height at which the incident beam meets the crystal&apos;s centre.</source>
         <translation>入射ビームが結晶の中心に当たる高さ。</translation>
     </message>
+    <message>
+        <source>Reflectivity [%]</source>
+        <translation>反射率 [%]</translation>
+    </message>
 </context>
 <context>
     <name>Body</name>
@@ -153,7 +157,7 @@
     <message>
         <source>&quot;%1&quot; ends without its Comment line, so it may be cut short. What it holds up to its last line was loaded.
 Last line read: %2</source>
-        <translation>「%1」はコメント行で終わっていないため、途中で切れている可能性があります。最後の行までの内容を読み込みました。
+        <translation type="vanished">「%1」はコメント行で終わっていないため、途中で切れている可能性があります。最後の行までの内容を読み込みました。
 最後に読んだ行: %2</translation>
     </message>
     <message>
@@ -335,7 +339,7 @@ Last line read: %2</source>
     <name>CrystalTableCsv</name>
     <message>
         <source>Can&apos;t write &quot;%1&quot;: %2</source>
-        <translation>&quot;%1&quot; を書き込めません: %2</translation>
+        <translation type="vanished">&quot;%1&quot; を書き込めません: %2</translation>
     </message>
 </context>
 <context>
@@ -367,16 +371,54 @@ Last line read: %2</source>
         <source>Any File (* *.*)</source>
         <translation>全てのファイル (* *.*)</translation>
     </message>
+    <message>
+        <source>%1 is not a Kirondel layout.</source>
+        <translation>%1 は Kirondel の配置ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends without its Comment line, so it may be cut short. What it holds up to its last line was loaded.
+Last line read: %2</source>
+        <translation type="unfinished">「%1」はコメント行で終わっていないため、途中で切れている可能性があります。最後の行までの内容を読み込みました。
+最後に読んだ行: %2</translation>
+    </message>
+    <message>
+        <source>Make it the current file, which Save replaces?</source>
+        <translation>このファイルを現在のファイルにしますか? 保存すると置き換えられます。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has been deleted or moved since it was opened.</source>
+        <translation>&quot;%1&quot; は開いた後に削除されたか移動されました。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; changed on disk since it was opened.</source>
+        <translation>&quot;%1&quot; は開いた後にディスク上で変更されました。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was cut short when it was loaded.</source>
+        <translation>&quot;%1&quot; は読み込んだ時点で途中で切れていました。</translation>
+    </message>
+    <message>
+        <source>Overwrite it with this layout, or save the layout under another name?</source>
+        <translation>この配置で上書きしますか、それとも別の名前で保存しますか?</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>上書き</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>名前を付けて保存…</translation>
+    </message>
 </context>
 <context>
     <name>LayoutFileIO</name>
     <message>
         <source>Can&apos;t save &quot;%1&quot;: %2. The previous file is unchanged.</source>
-        <translation>「%1」を保存できません: %2。以前のファイルは変更されていません。</translation>
+        <translation type="vanished">「%1」を保存できません: %2。以前のファイルは変更されていません。</translation>
     </message>
     <message>
         <source>Can&apos;t save &quot;%1&quot;: %2.</source>
-        <translation>「%1」を保存できません: %2。</translation>
+        <translation type="vanished">「%1」を保存できません: %2。</translation>
     </message>
     <message>
         <source>Can&apos;t open &quot;%1&quot; to load: %2</source>
@@ -400,11 +442,11 @@ Last line read: %2</source>
     </message>
     <message>
         <source>Can&apos;t save &quot;%1&quot;: it is not a regular file.</source>
-        <translation>「%1」を保存できません: 通常のファイルではありません。</translation>
+        <translation type="vanished">「%1」を保存できません: 通常のファイルではありません。</translation>
     </message>
     <message>
         <source>Can&apos;t save &quot;%1&quot;: the file is read-only.</source>
-        <translation>「%1」を保存できません: 読み取り専用のファイルです。</translation>
+        <translation type="vanished">「%1」を保存できません: 読み取り専用のファイルです。</translation>
     </message>
 </context>
 <context>
@@ -479,6 +521,54 @@ Last line read: %2</source>
     <message>
         <source>The spacing d of the reflecting planes (h k l), in Å, from the crystal&apos;s cell: a / √(h² + k² + l²) for a cubic one.</source>
         <translation>反射面 (h k l) の面間隔 d [Å]。結晶の単位胞から求めます。立方晶では a / √(h² + k² + l²)。</translation>
+    </message>
+    <message>
+        <source>&amp;Polarisation</source>
+        <translation>偏光(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Mosaic [°]</source>
+        <translation>モザイク幅 [°](&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Thickness [µm]</source>
+        <translation>厚さ [µm](&amp;T)</translation>
+    </message>
+    <message>
+        <source>σ</source>
+        <translation>σ</translation>
+    </message>
+    <message>
+        <source>π</source>
+        <translation>π</translation>
+    </message>
+    <message>
+        <source>unpolarised</source>
+        <translation>無偏光</translation>
+    </message>
+    <message>
+        <source>The polarisation of the incident beam: σ (the electric field normal to the plane of reflection), π (in it), or unpolarised, as from an X-ray tube: the mean of the σ and π curves.</source>
+        <translation>入射ビームの偏光: σ (電場が反射面に垂直)、π (反射面内)、または X 線管のような無偏光 (σ と π の曲線の平均)。</translation>
+    </message>
+    <message>
+        <source>The mosaic spread of the crystal&apos;s blocks: the FWHM of their orientations in degrees, about 0.4 for HOPG and 0.1 for HAPG; 0 for a perfect crystal.</source>
+        <translation>結晶ブロックのモザイク幅: 方位分布の半値全幅 [°]。HOPG で約 0.4、HAPG で約 0.1、完全結晶は 0。</translation>
+    </message>
+    <message>
+        <source>The thickness of the crystal in µm; 0 for a semi-infinite crystal.</source>
+        <translation>結晶の厚さ [µm]。0 は半無限結晶。</translation>
+    </message>
+    <message>
+        <source>Edit Polarisation</source>
+        <translation>偏光の変更</translation>
+    </message>
+    <message>
+        <source>Edit Mosaic</source>
+        <translation>モザイク幅の変更</translation>
+    </message>
+    <message>
+        <source>Edit Thickness</source>
+        <translation>厚さの変更</translation>
     </message>
 </context>
 <context>
@@ -614,7 +704,7 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
     </message>
     <message>
         <source>xraylib has no scattering factors at this energy.</source>
-        <translation>このエネルギーでは xraylib に散乱因子がありません。</translation>
+        <translation type="vanished">このエネルギーでは xraylib に散乱因子がありません。</translation>
     </message>
     <message>
         <source>No scattering factors at this energy in the tables.</source>
@@ -652,6 +742,58 @@ Refraction shift %4 eV</source>
         <source>Coverage: %1 %, no gap</source>
         <translation>カバー率: %1 %、隙間なし</translation>
     </message>
+    <message>
+        <source>σ</source>
+        <translation>σ</translation>
+    </message>
+    <message>
+        <source>π</source>
+        <translation>π</translation>
+    </message>
+    <message>
+        <source>unpolarised</source>
+        <translation>無偏光</translation>
+    </message>
+    <message>
+        <source>FWHM (%1) %2 µrad (%3 arcsec)</source>
+        <translation>半値全幅 (%1) %2 µrad (%3 秒角)</translation>
+    </message>
+    <message>
+        <source>No reflection for %1 polarisation.</source>
+        <translation>%1 偏光では反射しません。</translation>
+    </message>
+    <message>
+        <source>Darwin width ω_D %1 µrad</source>
+        <translation>ダーウィン幅 ω_D %1 µrad</translation>
+    </message>
+    <message>
+        <source>|F_H| / |F_0| = %1</source>
+        <translation>|F_H| / |F_0| = %1</translation>
+    </message>
+    <message>
+        <source>Integrated reflectivity R_int %1 µrad</source>
+        <translation>積分反射率 R_int %1 µrad</translation>
+    </message>
+    <message>
+        <source>Peak reflectivity σ %1 %, π %2 %</source>
+        <translation>ピーク反射率 σ %1 %、π %2 %</translation>
+    </message>
+    <message>
+        <source>Refraction shift %1 µrad, %2 eV</source>
+        <translation>屈折によるシフト %1 µrad、%2 eV</translation>
+    </message>
+    <message>
+        <source>Extinction length (σ) %1 µm, absorption depth %2 µm</source>
+        <translation>消衰距離 (σ) %1 µm、吸収深さ %2 µm</translation>
+    </message>
+    <message>
+        <source>Mosaic spread %1°: secondary extinction length (σ) %2 µm</source>
+        <translation>モザイク幅 %1°: 二次消衰距離 (σ) %2 µm</translation>
+    </message>
+    <message>
+        <source>%1, mean reflectivity %2 %</source>
+        <translation>%1、平均反射率 %2 %</translation>
+    </message>
 </context>
 <context>
     <name>PlotExport</name>
@@ -677,7 +819,7 @@ Refraction shift %4 eV</source>
     </message>
     <message>
         <source>Can&apos;t write &quot;%1&quot;.</source>
-        <translation>&quot;%1&quot; を書き込めません。</translation>
+        <translation type="vanished">&quot;%1&quot; を書き込めません。</translation>
     </message>
 </context>
 <context>
