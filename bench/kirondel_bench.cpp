@@ -108,6 +108,8 @@ void BM_EditAndPaint(benchmark::State& state)
         typeEnergy(edited[i % 2], 7900 + (i % 50));
         ++i;
         flushDeferredDeletes();
+        // The Coverage read-out that follows the edit.
+        QCoreApplication::processEvents();
         for (qsizetype w = 0; w < windows.size(); ++w)
             paintWindow(*windows[w], images[static_cast<size_t>(w)]);
     };

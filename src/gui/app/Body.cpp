@@ -783,13 +783,16 @@ void Body::updateCoverage(int changed)
     coverageFit = frame.fitted();
     // What the row delivers: the FWHM bands of the curves, and the envelope
     // of the curves over their span.
-    std::vector<Physics::CrystalCurve> curves;
-    curves.reserve(n);
-    for (qsizetype i = 0; i < crystalList.size(); ++i) {
-        if (const std::optional<Physics::CrystalCurve>& c = crystalList.curve(i))
-            curves.push_back(*c);
+    if (changed < 0 || rowDelivery.size() != n) {
+        std::vector<std::optional<Physics::CrystalCurve>> curves;
+        curves.reserve(n);
+        for (qsizetype i = 0; i < crystalList.size(); ++i)
+            curves.push_back(crystalList.curve(i));
+        rowDelivery.setAll(curves);
+    } else {
+        rowDelivery.replace(static_cast<size_t>(changed), crystalList.curve(changed));
     }
-    setTextIfChanged(Coverage, PhysicsText::coverageText(Physics::delivery(curves)));
+    setTextIfChanged(Coverage, PhysicsText::coverageText(rowDelivery.delivery()));
 }
 
 QList<CoveragePlot::Bar> Body::coverageBars(bool withHarmonics) const

@@ -15,6 +15,7 @@
 #include "model/geometry/Ray.h"
 #include "model/optics/CrystalList.h"
 #include "model/optics/Reflections.h"
+#include "model/physics/RowDelivery.h"
 #include "model/plot/DrawText.h"
 #include "model/scene/CoveragePlot.h"
 #include "model/scene/CrystalFrames.h"
@@ -226,6 +227,8 @@ private:
     bool placesRestored = false;
     bool shownBefore = false;
     QTimer framesWait;
+    // What the row delivers, kept up to date crystal by crystal.
+    Physics::RowDelivery rowDelivery;
     int framesWaited = 0;
     // The load or rebuild going on, which shows its progress when it is long.
     class LongWork* longWork = nullptr;

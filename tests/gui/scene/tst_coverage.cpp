@@ -287,7 +287,7 @@ private Q_SLOTS:
 
         // An edit of one crystal moves its band, and the read-out with it.
         editCrystal(*body, 1, "Energy", QStringLiteral("7999.5"));
-        QCOMPARE(coverageOf(*body), QStringLiteral("Coverage: 100.0 %, no gap"));
+        QTRY_COMPARE(coverageOf(*body), QStringLiteral("Coverage: 100.0 %, no gap"));
         // No crystal reflects: nothing to cover.
         typeInto(body->CA, "StartE", QStringLiteral("1000"));
         QCOMPARE(body->Coverage->text(), QStringLiteral("Coverage: –"));
