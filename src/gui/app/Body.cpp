@@ -67,7 +67,6 @@ void setTextIfChanged(QLabel* label, const QString& text)
         label->setText(text);
 }
 
-
 void styleTrail(Points& trail, const QColor& colour)
 {
     trail.connect = true;
@@ -552,8 +551,8 @@ void Body::chainTabOrder(qsizetype from)
 {
     // Tab follows the screen: the parameters, the crystal table row by row,
     // then the buttons and the comment. Rows already in place stay chained.
-    QWidget* prev = from > 0 && from <= crystals.size() ? crystals[from - 1]->editableFields().last()
-                                                         : CA->tabOrder().last();
+    QWidget* prev =
+        from > 0 && from <= crystals.size() ? crystals[from - 1]->editableFields().last() : CA->tabOrder().last();
     for (qsizetype i = from; i < crystals.size(); ++i) {
         for (QWidget* f : crystals[i]->editableFields()) {
             setTabOrder(prev, f);
@@ -567,7 +566,7 @@ void Body::chainTabOrder(qsizetype from)
 void Body::chainPanelsTabOrder()
 {
     const QList<QWidget*> order = MC->tabOrder() + CA->tabOrder()
-                                  + QList<QWidget*>{ShowGraph, ResetCPs, SquareG, ScaleReset, Save, Load, Comment};
+        + QList<QWidget*>{ShowGraph, ResetCPs, SquareG, ScaleReset, Save, Load, Comment};
     const qsizetype panels = MC->tabOrder().size() + CA->tabOrder().size();
     // The crystal rows come between the panels and the buttons.
     for (qsizetype i = 1; i < order.size(); ++i) {
@@ -654,8 +653,7 @@ QString Body::trailLabel() const
 void Body::showNoBraggAngle()
 {
     const qsizetype n = crystalList.withoutBraggAngle();
-    setTextIfChanged(NoBraggAngle, n == 0 ? QString()
-                                          : tr("Crystals with no Bragg angle: %1").arg(n));
+    setTextIfChanged(NoBraggAngle, n == 0 ? QString() : tr("Crystals with no Bragg angle: %1").arg(n));
 }
 
 void Body::fitViews(int changed)
@@ -675,9 +673,7 @@ void Body::fitViews(int changed)
     graphWindow.realC0 = frames.graph(crossPoints.centre());
     crystalsWindow.realC0 = crystalsWindow.realC = frames.crystals();
 
-    const auto lastOf = [](const Points& trail) {
-        return trail.points.isEmpty() ? Point(0, 0) : trail.points.last();
-    };
+    const auto lastOf = [](const Points& trail) { return trail.points.isEmpty() ? Point(0, 0) : trail.points.last(); };
     const Point focus = lastOf(avgCrossTrail);
     focusWindow.realC = ViewFit::centredOn(focusWindow.realC, focus);
     focusWindow.realC0 = ViewFit::centredOn(focusWindow.realC0, focus);
@@ -722,7 +718,7 @@ void Body::draw(QPainter* p)
     const QRectF r = w->realC;
     cc->setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
     Box bb(cc->realX0, cc->realX1, cc->realY0, cc->realY1);
-    const SceneContent scene{&shapes,         hoverIndex,    &crossPoints, &centrePoints,
+    const SceneContent scene{&shapes,        hoverIndex,       &crossPoints, &centrePoints,
                              &avgCrossTrail, &imagePointTrail, &measureLine, &textDrawer};
     if (w == &coverageWindow) {
         drawCoverage(p, cc, bb);
@@ -805,7 +801,8 @@ QList<CoveragePlot::Bar> Body::coverageBars(bool withHarmonics) const
     }
     // The higher orders that the first crystal's angle lets through.
     if (withHarmonics && !crystalList.isEmpty() && reflectionInForce.known) {
-        for (const Reflections::Harmonic& h : Reflections::harmonics(reflectionInForce, crystalList.figures(0).energy)) {
+        for (const Reflections::Harmonic& h :
+             Reflections::harmonics(reflectionInForce, crystalList.figures(0).energy)) {
             if (auto bar = barOf(h.figures, 1, crystalList.colour(0), true))
                 bars.append(*bar);
         }

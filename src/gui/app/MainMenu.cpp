@@ -107,10 +107,11 @@ void MainMenu::plotsFolderChosen(const QString& dir)
         }
     }
     if (!existing.isEmpty()) {
-        QMessageBox box(QMessageBox::Question, tr("Export Plots"),
-                        tr("%n file(s) of this export already exist in \"%1\".", nullptr, static_cast<int>(existing.size()))
-                            .arg(QDir::toNativeSeparators(dir)),
-                        QMessageBox::Yes | QMessageBox::Cancel, body);
+        QMessageBox box(
+            QMessageBox::Question, tr("Export Plots"),
+            tr("%n file(s) of this export already exist in \"%1\".", nullptr, static_cast<int>(existing.size()))
+                .arg(QDir::toNativeSeparators(dir)),
+            QMessageBox::Yes | QMessageBox::Cancel, body);
         box.setInformativeText(tr("Replace them?"));
         box.setDetailedText(existing.join(QLatin1Char('\n')));
         box.setDefaultButton(QMessageBox::Cancel);
@@ -180,4 +181,3 @@ void MainMenu::showAbout()
 {
     MessageBox::information(body, tr("About Kirondel"), aboutText());
 }
-

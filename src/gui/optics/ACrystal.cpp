@@ -31,8 +31,7 @@ const Column kColumns[] = {
     {&ACrystal::InBeamC, &Ui_ACrystal::InBeamC, QT_TRANSLATE_NOOP("ACrystal", "In Beam C."), nullptr},
     {&ACrystal::BeamW, &Ui_ACrystal::BeamW, QT_TRANSLATE_NOOP("ACrystal", "Beam W."), nullptr},
     {&ACrystal::Bandwidth, &Ui_ACrystal::Bandwidth, QT_TRANSLATE_NOOP("ACrystal", "Bandwidth [eV]"), nullptr},
-    {&ACrystal::Reflectivity, &Ui_ACrystal::Reflectivity, QT_TRANSLATE_NOOP("ACrystal", "Reflectivity [%]"),
-     nullptr},
+    {&ACrystal::Reflectivity, &Ui_ACrystal::Reflectivity, QT_TRANSLATE_NOOP("ACrystal", "Reflectivity [%]"), nullptr},
 };
 // The row's fields come first, in the order of CrystalRow::Field, then the
 // two read-outs of the reflection.
@@ -40,8 +39,7 @@ static_assert(std::size(kColumns) == CrystalRow::FieldCount + 2);
 
 }
 
-ACrystal::ACrystal(CrystalList* list, qsizetype index, QWidget* parent)
-    : QFrame(parent), list(list), crystal(index)
+ACrystal::ACrystal(CrystalList* list, qsizetype index, QWidget* parent) : QFrame(parent), list(list), crystal(index)
 {
     setUpForm();
     if (list)
@@ -159,15 +157,16 @@ void ACrystal::showTexts()
     if (!row.hasBraggAngle()) {
         // The angle is a placeholder: say what the spacing can reflect.
         FieldColour::setBackground(Energy, FieldColour::noBraggAngle());
-        FieldColour::setToolTip(Energy, tr("No Bragg angle: with d = %1 Å no energy below %2 eV is reflected.")
-                                            .arg(FieldFormat::general6(row.textD),
-                                                 FieldFormat::fixed("%.4f", row.lowestEnergy())));
+        FieldColour::setToolTip(
+            Energy,
+            tr("No Bragg angle: with d = %1 Å no energy below %2 eV is reflected.")
+                .arg(FieldFormat::general6(row.textD), FieldFormat::fixed("%.4f", row.lowestEnergy())));
         return;
     }
     FieldColour::setBackground(Energy, QColor());
     const Reflections::Reflection* reflection = list->reflection();
-    FieldColour::setToolTip(Energy, reflection ? Reflections::harmonicsText(*reflection, list->energy(crystal))
-                                               : QString());
+    FieldColour::setToolTip(Energy,
+                            reflection ? Reflections::harmonicsText(*reflection, list->energy(crystal)) : QString());
 }
 
 void ACrystal::flagUncomputable(CrystalRow::Field f, bool flagged)

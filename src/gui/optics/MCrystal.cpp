@@ -150,9 +150,10 @@ void MCrystal::showSpacing(const LatticeFields& f)
     const bool computable = std::isfinite(f.spacingValue());
     Spacing->setText(computable ? spacingText : QStringLiteral("–"));
     FieldColour::setBackground(Spacing, computable ? FieldColour::readOut() : FieldColour::noBraggAngle());
-    FieldColour::setToolTip(Spacing, computable ? spacingToolTip()
-                                                : tr("The spacing cannot be computed from these indices and "
-                                                     "this lattice constant: it is infinite or not a number."));
+    FieldColour::setToolTip(Spacing,
+                            computable ? spacingToolTip()
+                                       : tr("The spacing cannot be computed from these indices and "
+                                            "this lattice constant: it is infinite or not a number."));
     showReflectionHint();
 }
 
@@ -207,14 +208,14 @@ void MCrystal::curveSettingsEdited()
     // reflection and the spacing are those of the fields shown.
     const LatticeFields now = fields();
     const bool latticeToo = now.selected != applied.selected || now.latticeC != applied.latticeC || now.h != applied.h
-                            || now.k != applied.k || now.l != applied.l;
+        || now.k != applied.k || now.l != applied.l;
     if (latticeToo) {
         calcSpacing();
         return;
     }
     const QString what = now.polarisation != applied.polarisation ? tr("Edit Polarisation")
-                         : now.mosaic != applied.mosaic         ? tr("Edit Mosaic")
-                                                                : tr("Edit Thickness");
+        : now.mosaic != applied.mosaic                            ? tr("Edit Mosaic")
+                                                                  : tr("Edit Thickness");
     applied = now;
     markUnreadable();
     settleAll();

@@ -47,9 +47,8 @@ QStringList pointRow(const QString& kind, const Points& trail)
 }
 }
 
-QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail,
-             const Points& imageTrail, const Reflections::Reflection* reflection,
-             const Physics::CurveSettings& settings)
+QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail, const Points& imageTrail,
+             const Reflections::Reflection* reflection, const Physics::CurveSettings& settings)
 {
     QString csv = row({QStringLiteral("kind"), QStringLiteral("number"), QStringLiteral("x"), QStringLiteral("y"),
                        QStringLiteral("angle_deg"), QStringLiteral("energy_eV"), QStringLiteral("length"),
@@ -64,10 +63,9 @@ QString text(const QList<const CrystalOptics*>& crystals, double d, const Points
         const std::optional<Physics::CrystalCurve> curve =
             reflection ? reflection->curve(energy, settings) : std::nullopt;
         csv += row({QStringLiteral("crystal"), QString::number(i + 1), number(c.centreX()), number(c.centreY()),
-                    number(c.surface.angleDeg), number(energy), number(c.surface.length),
-                    number(c.centreY()), number(c.beamWidth()), number(c.surface.x), number(c.surface.y),
-                    number(rear.x), number(rear.y), curve ? number(curve->fwhm()) : QString(),
-                    curve ? number(curve->peak()) : QString(),
+                    number(c.surface.angleDeg), number(energy), number(c.surface.length), number(c.centreY()),
+                    number(c.beamWidth()), number(c.surface.x), number(c.surface.y), number(rear.x), number(rear.y),
+                    curve ? number(curve->fwhm()) : QString(), curve ? number(curve->peak()) : QString(),
                     curve ? number(curve->figures().integrated * 1e6) : QString()});
     }
     csv += row(pointRow(QStringLiteral("focus"), focusTrail));

@@ -23,8 +23,8 @@ namespace CrystalTableCsv {
 // and integrated_reflectivity_urad its integral over the angle. Their cells
 // are empty where the crystal reflects nothing or no reflection is given,
 // as a CSV reader expects of a missing number.
-QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail,
-             const Points& imageTrail, const Reflections::Reflection* reflection = nullptr,
+QString text(const QList<const CrystalOptics*>& crystals, double d, const Points& focusTrail, const Points& imageTrail,
+             const Reflections::Reflection* reflection = nullptr,
              const Physics::CurveSettings& settings = Physics::CurveSettings());
 // Writes the table as UTF-8 through SafeFile::write (only over a regular,
 // writable file, whose mode and links stay); false with the system's reason.

@@ -10,12 +10,39 @@ namespace {
 // In the order of the Key enumeration. The misspelt "Ratate" is the key of
 // every layout file written so far.
 const char* const kNames[kKeyCount] = {
-    "Selected Crystal", "Lattice Constant", "Lattice Index h",   "Lattice Index k",    "Lattice Index l",
-    "Lattice Spacing",  "Polarisation",     "Mosaic",            "Thickness",          "Selected Type 1",
-    "Selected Type 2",  "Selected Type 3",  "Selected Type 4",   "Selected Type 5",  "Selected Type 6",  "Selected Type 7",   "Rotate All",         "Ratate All [deg]",
-    "Start Energy",     "Delta Energy",     "Number of Crystals", "Delta X",           "Delta Y",
-    "Length",           "New Layout",       "Crystal Pos X",     "Crystal Pos Y",      "Crystal Deg",
-    "Crystal Energy",   "Crystal Length",   "Crystal In Beam C", "Crystal Beam Width", "Comment",
+    "Selected Crystal",
+    "Lattice Constant",
+    "Lattice Index h",
+    "Lattice Index k",
+    "Lattice Index l",
+    "Lattice Spacing",
+    "Polarisation",
+    "Mosaic",
+    "Thickness",
+    "Selected Type 1",
+    "Selected Type 2",
+    "Selected Type 3",
+    "Selected Type 4",
+    "Selected Type 5",
+    "Selected Type 6",
+    "Selected Type 7",
+    "Rotate All",
+    "Ratate All [deg]",
+    "Start Energy",
+    "Delta Energy",
+    "Number of Crystals",
+    "Delta X",
+    "Delta Y",
+    "Length",
+    "New Layout",
+    "Crystal Pos X",
+    "Crystal Pos Y",
+    "Crystal Deg",
+    "Crystal Energy",
+    "Crystal Length",
+    "Crystal In Beam C",
+    "Crystal Beam Width",
+    "Comment",
 };
 
 struct Table {
@@ -28,8 +55,7 @@ struct Table {
     {
         for (int i = 0; i < kKeyCount; ++i) {
             keys[static_cast<size_t>(i)] = QStringLiteral("# ")
-                                           + QString::fromLatin1(kNames[i]).leftJustified(19, QLatin1Char(' '))
-                                           + QStringLiteral(": ");
+                + QString::fromLatin1(kNames[i]).leftJustified(19, QLatin1Char(' ')) + QStringLiteral(": ");
             byHash.insert(qHash(QStringView(keys[static_cast<size_t>(i)])), static_cast<Key>(i));
         }
     }

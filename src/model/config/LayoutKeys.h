@@ -67,10 +67,10 @@ CrystalRow::Field fieldOf(Key crystalKey);
 
 // One line of a file taken apart.
 struct Line {
-    bool matched = false;  // it starts with a key
+    bool matched = false; // it starts with a key
     Key key = Key::Comment;
-    int crystal = -1;      // the index of a crystal line, -1 when it has none
-    QStringView value;     // the rest after the key (and after "i : ")
+    int crystal = -1; // the index of a crystal line, -1 when it has none
+    QStringView value; // the rest after the key (and after "i : ")
 };
 
 // Looks the key up by the line's first 23 characters: a line that starts

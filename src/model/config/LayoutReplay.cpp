@@ -31,7 +31,8 @@ bool isOne(QStringView value)
 
 }
 
-LayoutReplay::LayoutReplay(LayoutState& state) : state(state) {}
+LayoutReplay::LayoutReplay(LayoutState& state) : state(state)
+{ }
 
 QString LayoutReplay::decode(const QByteArray& bytes)
 {

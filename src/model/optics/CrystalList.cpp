@@ -6,7 +6,8 @@
 CrystalList::CrystalList() = default;
 CrystalList::~CrystalList() = default;
 
-CrystalList::Entry::Entry(const CrystalRow& row) : row(row), optics(row.surface) {}
+CrystalList::Entry::Entry(const CrystalRow& row) : row(row), optics(row.surface)
+{ }
 
 QList<CrystalRow> CrystalList::rows() const
 {

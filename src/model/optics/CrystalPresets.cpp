@@ -9,14 +9,15 @@ namespace {
 Preset cubicPreset(const char* name, Structure structure, const char* xraylibName, double a, const char* source,
                    const char* bSource)
 {
-    return {QString::fromUtf8(name), a, structure, QString::fromUtf8(source), xraylibName,
-            Physics::Cell{a, a, a, 90, 90, 90}, QString::fromUtf8(bSource)};
+    return {QString::fromUtf8(name),   a,           structure,
+            QString::fromUtf8(source), xraylibName, Physics::Cell{a, a, a, 90, 90, 90},
+            QString::fromUtf8(bSource)};
 }
 
 Preset cellPreset(const char* name, Structure structure, const char* xraylibName, const Physics::Cell& cell,
                   const char* source, const char* bSource)
 {
-    return {QString::fromUtf8(name), cell.a, structure, QString::fromUtf8(source), xraylibName, cell,
+    return {QString::fromUtf8(name),   cell.a, structure, QString::fromUtf8(source), xraylibName, cell,
             QString::fromUtf8(bSource)};
 }
 
@@ -44,7 +45,7 @@ Physics::Cell hexagonal(double a, double c)
 
 // The names that translate; the others are formulas or abbreviations.
 const char* const kTranslatedNames[] = {
-    QT_TRANSLATE_NOOP("CrystalPresets", "α-Quartz"), QT_TRANSLATE_NOOP("CrystalPresets", "Graphite (HOPG)"),
+    QT_TRANSLATE_NOOP("CrystalPresets", "α-Quartz"),  QT_TRANSLATE_NOOP("CrystalPresets", "Graphite (HOPG)"),
     QT_TRANSLATE_NOOP("CrystalPresets", "Muscovite"), QT_TRANSLATE_NOOP("CrystalPresets", "Beryl"),
     QT_TRANSLATE_NOOP("CrystalPresets", "Sapphire"),
 };

@@ -36,12 +36,12 @@ enum class Structure {
 };
 
 struct Preset {
-    QString name;           // as the selection list shows it (see displayName)
+    QString name; // as the selection list shows it (see displayName)
     double latticeConstant; // a, Angstrom: the lattice constant field shows it
     Structure structure;
-    QString source;         // of the cell
+    QString source; // of the cell
     const char* xraylibName;
-    Physics::Cell cell;     // the whole cell; cell.a == latticeConstant
+    Physics::Cell cell; // the whole cell; cell.a == latticeConstant
     QString debyeWallerSource; // of the B of each kind of atom, or "estimate" and why
     // How the crystal is used unless the user says otherwise: the mosaic
     // spread of its blocks (FWHM, degrees; 0 for a perfect crystal) and its

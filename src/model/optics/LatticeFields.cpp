@@ -37,9 +37,9 @@ Physics::CurveSettings LatticeFields::curveSettings() const
         return v > 0 && std::isfinite(v) ? v : 0.0;
     };
     Physics::CurveSettings s;
-    s.polarisation = polarisation == 1   ? Physics::Polarisation::Pi
-                     : polarisation == 2 ? Physics::Polarisation::Unpolarised
-                                         : Physics::Polarisation::Sigma;
+    s.polarisation = polarisation == 1 ? Physics::Polarisation::Pi
+        : polarisation == 2            ? Physics::Polarisation::Unpolarised
+                                       : Physics::Polarisation::Sigma;
     s.mosaicDeg = positive(mosaic);
     s.thicknessUm = positive(thickness);
     return s;
@@ -82,8 +82,7 @@ const CrystalPresets::Preset* LatticeFields::presetInForce() const
 {
     const QString shown = latticeC.trimmed();
     const QList<CrystalPresets::Preset>& presets = CrystalPresets::all();
-    if (selected >= 0 && selected < presets.size()
-        && FieldFormat::general6(presets[selected].latticeConstant) == shown)
+    if (selected >= 0 && selected < presets.size() && FieldFormat::general6(presets[selected].latticeConstant) == shown)
         return &presets[selected];
     for (const CrystalPresets::Preset& preset : presets) {
         if (FieldFormat::general6(preset.latticeConstant) == shown)
@@ -103,7 +102,6 @@ Reflections::Reflection LatticeFields::reflection() const
 
 bool LatticeFields::operator==(const LatticeFields& o) const
 {
-    return selected == o.selected && latticeC == o.latticeC && h == o.h && k == o.k && l == o.l
-           && spacing == o.spacing && polarisation == o.polarisation && mosaic == o.mosaic
-           && thickness == o.thickness;
+    return selected == o.selected && latticeC == o.latticeC && h == o.h && k == o.k && l == o.l && spacing == o.spacing
+        && polarisation == o.polarisation && mosaic == o.mosaic && thickness == o.thickness;
 }

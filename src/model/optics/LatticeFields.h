@@ -17,9 +17,9 @@ struct LatticeFields {
     QString k = QStringLiteral("1");
     QString l = QStringLiteral("1");
     QString spacing;
-    int polarisation = 0;  // the entry of the polarisation list: sigma, pi, unpolarised
-    QString mosaic;        // FWHM of the blocks' orientations, degrees; 0: a perfect crystal
-    QString thickness;     // um; 0: semi-infinite
+    int polarisation = 0; // the entry of the polarisation list: sigma, pi, unpolarised
+    QString mosaic; // FWHM of the blocks' orientations, degrees; 0: a perfect crystal
+    QString thickness; // um; 0: semi-infinite
 
     // The entries of the polarisation list, in its order.
     static constexpr int kPolarisations = 3;

@@ -112,8 +112,7 @@ QString reason(CrystalPresets::Structure structure, const Indices& hkl)
     QString text;
     switch (h.strength) {
     case Strength::Allowed:
-    case Strength::NotClassified:
-        return QString();
+    case Strength::NotClassified: return QString();
     case Strength::Weak:
         text = tr("Weak reflection: |F_H| / |F_0| = %1 (below 0.1): the waves scattered by the atoms of the cell "
                   "largely cancel.")
@@ -126,7 +125,7 @@ QString reason(CrystalPresets::Structure structure, const Indices& hkl)
         break;
     }
     return text + QLatin1Char('\n')
-           + tr("Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.");
+        + tr("Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.");
 }
 
 Reflection Reflection::of(CrystalPresets::Structure structure, const Indices& hkl, double latticeConstant,

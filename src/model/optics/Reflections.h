@@ -57,8 +57,8 @@ struct Reflection {
     CrystalPresets::Structure structure = CrystalPresets::Structure::Si;
     Indices indices;
     double latticeConstant = 0; // Angstrom; the cell is scaled by it / the preset's a
-    double spacing = 0;         // the program's d of (h k l), Angstrom
-    std::vector<Physics::ReflectionPhysics> orders;    // [n - 1]: (n h n k n l) with d / n
+    double spacing = 0; // the program's d of (h k l), Angstrom
+    std::vector<Physics::ReflectionPhysics> orders; // [n - 1]: (n h n k n l) with d / n
     std::vector<Physics::ReflectionPhysics> opposites; // [n - 1]: the other face, (-n h -n k -n l)
 
     static Reflection of(CrystalPresets::Structure structure, const Indices& hkl, double latticeConstant,
@@ -78,14 +78,13 @@ struct Reflection {
     // The crystal's curve of order n at energy E as the settings ask for
     // it: perfect or mosaic, of its thickness, for the polarisation; none
     // when the reflection has no figures there or does not reflect at all.
-    std::optional<Physics::CrystalCurve> curve(double energy, const Physics::CurveSettings& settings,
-                                               int n = 1) const;
+    std::optional<Physics::CrystalCurve> curve(double energy, const Physics::CurveSettings& settings, int n = 1) const;
 };
 
 struct Harmonic {
-    int order;        // n
-    double energy;    // n E, eV
-    Indices indices;  // (n h, n k, n l)
+    int order; // n
+    double energy; // n E, eV
+    Indices indices; // (n h, n k, n l)
     bool weak;
     Physics::Figures figures; // at n E through (n h n k n l)
 };

@@ -60,12 +60,9 @@ QString um(double length)
 QString polarisationName(Physics::Polarisation p)
 {
     switch (p) {
-    case Physics::Polarisation::Sigma:
-        return tr("σ");
-    case Physics::Polarisation::Pi:
-        return tr("π");
-    case Physics::Polarisation::Unpolarised:
-        return tr("unpolarised");
+    case Physics::Polarisation::Sigma: return tr("σ");
+    case Physics::Polarisation::Pi: return tr("π");
+    case Physics::Polarisation::Unpolarised: return tr("unpolarised");
     }
     return QString();
 }
@@ -104,7 +101,8 @@ QString curveToolTip(const Physics::Figures& f, const std::optional<Physics::Two
                      .arg(um(Physics::extinctionLength(sigmaBeam)), um(Physics::absorptionDepth(*beam)));
         if (mosaic > 0)
             lines << tr("Mosaic spread %1°: secondary extinction length (σ) %2 µm")
-                         .arg(QString::number(mosaic, 'g', 3), um(Physics::secondaryExtinctionLength(sigmaBeam, mosaic)));
+                         .arg(QString::number(mosaic, 'g', 3),
+                              um(Physics::secondaryExtinctionLength(sigmaBeam, mosaic)));
     } else {
         lines << tr("Darwin width ω_D %1 µrad").arg(urad(f.darwinWidth));
         lines << tr("|F_H| / |F_0| = %1").arg(QString::number(f.ratio(), 'g', 3));
@@ -119,22 +117,14 @@ QString reason(Physics::Availability availability)
 {
     using Physics::Availability;
     switch (availability) {
-    case Availability::Available:
-        return QString();
-    case Availability::NoReflection:
-        return tr("No reflection: (0 0 0) or no reflection chosen.");
-    case Availability::UnknownCrystal:
-        return tr("xraylib's crystal list lacks this crystal.");
-    case Availability::DegenerateCell:
-        return tr("The lattice constant gives no cell of positive size.");
-    case Availability::InvalidEnergy:
-        return tr("The energy is not a positive number.");
-    case Availability::BeyondBragg:
-        return tr("The wavelength exceeds 2 d: no Bragg reflection.");
-    case Availability::OutsideTables:
-        return tr("No scattering factors at this energy in the tables.");
-    case Availability::Backscattering:
-        return tr("Too near backscattering (90°) for the Darwin width formula.");
+    case Availability::Available: return QString();
+    case Availability::NoReflection: return tr("No reflection: (0 0 0) or no reflection chosen.");
+    case Availability::UnknownCrystal: return tr("xraylib's crystal list lacks this crystal.");
+    case Availability::DegenerateCell: return tr("The lattice constant gives no cell of positive size.");
+    case Availability::InvalidEnergy: return tr("The energy is not a positive number.");
+    case Availability::BeyondBragg: return tr("The wavelength exceeds 2 d: no Bragg reflection.");
+    case Availability::OutsideTables: return tr("No scattering factors at this energy in the tables.");
+    case Availability::Backscattering: return tr("Too near backscattering (90°) for the Darwin width formula.");
     }
     return QString();
 }
@@ -152,10 +142,10 @@ QString bandwidthToolTip(const Physics::Figures& f)
 {
     if (!f.available())
         return tr("Not available: %1").arg(reason(f.availability));
-    QString text = tr("Darwin width %1 µrad (%2 arcsec)\n|F_H| / |F_0| = %3\nRefraction shift %4 eV")
-                       .arg(QString::number(f.darwinWidth * 1e6, 'f', 2),
-                            QString::number(f.darwinWidth * kArcsecPerRad, 'f', 2), QString::number(f.ratio(), 'g', 3),
-                            QString::number(f.energyShift, 'f', 4));
+    QString text =
+        tr("Darwin width %1 µrad (%2 arcsec)\n|F_H| / |F_0| = %3\nRefraction shift %4 eV")
+            .arg(QString::number(f.darwinWidth * 1e6, 'f', 2), QString::number(f.darwinWidth * kArcsecPerRad, 'f', 2),
+                 QString::number(f.ratio(), 'g', 3), QString::number(f.energyShift, 'f', 4));
     const QString edge = edgeWarning(f);
     if (!edge.isEmpty())
         text += QLatin1Char('\n') + edge;

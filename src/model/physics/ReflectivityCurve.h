@@ -61,12 +61,12 @@ private:
 
 // What a curve delivers, deviations in rad.
 struct CurveFigures {
-    double peak = 0;       // the maximum reflectivity
-    double peakAt = 0;     // where it lies
-    double lowerHalf = 0;  // the deviations below and above the peak where R
-    double upperHalf = 0;  // falls to half of it
+    double peak = 0; // the maximum reflectivity
+    double peakAt = 0; // where it lies
+    double lowerHalf = 0; // the deviations below and above the peak where R
+    double upperHalf = 0; // falls to half of it
     double integrated = 0; // R_int, the integral of R over all deviations, rad
-    int evaluations = 0;   // how often R was evaluated to find all of these
+    int evaluations = 0; // how often R was evaluated to find all of these
 
     double fwhm() const { return upperHalf - lowerHalf; }
     double centre() const { return (lowerHalf + upperHalf) / 2; }
@@ -88,8 +88,8 @@ CurveFigures analyse(const Reflectivity& curve);
 // first at the given points, to a relative accuracy `tolerance` or an
 // absolute error `absolute`, whichever is larger; counts the evaluations of R
 // into `evaluations`.
-double integrate(const Reflectivity& curve, double lower, double upper, std::vector<double> splits,
-                 double tolerance, double absolute, int& evaluations);
+double integrate(const Reflectivity& curve, double lower, double upper, std::vector<double> splits, double tolerance,
+                 double absolute, int& evaluations);
 
 // One crystal's curve, in angle and in energy at its fixed angle: a photon of
 // energy E meets the crystal set for E0 at the deviation

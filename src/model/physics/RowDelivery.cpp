@@ -54,8 +54,8 @@ void RowDelivery::replace(std::size_t i, const std::optional<CrystalCurve>& curv
         return;
     const std::optional<CrystalCurve> old = curves[i];
     // Outside every window the envelope is 0, so the integral over the
-    // windows is that over all energies, wherever they end. The energies the crystal's old and new windows cover, as one piece
-    // where they overlap.
+    // windows is that over all energies, wherever they end. The energies the crystal's old and new windows cover, as
+    // one piece where they overlap.
     std::vector<std::pair<double, double>> pieces;
     for (const std::optional<CrystalCurve>* c : {&old, &curve}) {
         if (counts(*c))
@@ -91,7 +91,7 @@ void RowDelivery::deliver()
         return;
     // The windows reach beyond the bands' span on both sides.
     const double inside = overWindows - integralOver(windowsLower, shown.coverage.lower)
-                          - integralOver(shown.coverage.upper, windowsUpper);
+        - integralOver(shown.coverage.upper, windowsUpper);
     shown.meanReflectivity = std::max(0.0, inside) / span;
 }
 

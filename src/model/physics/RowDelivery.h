@@ -43,7 +43,7 @@ private:
     std::vector<std::optional<CrystalCurve>> curves;
     double windowsLower = 0; // the lowest window's lower end, eV
     double windowsUpper = 0; // the highest window's upper end, eV
-    double overWindows = 0;  // the envelope's integral from windowsLower to windowsUpper
+    double overWindows = 0; // the envelope's integral from windowsLower to windowsUpper
     Delivery shown;
     long long wholeCount = 0;
 };
