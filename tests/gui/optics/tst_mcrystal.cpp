@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QSignalSpy>
 
+#include "gui/optics/FieldColour.h"
 #include "gui/optics/MCrystal.h"
 #include "support/GuiSupport.h"
 
@@ -105,6 +106,65 @@ private Q_SLOTS:
         QCOMPARE(panel.SelCrystal->itemText(1), QStringLiteral("Ge"));
         QCOMPARE(panel.SelCrystal->itemData(0).toDouble(), 5.431020511);
         QCOMPARE(panel.SelCrystal->itemData(1).toDouble(), 5.6579);
+    }
+
+    // The curve settings announce themselves apart from the lattice: the
+    // crystals stay, so no newValue(); typed as they stand, nothing.
+    void theCurveSettingsAnnounceThemselves()
+    {
+        MCrystal panel;
+        QSignalSpy lattice(&panel, SIGNAL(newValue()));
+        QSignalSpy curves(&panel, SIGNAL(curvesChanged(QString)));
+        typeInto(&panel, "Mosaic", QStringLiteral("0.25"));
+        QCOMPARE(curves.count(), 1);
+        QCOMPARE(curves.last().first().toString(), QStringLiteral("Edit Mosaic"));
+        QCOMPARE(panel.fields().curveSettings().mosaicDeg, 0.25);
+        typeInto(&panel, "Mosaic", QStringLiteral("0.25"));
+        QCOMPARE(curves.count(), 1);
+        typeInto(&panel, "Thickness", QStringLiteral("500"));
+        QCOMPARE(curves.last().first().toString(), QStringLiteral("Edit Thickness"));
+        panel.Polarisation->setCurrentIndex(2);
+        QCOMPARE(curves.count(), 3);
+        QCOMPARE(curves.last().first().toString(), QStringLiteral("Edit Polarisation"));
+        QCOMPARE(panel.fields().curveSettings().polarisation, Physics::Polarisation::Unpolarised);
+        QCOMPARE(lattice.count(), 0);
+        // A text that is no number turns red and counts as 0.
+        typeInto(&panel, "Thickness", QStringLiteral("thick"));
+        QCOMPARE(FieldColour::background(panel.Thickness), FieldColour::unreadable());
+        QCOMPARE(panel.fields().curveSettings().thicknessUm, 0.0);
+        // Graphite comes as HOPG, and typed values give way to a preset's.
+        panel.SelCrystal->setCurrentIndex(13);
+        QCOMPARE(lattice.count(), 1);
+        QCOMPARE(fieldText(&panel, "Mosaic"), QStringLiteral("0.4"));
+        QCOMPARE(fieldText(&panel, "Thickness"), QStringLiteral("1000"));
+        QCOMPARE(panel.Polarisation->currentIndex(), 2);
+    }
+
+    // Each control has its mnemonic, its tooltip and its place after the
+    // lattice's controls in the Tab order.
+    void theCurveControlsAreReachable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<char>("key");
+        QTest::newRow("Polarisation") << "Polarisation" << 'P';
+        QTest::newRow("Mosaic") << "Mosaic" << 'M';
+        QTest::newRow("Thickness") << "Thickness" << 'T';
+    }
+    void theCurveControlsAreReachable()
+    {
+        QFETCH(QString, name);
+        QFETCH(char, key);
+        MCrystal panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QWidget* control = panel.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QVERIFY(!control->toolTip().isEmpty());
+        panel.IndexH->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_A + (key - 'A')), Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        const QList<QWidget*> order = panel.tabOrder();
+        QVERIFY(order.indexOf(control) > order.indexOf(panel.SelCrystal));
     }
 };
 
