@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "model/optics/Reflections.h"
+#include "model/physics/CrystalCell.h"
 #include "model/physics/PhysicsText.h"
 #include "support/TestSupport.h"
 
@@ -52,6 +53,10 @@ private Q_SLOTS:
     void harmonicsText();
     void aReflectionWithoutPreparedOrdersGivesTheSameTexts();
     void hugeIndices();
+    void bothFacesGiveOneCurveWidth_data();
+    void bothFacesGiveOneCurveWidth();
+    void extremeCurveSettings_data();
+    void extremeCurveSettings();
 };
 
 void TestReflections::strength_data()
@@ -332,6 +337,89 @@ void TestReflections::hugeIndices()
     QCOMPARE(top.orders.size(), std::size_t(5));
     QCOMPARE(top.orders[1].state(), Physics::Availability::NoReflection);
     QVERIFY(Reflections::harmonics(top, 8000).isEmpty());
+}
+
+// The curve a crystal row shows, through the reflection the lattice panel
+// prepares: the faces (h k l) and (-h -k -l) of a polar crystal differ in
+// |F_H| with f'' inside the modulus, but the width follows chi_H chi_Hbar.
+void TestReflections::bothFacesGiveOneCurveWidth_data()
+{
+    QTest::addColumn<Structure>("structure");
+    QTest::addColumn<QString>("hkl");
+    QTest::addColumn<QString>("opposite");
+    QTest::addColumn<double>("energy");
+    QTest::newRow("GaSb (1 1 1) at 5150 eV") << Structure::GaSb << "1 1 1" << "-1 -1 -1" << 5150.0;
+    QTest::newRow("quartz (1 1 0) at 2780 eV") << Structure::AlphaQuartz << "1 1 0" << "-1 -1 0" << 2780.0;
+}
+
+void TestReflections::bothFacesGiveOneCurveWidth()
+{
+    QFETCH(Structure, structure);
+    QFETCH(QString, hkl);
+    QFETCH(QString, opposite);
+    QFETCH(double, energy);
+    const CrystalPresets::Preset& p = CrystalPresets::of(structure);
+    const auto reflection = [&](const QString& indices) {
+        const Reflections::Indices i = indicesOf(indices);
+        const double d = Physics::spacing(p.xraylibName, p.cell, p.latticeConstant, i.h, i.k, i.l);
+        return Reflections::Reflection::of(structure, i, p.latticeConstant, d);
+    };
+    // The Darwin widths of the two faces differ by a tenth or more...
+    const Reflections::Reflection face = reflection(hkl);
+    const Reflections::Reflection other = reflection(opposite);
+    QVERIFY(std::fabs(face.figures(energy).bandwidth / other.figures(energy).bandwidth - 1) > 0.05);
+    // ...their curves' widths agree.
+    for (const Physics::Polarisation pol :
+         {Physics::Polarisation::Sigma, Physics::Polarisation::Pi, Physics::Polarisation::Unpolarised}) {
+        Physics::CurveSettings settings;
+        settings.polarisation = pol;
+        const auto a = face.curve(energy, settings);
+        const auto b = other.curve(energy, settings);
+        QVERIFY(a && b);
+        QVERIFY2(std::fabs(a->fwhm() / b->fwhm() - 1) < 1e-9,
+                 qPrintable(QString::number(a->fwhm(), 'g', 12) + QLatin1Char(' ') + QString::number(b->fwhm(), 'g', 12)));
+    }
+}
+
+// Whatever is typed for the mosaic spread and the thickness, a curve is
+// either none or finite, with a peak between 0 and 1.
+void TestReflections::extremeCurveSettings_data()
+{
+    QTest::addColumn<Structure>("structure");
+    QTest::addColumn<QString>("hkl");
+    QTest::addColumn<double>("mosaic");
+    QTest::addColumn<double>("thickness");
+    const double values[][2] = {{0, 1e-12}, {0, 1e-3}, {0, 1e308}, {1e-12, 0}, {1e-12, 1e-12}, {90, 0},
+                                {90, 1e308}, {1e300, 1000}, {0.4, 1e-12}, {0.4, 1e308}};
+    for (const auto& v : values) {
+        QTest::addRow("Si, %g deg, %g um", v[0], v[1]) << Structure::Si << "1 1 1" << v[0] << v[1];
+        QTest::addRow("graphite, %g deg, %g um", v[0], v[1]) << Structure::Graphite << "0 0 2" << v[0] << v[1];
+    }
+}
+
+void TestReflections::extremeCurveSettings()
+{
+    QFETCH(Structure, structure);
+    QFETCH(QString, hkl);
+    QFETCH(double, mosaic);
+    QFETCH(double, thickness);
+    const CrystalPresets::Preset& p = CrystalPresets::of(structure);
+    const Reflections::Indices i = indicesOf(hkl);
+    const double d = Physics::spacing(p.xraylibName, p.cell, p.latticeConstant, i.h, i.k, i.l);
+    const Reflections::Reflection r = Reflections::Reflection::of(structure, i, p.latticeConstant, d);
+    Physics::CurveSettings settings;
+    settings.mosaicDeg = mosaic;
+    settings.thicknessUm = thickness;
+    for (const Physics::Polarisation pol :
+         {Physics::Polarisation::Sigma, Physics::Polarisation::Pi, Physics::Polarisation::Unpolarised}) {
+        settings.polarisation = pol;
+        const auto c = r.curve(8000, settings);
+        if (!c)
+            continue;
+        QVERIFY2(c->peak() > 0 && c->peak() <= 1 + 1e-9, qPrintable(QString::number(c->peak())));
+        QVERIFY(std::isfinite(c->fwhm()) && c->fwhm() > 0);
+        QVERIFY(std::isfinite(c->integrated()) && c->integrated() >= 0);
+    }
 }
 
 KIRONDEL_MODEL_TEST_MAIN(TestReflections)
