@@ -2,10 +2,12 @@
 
 #include <QTimer>
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -215,6 +217,14 @@ QImage paintWindow(DispABase& w, QSize size, QImage::Format format)
     w.render(&p, size);
     p.end();
     return image;
+}
+
+QString toolTipOf(QWidget* widget)
+{
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(widget, &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : widget->toolTip();
 }
 
 bool finiteView(const QRectF& r)

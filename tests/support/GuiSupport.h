@@ -106,5 +106,8 @@ QImage onScreen(QWidget& window);
 QImage paintWindow(DispABase& w, QSize size, QImage::Format format = QImage::Format_RGB32);
 // Finite corners and a positive, finite extent.
 bool finiteView(const QRectF& r);
+// The tooltip a widget shows when the pointer rests on it, as the window
+// system asks for it (some are worked out only then).
+QString toolTipOf(QWidget* widget);
 
 }

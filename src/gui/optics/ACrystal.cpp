@@ -74,6 +74,16 @@ void ACrystal::setUpForm()
     InBeamC->setToolTip(inBeamCToolTip());
     Bandwidth->installEventFilter(this);
     Reflectivity->installEventFilter(this);
+    Energy->installEventFilter(this);
+}
+
+QString ACrystal::energyToolTip() const
+{
+    if (!list || !harmonicsTip)
+        return Energy->toolTip();
+    const Reflections::Reflection* reflection = list->reflection();
+    return reflection ? Reflections::harmonicsText(*reflection, list->energy(crystal), list->curveSettings())
+                      : QString();
 }
 
 QString ACrystal::curveToolTip() const
@@ -89,11 +99,23 @@ QString ACrystal::curveToolTip() const
 
 bool ACrystal::eventFilter(QObject* watched, QEvent* event)
 {
-    // The curves of both polarisations cost too much to work out for every
-    // row that is shown: the tooltip is made when the pointer rests.
-    if (event->type() == QEvent::ToolTip && (watched == Bandwidth || watched == Reflectivity) && list) {
-        const auto* help = static_cast<QHelpEvent*>(event);
+    // The curves of both polarisations, and those of the harmonics, cost too
+    // much to work out for every row that is shown: the tooltips are made
+    // when the pointer rests.
+    if (event->type() != QEvent::ToolTip || !list)
+        return QFrame::eventFilter(watched, event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (watched == Bandwidth || watched == Reflectivity) {
         QToolTip::showText(help->globalPos(), curveToolTip(), static_cast<QWidget*>(watched));
+        return true;
+    }
+    // A field marked unreadable says so instead.
+    if (watched == Energy && harmonicsTip && !FieldColour::isUnreadable(Energy)) {
+        const QString text = energyToolTip();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, Energy);
         return true;
     }
     return QFrame::eventFilter(watched, event);
@@ -148,6 +170,7 @@ void ACrystal::showTexts()
     const std::optional<Physics::CrystalCurve>& curve = list->curve(crystal);
     setTextIfChanged(Bandwidth, PhysicsText::fwhmText(curve));
     setTextIfChanged(Reflectivity, PhysicsText::reflectivityText(curve));
+    harmonicsTip = false;
     if (!row.computable(CrystalRow::Energy)) {
         // The angle 0 reflects no finite energy.
         FieldColour::setBackground(Energy, FieldColour::noBraggAngle());
@@ -164,9 +187,9 @@ void ACrystal::showTexts()
         return;
     }
     FieldColour::setBackground(Energy, QColor());
-    const Reflections::Reflection* reflection = list->reflection();
-    FieldColour::setToolTip(Energy,
-                            reflection ? Reflections::harmonicsText(*reflection, list->energy(crystal)) : QString());
+    // The harmonics' curves are worked out when the pointer rests on the field.
+    FieldColour::setToolTip(Energy, QString());
+    harmonicsTip = true;
 }
 
 void ACrystal::flagUncomputable(CrystalRow::Field f, bool flagged)

@@ -62,6 +62,9 @@ public:
     // The tooltip of the Bandwidth and Reflectivity fields: the figures of
     // the crystal's rocking curve.
     QString curveToolTip() const;
+    // The tooltip of the Energy field: the harmonics that the crystal's
+    // angle lets through, or why the field names no energy.
+    QString energyToolTip() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,4 +97,7 @@ private:
     qsizetype crystal = -1;
     // The fields flagged as not computable, one bit per CrystalRow::Field.
     unsigned uncomputable = 0;
+    // Whether the Energy field's tooltip lists the harmonics (worked out
+    // when it is asked for) rather than why it names no energy.
+    bool harmonicsTip = false;
 };

@@ -193,7 +193,7 @@ Physics::Figures Reflection::figures(double energy) const
     return order(1).figures(energy);
 }
 
-QList<Harmonic> harmonics(const Reflection& r, double energy)
+QList<Harmonic> harmonics(const Reflection& r, double energy, const Physics::CurveSettings& settings)
 {
     QList<Harmonic> out;
     if (!r.known || zero(r.indices))
@@ -203,20 +203,21 @@ QList<Harmonic> harmonics(const Reflection& r, double energy)
         const Strength s = strengthOf(physics.formFactorRatio());
         Indices nhkl;
         if ((s == Strength::Allowed || s == Strength::Weak) && multiple(r.indices, n, nhkl)) {
-            out.append({n, n * energy, nhkl, s == Strength::Weak, physics.figures(n * energy)});
+            out.append({n, n * energy, nhkl, s == Strength::Weak, physics.figures(n * energy),
+                        r.curve(n * energy, settings, n)});
         }
     }
     return out;
 }
 
-QString harmonicsText(const Reflection& r, double energy)
+QString harmonicsText(const Reflection& r, double energy, const Physics::CurveSettings& settings)
 {
     if (!r.known || !std::isfinite(energy))
         return QString();
     // The energy's own figures near an absorption edge come first.
     const QString edge = PhysicsText::edgeWarning(r.figures(energy));
     const QString first = edge.isEmpty() ? QString() : edge + QLatin1Char('\n');
-    const QList<Harmonic> list = harmonics(r, energy);
+    const QList<Harmonic> list = harmonics(r, energy, settings);
     if (list.isEmpty())
         return first + tr("No harmonics pass (n = 2 to 5).");
     QStringList lines;
@@ -228,9 +229,9 @@ QString harmonicsText(const Reflection& r, double energy)
                            .arg(h.indices.l);
         if (h.weak)
             line += QLatin1Char(' ') + tr("(weak)");
-        line += QStringLiteral(", ΔE = ") + PhysicsText::bandwidthText(h.figures);
-        if (h.figures.available())
-            line += QStringLiteral(" eV");
+        line += QStringLiteral(", ΔE = ") + PhysicsText::fwhmText(h.curve);
+        if (h.curve)
+            line += QStringLiteral(" eV, R = ") + PhysicsText::reflectivityText(h.curve) + QStringLiteral(" %");
         lines.append(line);
     }
     return first + tr("Harmonics at this angle:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));

@@ -82,20 +82,24 @@ struct Reflection {
 };
 
 struct Harmonic {
-    int order; // n
-    double energy; // n E, eV
-    Indices indices; // (n h, n k, n l)
+    int order;        // n
+    double energy;    // n E, eV
+    Indices indices;  // (n h, n k, n l)
     bool weak;
     Physics::Figures figures; // at n E through (n h n k n l)
+    std::optional<Physics::CrystalCurve> curve; // its rocking curve at the same angle, if it reflects
 };
 
 // The harmonics n = 2 .. 5 of energy E through (h k l) that the crystal lets
-// through: at the same Bragg angle, n E reflects through (n h n k n l).
-QList<Harmonic> harmonics(const Reflection& reflection, double energy);
+// through: at the same Bragg angle, n E reflects through (n h n k n l); each
+// with its curve worked out as the settings ask.
+QList<Harmonic> harmonics(const Reflection& reflection, double energy,
+                          const Physics::CurveSettings& settings = Physics::CurveSettings());
 
-// A tooltip text listing the harmonics of energy E with their bandwidths,
-// after the warning of an absorption edge near E; empty when the reflection
-// is not known.
-QString harmonicsText(const Reflection& reflection, double energy);
+// A tooltip text listing the harmonics of energy E with the FWHM and the
+// peak of their curves, after the warning of an absorption edge near E;
+// empty when the reflection is not known.
+QString harmonicsText(const Reflection& reflection, double energy,
+                      const Physics::CurveSettings& settings = Physics::CurveSettings());
 
 }

@@ -176,8 +176,9 @@ private Q_SLOTS:
         QCOMPARE(body->MC->IndexH->toolTip(), why);
         QCOMPARE(FieldColour::background(body->MC->IndexH) == FieldColour::hint(), !why.isEmpty());
         for (qsizetype i = 0; i < body->crystals.size(); ++i) {
-            QCOMPARE(body->crystals[i]->Energy->toolTip(),
-                     Reflections::harmonicsText(r, braggEnergy(body->crystalList.row(i).surface.angleDeg, expected.d)));
+            QCOMPARE(GuiSupport::toolTipOf(body->crystals[i]->Energy),
+                     Reflections::harmonicsText(r, braggEnergy(body->crystalList.row(i).surface.angleDeg, expected.d),
+                                                expected.lattice.curveSettings()));
         }
     }
 

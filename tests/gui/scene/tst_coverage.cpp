@@ -53,15 +53,6 @@ int pixelsOf(DispABase& w, QRgb colour)
     return n;
 }
 
-// The tooltip a field shows when the pointer rests on it.
-QString toolTipOf(QLineEdit* field)
-{
-    QToolTip::hideText();
-    QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
-    QCoreApplication::sendEvent(field, &rest);
-    return QToolTip::isVisible() ? QToolTip::text() : field->toolTip();
-}
-
 } // namespace
 
 class TestCoverage : public KirondelTest {

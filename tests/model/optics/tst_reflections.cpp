@@ -263,25 +263,31 @@ void TestReflections::harmonicsText_data()
     QTest::addColumn<double>("spacing");
     QTest::addColumn<double>("energy");
     QTest::addColumn<QString>("text");
+    // The FWHM of each harmonic's curve (sigma, perfect, semi-infinite) and
+    // its peak: a strong one 1.06 times its Darwin band (Si (3 3 3) 0.1936,
+    // (4 4 4) 0.1456 eV) and near total reflection at these energies; a weak
+    // one broadened by absorption to several times its Darwin band (GaAs
+    // (2 2 2) 0.0357 eV) and reflecting a few per cent.
     QTest::newRow("Si 1 1 1 at 8 keV")
         << true << Structure::Si << "1 1 1" << 3.1356 << 8000.0
-        << "Harmonics at this angle:\n24000.0 eV (3 3 3), ΔE = 0.1936 eV\n32000.0 eV (4 4 4), ΔE = 0.1456 eV\n"
-           "40000.0 eV (5 5 5), ΔE = 0.0559 eV";
+        << "Harmonics at this angle:\n24000.0 eV (3 3 3), ΔE = 0.2057 eV, R = 98.6 %\n"
+           "32000.0 eV (4 4 4), ΔE = 0.1545 eV, R = 99.5 %\n40000.0 eV (5 5 5), ΔE = 0.0594 eV, R = 98.9 %";
     QTest::newRow("GaAs 1 1 1, one decimal")
         << true << Structure::GaAs << "1 1 1" << 3.26391 << 8000.04
-        << "Harmonics at this angle:\n16000.1 eV (2 2 2) (weak), ΔE = 0.0357 eV\n24000.1 eV (3 3 3), ΔE = 0.4971 eV\n"
-           "32000.2 eV (4 4 4), ΔE = 0.3704 eV\n40000.2 eV (5 5 5), ΔE = 0.1454 eV";
+        << "Harmonics at this angle:\n16000.1 eV (2 2 2) (weak), ΔE = 0.1444 eV, R = 1.6 %\n"
+           "24000.1 eV (3 3 3), ΔE = 0.5217 eV, R = 87.1 %\n32000.2 eV (4 4 4), ΔE = 0.3909 eV, R = 93.5 %\n"
+           "40000.2 eV (5 5 5), ΔE = 0.1551 eV, R = 87.6 %";
     // 1.2 and 1.5 MeV lie beyond the tables of f' and f'': a dash, never a number.
     QTest::newRow("Si 1 1 1 at 300 keV")
         << true << Structure::Si << "1 1 1" << 3.1356 << 3e5
-        << "Harmonics at this angle:\n900000.0 eV (3 3 3), ΔE = 7.1929 eV\n1200000.0 eV (4 4 4), ΔE = –\n"
-           "1500000.0 eV (5 5 5), ΔE = –";
+        << "Harmonics at this angle:\n900000.0 eV (3 3 3), ΔE = 7.6292 eV, R = 100.0 %\n"
+           "1200000.0 eV (4 4 4), ΔE = –\n1500000.0 eV (5 5 5), ΔE = –";
     // 12 eV below the O K edge the energy's own figures are uncertain: said first.
     QTest::newRow("RbAP 0 0 1 near the O K edge")
         << true << Structure::RbAP << "0 0 1" << 13.06 << 520.0
-        << "Near the O K edge, 532 eV: figures uncertain.\nHarmonics at this angle:\n1040.0 eV (0 0 2) (weak), ΔE = 0.0187 eV\n"
-           "1560.0 eV (0 0 3) (weak), ΔE = 0.0214 eV\n2080.0 eV (0 0 4) (weak), ΔE = 0.0177 eV\n"
-           "2600.0 eV (0 0 5) (weak), ΔE = 0.0139 eV";
+        << "Near the O K edge, 532 eV: figures uncertain.\nHarmonics at this angle:\n"
+           "1040.0 eV (0 0 2) (weak), ΔE = 0.1197 eV, R = 0.6 %\n1560.0 eV (0 0 3) (weak), ΔE = 0.0450 eV, R = 6.4 %\n"
+           "2080.0 eV (0 0 4) (weak), ΔE = 0.0614 eV, R = 2.0 %\n2600.0 eV (0 0 5) (weak), ΔE = 0.0392 eV, R = 3.4 %";
     QTest::newRow("0 0 0") << true << Structure::Si << "0 0 0" << 1.0 << 8000.0 << "No harmonics pass (n = 2 to 5).";
     QTest::newRow("unknown reflection") << false << Structure::Si << "1 1 1" << 3.1356 << 8000.0 << "";
     QTest::newRow("infinite energy of a flat crystal")
