@@ -125,10 +125,11 @@ public:
         }
     }
     // A wide line through the pixels' middles, from the left edge of the
-    // run's first column to the right edge of its last, so that its flat
-    // ends cover those columns and none beyond.
+    // run's first column to the right edge of its last, cut to those
+    // columns: its width and joins reach no column beyond the run.
     void drawWide(QPainter* p) const
     {
+        constexpr int kTall = static_cast<int>(PixelClamp::kLimit);
         for (const QPolygon& r : runs) {
             QPolygonF line;
             line.reserve(r.size() + 2);
@@ -136,7 +137,11 @@ public:
             for (const QPoint& point : r)
                 line.append(QPointF(point.x() + 0.5, point.y() + 0.5));
             line.append(QPointF(r.last().x() + 1, r.last().y() + 0.5));
+            p->save();
+            p->setClipRect(QRect(r.first().x(), -kTall, r.last().x() - r.first().x() + 1, 2 * kTall),
+                           Qt::IntersectClip);
             p->drawPolyline(line);
+            p->restore();
         }
     }
 

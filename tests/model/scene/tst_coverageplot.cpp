@@ -117,6 +117,48 @@ struct Canvas {
     }
 };
 
+// The rows a line reaches in one column, top to bottom; none when empty.
+struct Reach {
+    int top = -1, bottom = -1;
+    bool none() const { return top < 0; }
+    void add(int row)
+    {
+        top = none() ? row : std::min(top, row);
+        bottom = std::max(bottom, row);
+    }
+};
+
+// Checks that a line in a colour follows the rows `expected`: in each
+// column it reaches the expected top and bottom rows (within `slack` rows)
+// and runs no further than towards its neighbours' rows, `reach` columns
+// either side; it is absent where none is expected.
+void checkTrace(const Canvas& canvas, const QColor& colour, const std::vector<Reach>& expected, int reach, int slack)
+{
+    const int n = static_cast<int>(expected.size());
+    for (int x = 0; x < n; ++x) {
+        const Reach& e = expected[static_cast<std::size_t>(x)];
+        const std::vector<int> rows = canvas.rowsIn(x, colour);
+        const QByteArray where = "column " + QByteArray::number(x) + ", rows " + QByteArray::number(e.top) + " to "
+            + QByteArray::number(e.bottom);
+        if (e.none()) {
+            QVERIFY2(rows.empty(), where.constData());
+            continue;
+        }
+        for (const int y : {e.top, e.bottom})
+            QVERIFY2(std::any_of(rows.begin(), rows.end(), [&](int r) { return std::abs(r - y) <= slack; }),
+                     where.constData());
+        Reach around = e;
+        for (int k = x - reach; k <= x + reach; ++k) {
+            const Reach& other = k >= 0 && k < n ? expected[static_cast<std::size_t>(k)] : Reach();
+            if (!other.none()) {
+                around.add(other.top);
+                around.add(other.bottom);
+            }
+        }
+        QVERIFY2(rows.front() >= around.top - slack && rows.back() <= around.bottom + slack, where.constData());
+    }
+}
+
 // The views of the tests, over 450 pixel columns.
 struct View {
     double lower, upper;
@@ -192,6 +234,10 @@ private Q_SLOTS:
         QTest::newRow("far out: windows narrower than a pixel") << kFarOut;
         QTest::newRow("zoomed in on one peak") << kOnePeak;
         QTest::newRow("far from the silicon") << kFarAway;
+        // Columns of 40 eV, the first crystal's peak at the right end of one
+        // of them and the rest of its window in the next.
+        const double edge = peakEnergy(theRow().curves[0]) + 1;
+        QTest::newRow("a window across two pixels") << View{edge - 40 * 200, edge + 40 * 250};
     }
 
     void aCurvePeaksInItsColour_data() { views_data(); }
@@ -213,29 +259,6 @@ private Q_SLOTS:
             const QColor colour = row.colours[static_cast<qsizetype>(i)];
             const std::vector<int> rows = canvas.rowsIn(x, colour);
             QVERIFY2(!rows.empty() && rows.front() == canvas.row(c.peak()), QByteArray::number(int(i)));
-        }
-    }
-
-    void aCurveComesDownToItsFeet_data() { views_data(); }
-    void aCurveComesDownToItsFeet()
-    {
-        // At the ends of its window a silicon curve has fallen to R = 0;
-        // where the window is narrower than a pixel, its one column runs
-        // from there up to the peak.
-        QFETCH(View, view);
-        const Row& row = theRow();
-        for (std::size_t i = 0; i < 3; ++i) {
-            const CrystalCurve& c = row.curves[i];
-            Canvas canvas(450, 270, view.lower, view.upper);
-            canvas.draw(row.drawn(i, i + 1), {});
-            const QColor colour = row.colours[static_cast<qsizetype>(i)];
-            for (const double edge : {c.windowLower(), c.windowUpper()}) {
-                const int x = canvas.column(edge);
-                if (x < 0 || x >= 450)
-                    continue;
-                const std::vector<int> rows = canvas.rowsIn(x, colour);
-                QVERIFY2(!rows.empty() && rows.back() >= canvas.row(0.01), QByteArray::number(int(i)));
-            }
         }
     }
 
@@ -270,43 +293,65 @@ private Q_SLOTS:
         // At the middle of each column the envelope lies at the row of the
         // highest R_i there (every crystal looked at, the slow way), lifted
         // to the highest peak the column holds; its pixels in a column run
-        // no further than towards its neighbours' rows.
+        // no further than towards its neighbours' rows (a wide line reaches
+        // a column from its neighbours' segments too). Where no crystal's
+        // window holds the middle of a column, there is none.
+        QFETCH(View, view);
+        // With the graphite, which is the best crystal between the peaks,
+        // and without, where the silicon's windows leave gaps.
+        for (const std::vector<CrystalCurve>& curves : {theRow().curves, theRow().silicon()}) {
+            Canvas canvas(450, 270, view.lower, view.upper);
+            canvas.draw({}, curves);
+            std::vector<Reach> expected(450);
+            for (int x = 0; x < 450; ++x) {
+                double best = -1;
+                for (const CrystalCurve& c : curves) {
+                    const double e = canvas.middle(x);
+                    if (c.windowLower() <= e && e <= c.windowUpper())
+                        best = std::max(best, c.reflectivity(e));
+                    if (canvas.column(peakEnergy(c)) == x)
+                        best = std::max(best, c.peak());
+                }
+                if (best >= 0)
+                    expected[static_cast<std::size_t>(x)].add(canvas.row(best));
+            }
+            // Each stretch starts and ends at the feet, unless the view cuts it.
+            std::vector<Reach> withFeet = expected;
+            const auto has = [&](int k) { return k >= 0 && k < 450 && !expected[static_cast<std::size_t>(k)].none(); };
+            for (int x = 0; x < 450; ++x) {
+                if (has(x) && ((x > 0 && !has(x - 1)) || (x < 449 && !has(x + 1))))
+                    withFeet[static_cast<std::size_t>(x)].add(canvas.row(0));
+            }
+            CHECKED(checkTrace(canvas, CoveragePlot::envelopeColour(), withFeet, 2, 1));
+        }
+    }
+
+    void aCurveFollowsItsReflectivity_data() { views_data(); }
+    void aCurveFollowsItsReflectivity()
+    {
+        // Drawn alone, a curve lies in each column of its window at the row
+        // of R at the column's middle, of its peak in the peak's column, and
+        // joins its neighbours; it starts and ends at its feet.
         QFETCH(View, view);
         const Row& row = theRow();
-        Canvas canvas(450, 270, view.lower, view.upper);
-        canvas.draw({}, row.curves);
-        const QColor dark = CoveragePlot::envelopeColour();
-        std::vector<int> expected(450, -1);
-        for (int x = 0; x < 450; ++x) {
-            double best = -1;
-            for (const CrystalCurve& c : row.curves) {
-                const double e = canvas.middle(x);
-                if (c.windowLower() <= e && e <= c.windowUpper())
-                    best = std::max(best, c.reflectivity(e));
-                if (canvas.column(peakEnergy(c)) == x)
-                    best = std::max(best, c.peak());
+        for (std::size_t i = 0; i < row.curves.size(); ++i) {
+            const CrystalCurve& c = row.curves[i];
+            Canvas canvas(450, 270, view.lower, view.upper);
+            canvas.draw(row.drawn(i, i + 1), {});
+            std::vector<Reach> expected(450);
+            const int first = canvas.column(c.windowLower());
+            const int last = canvas.column(c.windowUpper());
+            for (int x = std::max(0, first); x <= std::min(449, last); ++x) {
+                const double e = std::clamp(canvas.middle(x), c.windowLower(), c.windowUpper());
+                const double r = canvas.column(peakEnergy(c)) == x ? c.peak() : c.reflectivity(e);
+                expected[static_cast<std::size_t>(x)].add(canvas.row(r));
             }
-            expected[static_cast<std::size_t>(x)] = best < 0 ? -1 : canvas.row(best);
-        }
-        for (int x = 0; x < 450; ++x) {
-            const int y = expected[static_cast<std::size_t>(x)];
-            const std::vector<int> rows = canvas.rowsIn(x, dark);
-            if (y < 0) {
-                QVERIFY2(rows.empty(), QByteArray::number(x));
-                continue;
+            // The feet, at the window's own ends.
+            for (const int x : {first, last}) {
+                if (x >= 0 && x < 450)
+                    expected[static_cast<std::size_t>(x)].add(canvas.row(0));
             }
-            const QByteArray where = "column " + QByteArray::number(x) + ", row " + QByteArray::number(y);
-            QVERIFY2(std::any_of(rows.begin(), rows.end(), [y](int r) { return std::abs(r - y) <= 1; }),
-                     where.constData());
-            int low = y, high = y;
-            // A wide line reaches a column from its neighbours' segments too.
-            for (const int n : {x - 2, x - 1, x + 1, x + 2}) {
-                if (n >= 0 && n < 450 && expected[static_cast<std::size_t>(n)] >= 0) {
-                    low = std::min(low, expected[static_cast<std::size_t>(n)]);
-                    high = std::max(high, expected[static_cast<std::size_t>(n)]);
-                }
-            }
-            QVERIFY2(rows.front() >= low - 2 && rows.back() <= high + 2, where.constData());
+            CHECKED(checkTrace(canvas, row.colours[static_cast<qsizetype>(i)], expected, 1, 0));
         }
     }
 
