@@ -4,11 +4,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPolygon>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "model/geometry/PainterImage.h"
 #include "model/physics/EnergyCoverage.h"
 #include "model/plot/ChCoord.h"
 #include "model/plot/DrawText.h"
@@ -95,150 +97,161 @@ double peakEnergy(const Physics::CrystalCurve& c)
     return c.energy() + c.figures().peakAt * c.evPerRad();
 }
 
-// Runs of pixels in consecutive columns, one or more to a column; a column
-// without a pixel ends the run.
-class Runs {
-public:
-    void add(int column, std::optional<int> row)
+// The rows a line takes in one pixel column, top to bottom; none when top
+// lies below bottom.
+struct Span {
+    int top = 1;
+    int bottom = 0;
+    bool none() const { return top > bottom; }
+    void add(int row)
     {
-        if (!row) {
-            open = false;
-            return;
-        }
-        if (!open || (runs.back().last().x() != column - 1 && runs.back().last().x() != column))
-            runs.emplace_back();
-        open = true;
-        // A repeated pixel would make a segment of no length, which the
-        // toolkit's one-pixel lines may leave out at the end of a line.
-        const QPoint point(column, *row);
-        if (runs.back().isEmpty() || runs.back().last() != point)
-            runs.back().append(point);
+        top = none() ? row : std::min(top, row);
+        bottom = none() ? row : std::max(bottom, row);
     }
-    // A one-pixel line through the pixels.
-    void drawThin(QPainter* p) const
+    void add(const Span& s)
     {
-        for (const QPolygon& r : runs) {
-            if (r.size() == 1)
-                p->drawPoint(r.first());
-            else
-                p->drawPolyline(r);
+        if (!s.none()) {
+            add(s.top);
+            add(s.bottom);
         }
     }
-    // A wide line through the pixels' middles, from the left edge of the
-    // run's first column to the right edge of its last, cut to those
-    // columns: its width and joins reach no column beyond the run.
-    void drawWide(QPainter* p) const
-    {
-        constexpr int kTall = static_cast<int>(PixelClamp::kLimit);
-        for (const QPolygon& r : runs) {
-            QPolygonF line;
-            line.reserve(r.size() + 2);
-            line.append(QPointF(r.first().x(), r.first().y() + 0.5));
-            for (const QPoint& point : r)
-                line.append(QPointF(point.x() + 0.5, point.y() + 0.5));
-            line.append(QPointF(r.last().x() + 1, r.last().y() + 0.5));
-            p->save();
-            p->setClipRect(QRect(r.first().x(), -kTall, r.last().x() - r.first().x() + 1, 2 * kTall),
-                           Qt::IntersectClip);
-            p->drawPolyline(line);
-            p->restore();
-        }
-    }
-
-private:
-    std::vector<QPolygon> runs;
-    bool open = false;
 };
 
-// One curve over the columns of its window: R at each column's middle (kept
-// inside the window), and the peak itself in the column that holds it, so
-// that a curve narrower than its pixels still reaches its height. Where the
-// view does not cut it, it starts and ends at its feet, R = 0 within a pixel
-// at ten widths from its centre: a window narrower than a pixel is one
-// upright stroke from the feet to the peak.
-void drawCurve(QPainter* p, const ChCoord& cc, const Physics::CrystalCurve& c, const Columns& view)
+constexpr int kNoRow = std::numeric_limits<int>::min();
+
+// A line in pixels, one row to a column from `first` on (kNoRow: none in
+// that column). It comes down to the feet, R = 0, at its first and last
+// columns when they are the ends of a curve's window rather than the view's
+// edges, and on either side of a column without a row.
+struct Trace {
+    int first = 0;
+    std::vector<int> rows;
+    bool feetFirst = false;
+    bool feetLast = false;
+    bool feetAtGaps = false;
+};
+
+// R at each column of a curve's window within the view: at the column's
+// middle, kept inside the window, and the peak itself in the column that
+// holds it, so that a curve narrower than its pixels still reaches its
+// height. each(column, R) sees every value.
+template <typename Each>
+Trace traceOf(const ChCoord& cc, const Physics::CrystalCurve& c, const Columns& view, Each each)
 {
+    Trace t;
     if (!reflects(c))
-        return;
+        return t;
     const double lower = c.windowLower();
     const double upper = c.windowUpper();
     const Columns whole = columnsOf(cc, lower, upper, kEverywhere);
     const Columns span = columnsOf(cc, lower, upper, view);
     if (span.empty())
-        return;
+        return t;
+    t.first = span.first;
+    t.feetFirst = whole.first == span.first;
+    t.feetLast = whole.last == span.last;
+    t.rows.reserve(static_cast<std::size_t>(span.last - span.first + 1));
     const std::optional<int> peakColumn = columnOf(cc.toPixelX(peakEnergy(c)));
-    const std::optional<int> foot = rowOf(cc, 0);
-    Runs runs;
-    if (whole.first == span.first)
-        runs.add(span.first, foot);
     for (int x = span.first; x <= span.last; ++x) {
         const double r = peakColumn == x ? c.peak() : c.reflectivity(std::clamp(energyAt(cc, x), lower, upper));
-        runs.add(x, rowOf(cc, r));
+        const std::optional<int> row = std::isfinite(r) ? rowOf(cc, r) : std::nullopt;
+        t.rows.push_back(row ? *row : kNoRow);
+        if (row)
+            each(x, r);
     }
-    if (whole.last == span.last)
-        runs.add(span.last, foot);
-    runs.drawThin(p);
+    return t;
 }
 
-// The envelope at the middle of each column of the view that some crystal's
-// window reaches, lifted to the highest peak that the column holds.
-void drawEnvelope(QPainter* p, const ChCoord& cc, const std::vector<Physics::CrystalCurve>& row, const Columns& view)
+// The pixels of a one-pixel line through a trace: each column from its own
+// row half way to each neighbour's, so that steep stretches join up, and
+// down to the feet where the trace has them.
+std::vector<Span> thinSpans(const Trace& t, std::optional<int> foot)
 {
-    if (row.empty() || view.empty())
-        return;
-    const int n = view.last - view.first + 1;
-    std::vector<double> best(static_cast<std::size_t>(n), -1);
-    const double e0 = energyAt(cc, view.first);
-    const double e1 = energyAt(cc, view.last);
-    if (n == 1) {
-        const Physics::EnvelopePoint point = Physics::envelopeAt(row, e0);
-        if (point.crystal >= 0)
-            best[0] = point.reflectivity;
-    } else {
-        // The sweep runs up in energy; a view whose x runs the other way
-        // reads the points backwards.
-        const bool upwards = e0 <= e1;
-        const std::vector<Physics::EnvelopePoint> points =
-            Physics::envelope(row, std::min(e0, e1), std::max(e0, e1), n);
-        for (int i = 0; i < n; ++i) {
-            const Physics::EnvelopePoint& point = points[static_cast<std::size_t>(upwards ? i : n - 1 - i)];
-            if (point.crystal >= 0)
-                best[static_cast<std::size_t>(i)] = point.reflectivity;
-        }
-    }
-    for (const Physics::CrystalCurve& c : row) {
-        if (!reflects(c))
-            continue;
-        const std::optional<int> column = columnOf(cc.toPixelX(peakEnergy(c)));
-        if (column && view.holds(*column)) {
-            double& b = best[static_cast<std::size_t>(*column - view.first)];
-            b = std::max(b, c.peak());
-        }
-    }
-    // Each stretch of the envelope starts and ends at the feet of the
-    // curves whose windows begin and end there, unless the view cuts it.
-    const std::optional<int> foot = rowOf(cc, 0);
-    Runs runs;
+    const auto n = static_cast<int>(t.rows.size());
+    std::vector<Span> out(t.rows.size());
+    const auto rowAt = [&](int i) { return i >= 0 && i < n ? t.rows[static_cast<std::size_t>(i)] : kNoRow; };
     for (int i = 0; i < n; ++i) {
-        const double b = best[static_cast<std::size_t>(i)];
-        const bool on = b >= 0;
-        const bool before = i > 0 && best[static_cast<std::size_t>(i - 1)] >= 0;
-        const bool after = i + 1 < n && best[static_cast<std::size_t>(i + 1)] >= 0;
-        if (!on) {
-            runs.add(view.first + i, std::nullopt);
+        const int y = rowAt(i);
+        if (y == kNoRow)
             continue;
+        Span& s = out[static_cast<std::size_t>(i)];
+        s.add(y);
+        for (const int k : {i - 1, i + 1}) {
+            const int z = rowAt(k);
+            if (z != kNoRow)
+                s.add(y + (z - y) / 2);
+            const bool end = k < 0 ? t.feetFirst : k >= n ? t.feetLast : t.feetAtGaps;
+            if (z == kNoRow && end && foot)
+                s.add(*foot);
         }
-        if (!before && i > 0)
-            runs.add(view.first + i, foot);
-        runs.add(view.first + i, rowOf(cc, b));
-        if (!after && i + 1 < n)
-            runs.add(view.first + i, foot);
     }
-    // Round joins keep the rim over a sharp peak as wide as along a flank.
-    p->setPen(QPen(envelopeColour(), kEnvelopeWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    runs.drawWide(p);
+    return out;
 }
 
+// The same line `width` pixels wide: each column's pixels with those of its
+// neighbours and as many rows above and below, within the stretch of the
+// trace that the column belongs to.
+std::vector<Span> wideSpans(const std::vector<Span>& thin, int width)
+{
+    const int half = (width - 1) / 2;
+    std::vector<Span> out(thin.size());
+    for (std::size_t i = 0; i < thin.size(); ++i) {
+        if (thin[i].none())
+            continue;
+        Span& s = out[i];
+        s.add(thin[i]);
+        if (i > 0)
+            s.add(thin[i - 1]);
+        if (i + 1 < thin.size())
+            s.add(thin[i + 1]);
+        s.top -= half;
+        s.bottom += half;
+    }
+    return out;
+}
+
+// Puts down the spans of a line in one opaque colour: straight into the
+// image behind the painter where it can (a thousand curves come to a
+// hundred thousand short runs of pixels, which the toolkit's lines would
+// take tens of milliseconds for), else through the painter.
+class SpanWriter {
+public:
+    SpanWriter(QPainter* p, const QColor& colour)
+        : p(p), colour(colour), pixel(colour.rgba()), target(PainterImage::of(p))
+    {
+        if (target
+            && (!target->areaKnown || colour.alpha() != 255 || p->opacity() != 1.0
+                || p->compositionMode() != QPainter::CompositionMode_SourceOver))
+            target.reset();
+    }
+
+    void put(int first, const std::vector<Span>& spans) const
+    {
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const Span& s = spans[i];
+            if (s.none())
+                continue;
+            const int x = first + static_cast<int>(i);
+            if (!target) {
+                p->fillRect(QRect(x, s.top, 1, s.bottom - s.top + 1), colour);
+                continue;
+            }
+            const QRect& area = target->area;
+            if (x < area.left() || x > area.right())
+                continue;
+            for (int y = std::max(s.top, area.top()); y <= std::min(s.bottom, area.bottom()); ++y)
+                *target->pixelAt(x, y) = pixel;
+        }
+    }
+
+private:
+    QPainter* p;
+    QColor colour;
+    quint32 pixel;
+    std::optional<PainterImage> target;
+};
+
+// The legend's sample of a curve.
 QPen curvePen(const QColor& colour)
 {
     QPen pen(colour, 1);
@@ -341,19 +354,44 @@ void draw(QPainter* p, const ChCoord* cc, const QList<Curve>& curves, const std:
     const double height = cc->realY1 - cc->realY0;
     if (view.empty() || !std::isfinite(width) || width == 0 || !std::isfinite(height) || height == 0)
         return;
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setBrush(Qt::NoBrush);
-    drawEnvelope(p, *cc, row, view);
+    const std::optional<int> foot = rowOf(*cc, 0);
+
+    // The row's curves are sampled once: the envelope takes the highest of
+    // their values in each column, and those of them that are drawn are
+    // drawn from the same samples.
+    Trace envelope;
+    envelope.first = view.first;
+    envelope.feetAtGaps = true;
+    std::vector<double> best(static_cast<std::size_t>(view.last - view.first + 1), -1);
+    const auto highest = [&](int column, double r) {
+        double& b = best[static_cast<std::size_t>(column - view.first)];
+        b = std::max(b, r);
+    };
+    std::vector<Trace> traces;
+    traces.reserve(row.size());
+    QHash<const Physics::CrystalCurve*, std::size_t> traced;
+    traced.reserve(static_cast<qsizetype>(row.size()));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        traces.push_back(traceOf(*cc, row[i], view, highest));
+        traced.insert(&row[i], i);
+    }
+    envelope.rows.reserve(best.size());
+    for (const double b : best) {
+        const std::optional<int> y = b >= 0 ? rowOf(*cc, b) : std::nullopt;
+        envelope.rows.push_back(y ? *y : kNoRow);
+    }
+
+    SpanWriter(p, envelopeColour()).put(envelope.first, wideSpans(thinSpans(envelope, foot), kEnvelopeWidth));
     for (const bool harmonics : {true, false}) {
         for (const Curve& c : curves) {
             if (!c.curve || c.harmonic != harmonics)
                 continue;
-            p->setPen(curvePen(c.harmonic ? harmonicColour(c.colour) : c.colour));
-            drawCurve(p, *cc, *c.curve, view);
+            const auto it = traced.constFind(c.curve);
+            const Trace own = it == traced.constEnd() ? traceOf(*cc, *c.curve, view, [](int, double) {}) : Trace();
+            const Trace& t = it == traced.constEnd() ? own : traces[it.value()];
+            SpanWriter(p, c.harmonic ? harmonicColour(c.colour) : c.colour).put(t.first, thinSpans(t, foot));
         }
     }
-    p->restore();
 }
 
 Places placesOf(const ChCoord& cc, const QFontMetricsF& metrics, bool withHarmonics, const QString& hover)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/physics/CurveSupport.h"
@@ -117,6 +118,18 @@ struct Canvas {
     }
 };
 
+// What a crystal's curve shows in pixel column x: R at the column's middle
+// kept inside the window, its peak in the peak's column; nothing in the
+// columns its window does not reach.
+std::optional<double> shownAt(const Canvas& canvas, const CrystalCurve& c, int x)
+{
+    if (x < canvas.column(c.windowLower()) || x > canvas.column(c.windowUpper()))
+        return std::nullopt;
+    if (canvas.column(peakEnergy(c)) == x)
+        return c.peak();
+    return c.reflectivity(std::clamp(canvas.middle(x), c.windowLower(), c.windowUpper()));
+}
+
 // The rows a line reaches in one column, top to bottom; none when empty.
 struct Reach {
     int top = -1, bottom = -1;
@@ -128,13 +141,28 @@ struct Reach {
     }
 };
 
-// Checks that a line in a colour follows the rows `expected`: in each
-// column it reaches the expected top and bottom rows (within `slack` rows)
-// and runs no further than towards its neighbours' rows, `reach` columns
-// either side; it is absent where none is expected.
-void checkTrace(const Canvas& canvas, const QColor& colour, const std::vector<Reach>& expected, int reach, int slack)
+// Checks that a line in a colour follows the rows `expected`. In each
+// column it fills every row from the expected top to the expected bottom,
+// and those of its neighbours up to `cover` columns either side; it runs no
+// further than its neighbours' rows `reach` columns either side, give or take
+// `slack` rows; neighbouring columns' pixels touch, so that the line has no
+// gap; and it is absent where none is expected.
+void checkTrace(const Canvas& canvas, const QColor& colour, const std::vector<Reach>& expected, int cover, int reach,
+                int slack)
 {
     const int n = static_cast<int>(expected.size());
+    const auto around = [&](int x, int by) {
+        Reach r;
+        for (int k = x - by; k <= x + by; ++k) {
+            const Reach& other = k >= 0 && k < n ? expected[static_cast<std::size_t>(k)] : Reach();
+            if (!other.none()) {
+                r.add(other.top);
+                r.add(other.bottom);
+            }
+        }
+        return r;
+    };
+    Reach previous;
     for (int x = 0; x < n; ++x) {
         const Reach& e = expected[static_cast<std::size_t>(x)];
         const std::vector<int> rows = canvas.rowsIn(x, colour);
@@ -142,20 +170,20 @@ void checkTrace(const Canvas& canvas, const QColor& colour, const std::vector<Re
             + QByteArray::number(e.bottom);
         if (e.none()) {
             QVERIFY2(rows.empty(), where.constData());
+            previous = Reach();
             continue;
         }
-        for (const int y : {e.top, e.bottom})
-            QVERIFY2(std::any_of(rows.begin(), rows.end(), [&](int r) { return std::abs(r - y) <= slack; }),
-                     where.constData());
-        Reach around = e;
-        for (int k = x - reach; k <= x + reach; ++k) {
-            const Reach& other = k >= 0 && k < n ? expected[static_cast<std::size_t>(k)] : Reach();
-            if (!other.none()) {
-                around.add(other.top);
-                around.add(other.bottom);
-            }
-        }
-        QVERIFY2(rows.front() >= around.top - slack && rows.back() <= around.bottom + slack, where.constData());
+        const Reach filled = around(x, cover);
+        for (int y = filled.top; y <= filled.bottom; ++y)
+            QVERIFY2(std::binary_search(rows.begin(), rows.end(), y),
+                     (where + ": " + QByteArray::number(y)).constData());
+        const Reach bound = around(x, reach);
+        QVERIFY2(rows.front() >= bound.top - slack && rows.back() <= bound.bottom + slack, where.constData());
+        if (!previous.none())
+            QVERIFY2(rows.front() <= previous.bottom + 1 && previous.top <= rows.back() + 1, where.constData());
+        previous = Reach();
+        previous.add(rows.front());
+        previous.add(rows.back());
     }
 }
 
@@ -290,12 +318,12 @@ private Q_SLOTS:
     void theEnvelopeFollowsTheBestCrystal_data() { views_data(); }
     void theEnvelopeFollowsTheBestCrystal()
     {
-        // At the middle of each column the envelope lies at the row of the
-        // highest R_i there (every crystal looked at, the slow way), lifted
-        // to the highest peak the column holds; its pixels in a column run
-        // no further than towards its neighbours' rows (a wide line reaches
-        // a column from its neighbours' segments too). Where no crystal's
-        // window holds the middle of a column, there is none.
+        // In each column the envelope lies at the row of the highest of
+        // what the crystals' curves show there (every crystal looked at, the
+        // slow way). Three pixels wide, it fills the rows of its neighbours
+        // either side too and a row more, and no further; it comes down to
+        // the feet at the ends of each stretch. Where no crystal's window
+        // reaches, there is none.
         QFETCH(View, view);
         // With the graphite, which is the best crystal between the peaks,
         // and without, where the silicon's windows leave gaps.
@@ -305,13 +333,8 @@ private Q_SLOTS:
             std::vector<Reach> expected(450);
             for (int x = 0; x < 450; ++x) {
                 double best = -1;
-                for (const CrystalCurve& c : curves) {
-                    const double e = canvas.middle(x);
-                    if (c.windowLower() <= e && e <= c.windowUpper())
-                        best = std::max(best, c.reflectivity(e));
-                    if (canvas.column(peakEnergy(c)) == x)
-                        best = std::max(best, c.peak());
-                }
+                for (const CrystalCurve& c : curves)
+                    best = std::max(best, shownAt(canvas, c, x).value_or(-1));
                 if (best >= 0)
                     expected[static_cast<std::size_t>(x)].add(canvas.row(best));
             }
@@ -322,7 +345,7 @@ private Q_SLOTS:
                 if (has(x) && ((x > 0 && !has(x - 1)) || (x < 449 && !has(x + 1))))
                     withFeet[static_cast<std::size_t>(x)].add(canvas.row(0));
             }
-            CHECKED(checkTrace(canvas, CoveragePlot::envelopeColour(), withFeet, 2, 1));
+            CHECKED(checkTrace(canvas, CoveragePlot::envelopeColour(), withFeet, 1, 2, 1));
         }
     }
 
@@ -331,7 +354,8 @@ private Q_SLOTS:
     {
         // Drawn alone, a curve lies in each column of its window at the row
         // of R at the column's middle, of its peak in the peak's column, and
-        // joins its neighbours; it starts and ends at its feet.
+        // joins its neighbours without a gap and without running past their
+        // rows; it starts and ends at its feet.
         QFETCH(View, view);
         const Row& row = theRow();
         for (std::size_t i = 0; i < row.curves.size(); ++i) {
@@ -341,17 +365,14 @@ private Q_SLOTS:
             std::vector<Reach> expected(450);
             const int first = canvas.column(c.windowLower());
             const int last = canvas.column(c.windowUpper());
-            for (int x = std::max(0, first); x <= std::min(449, last); ++x) {
-                const double e = std::clamp(canvas.middle(x), c.windowLower(), c.windowUpper());
-                const double r = canvas.column(peakEnergy(c)) == x ? c.peak() : c.reflectivity(e);
-                expected[static_cast<std::size_t>(x)].add(canvas.row(r));
-            }
+            for (int x = std::max(0, first); x <= std::min(449, last); ++x)
+                expected[static_cast<std::size_t>(x)].add(canvas.row(*shownAt(canvas, c, x)));
             // The feet, at the window's own ends.
             for (const int x : {first, last}) {
                 if (x >= 0 && x < 450)
                     expected[static_cast<std::size_t>(x)].add(canvas.row(0));
             }
-            CHECKED(checkTrace(canvas, row.colours[static_cast<qsizetype>(i)], expected, 1, 0));
+            CHECKED(checkTrace(canvas, row.colours[static_cast<qsizetype>(i)], expected, 0, 1, 0));
         }
     }
 
@@ -407,9 +428,10 @@ private Q_SLOTS:
     void theWorkIsBoundedByPixelColumns()
     {
         // Each curve is evaluated at most once per pixel column of its
-        // window within the view, and the envelope once more per curve that
-        // reaches a column: a curve's work never depends on how finely it is
-        // sampled, and a curve outside the view costs nothing.
+        // window within the view, alone, for the envelope alone, or both:
+        // the envelope takes the values the curves are drawn from. A curve's
+        // work never depends on how finely it could be sampled, and a curve
+        // outside the view costs nothing.
         QFETCH(View, view);
         const Row& row = theRow();
         std::vector<long long> counts(row.curves.size(), 0);
@@ -426,17 +448,20 @@ private Q_SLOTS:
             const int last = std::min(449, canvas.column(c.windowUpper()));
             return std::max(0, last - first + 1);
         };
-        canvas.draw(drawn, {});
-        for (std::size_t i = 0; i < curves.size(); ++i) {
-            const long long columns = columnsOf(row.curves[i]);
-            QVERIFY2(counts[i] <= columns, QByteArray::number(counts[i]) + " for " + QByteArray::number(columns));
-            // And every column but the peak's is sampled.
-            QVERIFY(counts[i] >= columns - 1);
-            counts[i] = 0;
+        const QList<CoveragePlot::Curve> none;
+        const std::vector<CrystalCurve> noRow;
+        const std::pair<const QList<CoveragePlot::Curve>*, const std::vector<CrystalCurve>*> paints[] = {
+            {&drawn, &noRow}, {&none, &curves}, {&drawn, &curves}};
+        for (const auto& [which, envelopeOf] : paints) {
+            std::fill(counts.begin(), counts.end(), 0);
+            canvas.draw(*which, *envelopeOf);
+            for (std::size_t i = 0; i < curves.size(); ++i) {
+                const long long columns = columnsOf(row.curves[i]);
+                QVERIFY2(counts[i] <= columns, QByteArray::number(counts[i]) + " for " + QByteArray::number(columns));
+                // And every column but the peak's is sampled.
+                QVERIFY(counts[i] >= columns - 1);
+            }
         }
-        canvas.draw({}, curves);
-        for (std::size_t i = 0; i < curves.size(); ++i)
-            QVERIFY2(counts[i] <= columnsOf(row.curves[i]), QByteArray::number(counts[i]));
     }
 
     void theFrameSpansTheBandsFromZeroToOne_data()
