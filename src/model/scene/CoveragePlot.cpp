@@ -42,7 +42,6 @@ struct Columns {
     int first = 0;
     int last = -1;
     bool empty() const { return last < first; }
-    bool holds(int c) const { return first <= c && c <= last; }
 };
 
 // The pixel column an x pixel position falls in; none when not finite.
@@ -210,29 +209,30 @@ std::vector<Span> wideSpans(const std::vector<Span>& thin, int width)
     return out;
 }
 
-// Puts down the spans of a line in one opaque colour: straight into the
-// image behind the painter where it can (a thousand curves come to a
-// hundred thousand short runs of pixels, which the toolkit's lines would
-// take tens of milliseconds for), else through the painter.
+// Puts down the spans of lines in opaque colours: straight into the image
+// behind the painter where it can (a thousand curves come to a hundred
+// thousand short runs of pixels, which the toolkit's lines would take tens
+// of milliseconds for), else through the painter.
 class SpanWriter {
 public:
-    SpanWriter(QPainter* p, const QColor& colour)
-        : p(p), colour(colour), pixel(colour.rgba()), target(PainterImage::of(p))
+    explicit SpanWriter(QPainter* p) : p(p), target(PainterImage::of(p))
     {
         if (target
-            && (!target->areaKnown || colour.alpha() != 255 || p->opacity() != 1.0
+            && (!target->areaKnown || p->opacity() != 1.0
                 || p->compositionMode() != QPainter::CompositionMode_SourceOver))
             target.reset();
     }
 
-    void put(int first, const std::vector<Span>& spans) const
+    void put(int first, const std::vector<Span>& spans, const QColor& colour) const
     {
+        const bool direct = target && colour.alpha() == 255;
+        const quint32 pixel = colour.rgba();
         for (std::size_t i = 0; i < spans.size(); ++i) {
             const Span& s = spans[i];
             if (s.none())
                 continue;
             const int x = first + static_cast<int>(i);
-            if (!target) {
+            if (!direct) {
                 p->fillRect(QRect(x, s.top, 1, s.bottom - s.top + 1), colour);
                 continue;
             }
@@ -246,8 +246,6 @@ public:
 
 private:
     QPainter* p;
-    QColor colour;
-    quint32 pixel;
     std::optional<PainterImage> target;
 };
 
@@ -267,7 +265,7 @@ QRectF canvasOf(const ChCoord& cc)
 }
 
 // A rectangle out to whole pixels.
-QRectF whole(const QRectF& r)
+QRectF outToPixels(const QRectF& r)
 {
     return QRectF(QPointF(std::floor(r.left()), std::floor(r.top())),
                   QPointF(std::ceil(r.right()), std::ceil(r.bottom())));
@@ -381,7 +379,8 @@ void draw(QPainter* p, const ChCoord* cc, const QList<Curve>& curves, const std:
         envelope.rows.push_back(y ? *y : kNoRow);
     }
 
-    SpanWriter(p, envelopeColour()).put(envelope.first, wideSpans(thinSpans(envelope, foot), kEnvelopeWidth));
+    const SpanWriter writer(p);
+    writer.put(envelope.first, wideSpans(thinSpans(envelope, foot), kEnvelopeWidth), envelopeColour());
     for (const bool harmonics : {true, false}) {
         for (const Curve& c : curves) {
             if (!c.curve || c.harmonic != harmonics)
@@ -389,7 +388,7 @@ void draw(QPainter* p, const ChCoord* cc, const QList<Curve>& curves, const std:
             const auto it = traced.constFind(c.curve);
             const Trace own = it == traced.constEnd() ? traceOf(*cc, *c.curve, view, [](int, double) {}) : Trace();
             const Trace& t = it == traced.constEnd() ? own : traces[it.value()];
-            SpanWriter(p, c.harmonic ? harmonicColour(c.colour) : c.colour).put(t.first, thinSpans(t, foot));
+            writer.put(t.first, thinSpans(t, foot), c.harmonic ? harmonicColour(c.colour) : c.colour);
         }
     }
 }
@@ -415,13 +414,13 @@ Places placesOf(const ChCoord& cc, const QFontMetricsF& metrics, bool withHarmon
 
     Places places;
     const double energyWidth = widthOf(metrics, energyTitle()) + 2 * kPadding;
-    places.energyTitle = whole(QRectF(canvas.center().x() - energyWidth / 2, band + kGap, energyWidth, line));
+    places.energyTitle = outToPixels(QRectF(canvas.center().x() - energyWidth / 2, band + kGap, energyWidth, line));
 
     const double reflectivityLength = widthOf(metrics, reflectivityTitle()) + 2 * kPadding;
     const double below = band + kGap;
     const double middle = (below + canvas.bottom()) / 2;
-    places.reflectivityTitle =
-        whole(QRectF(labelsRight + kGap, std::max(below, middle - reflectivityLength / 2), line, reflectivityLength));
+    places.reflectivityTitle = outToPixels(
+        QRectF(labelsRight + kGap, std::max(below, middle - reflectivityLength / 2), line, reflectivityLength));
 
     double legendWidth = 0;
     const QStringList texts = legendTexts(withHarmonics);
@@ -430,14 +429,14 @@ Places placesOf(const ChCoord& cc, const QFontMetricsF& metrics, bool withHarmon
     legendWidth += 2 * kPadding + kSampleLength + kSampleGap;
     const double legendHeight = 2 * kPadding + line * static_cast<double>(texts.size());
     QRectF legend(canvas.right() - kInset - legendWidth, band + kGap, legendWidth, legendHeight);
-    if (whole(legend).intersects(places.energyTitle))
+    if (outToPixels(legend).intersects(places.energyTitle))
         legend.moveTop(places.energyTitle.bottom() + kGap);
-    places.legend = whole(legend);
+    places.legend = outToPixels(legend);
 
     if (!hover.isEmpty()) {
         const double hoverWidth = widthOf(metrics, hover) + 2 * kPadding;
-        places.hover =
-            whole(QRectF(canvas.right() - kInset - hoverWidth, canvas.bottom() - kInset - line, hoverWidth, line));
+        places.hover = outToPixels(
+            QRectF(canvas.right() - kInset - hoverWidth, canvas.bottom() - kInset - line, hoverWidth, line));
     }
     return places;
 }
@@ -457,12 +456,12 @@ void drawLegend(QPainter* p, const ChCoord* cc, const DrawText& text, const QCol
     fillPatch(p, legend, true);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const double top = legend.top() + kPadding + line * static_cast<double>(i);
-        const int y = static_cast<int>(top + line / 2);
-        const int x0 = static_cast<int>(legend.left() + kPadding);
+        const double y = std::floor(top + line / 2);
+        const double x0 = legend.left() + kPadding;
         QPen pen = pens[i];
         pen.setCapStyle(Qt::FlatCap);
         p->setPen(pen);
-        p->drawLine(x0, y, x0 + static_cast<int>(kSampleLength), y);
+        p->drawLine(QLineF(x0, y, x0 + kSampleLength, y));
         p->setPen(kTextColour);
         const double left = legend.left() + kPadding + kSampleLength + kSampleGap;
         QRectF box(left, top, legend.right() - kPadding - left, line);

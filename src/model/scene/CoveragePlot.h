@@ -63,10 +63,13 @@ private:
     double widest = 0;
 };
 
-// Over the grid already drawn: the envelope of `row` across the view (at the
-// centre of every pixel column that some crystal's window reaches, and at
-// each crystal's peak in the column that holds it), then the curves, each
-// over its window (+-10 FWHM) clipped to the view, the harmonics first.
+// Over the grid already drawn: the envelope of `row`, the highest of its
+// curves in each pixel column that some crystal's window reaches, then the
+// curves, each over the columns of its window (+-10 FWHM) within the view,
+// the harmonics first. A curve is sampled once per column: at the column's
+// middle, and in the column that holds its peak at the peak itself, so that
+// a curve narrower than a pixel still shows its height; the curves that
+// point into `row` are drawn from the very samples the envelope takes.
 // Aliased and opaque.
 void draw(QPainter* p, const ChCoord* cc, const QList<Curve>& curves, const std::vector<Physics::CrystalCurve>& row);
 

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <algorithm>
@@ -396,6 +397,55 @@ private Q_SLOTS:
         const int y = canvas.row(row.curves[3].reflectivity(canvas.middle(x)));
         QCOMPARE(canvas.image.pixelColor(x, y), row.colours[3]);
         QVERIFY(canvas.image.pixelColor(x, y - 1) == dark || canvas.image.pixelColor(x, y + 1) == dark);
+    }
+
+    void theToolkitDrawsTheSamePixels_data() { views_data(); }
+    void theToolkitDrawsTheSamePixels()
+    {
+        // Where the pixels cannot be written straight into an image (a
+        // recorded picture, as an export makes), the painter's own fills
+        // give the same picture.
+        QFETCH(View, view);
+        const Row& row = theRow();
+        Canvas direct(450, 270, view.lower, view.upper);
+        direct.draw(row.drawn(), row.curves);
+        QPicture recorded;
+        {
+            QPainter p(&recorded);
+            CoveragePlot::draw(&p, &direct.cc, row.drawn(), row.curves);
+        }
+        Canvas replayed(450, 270, view.lower, view.upper);
+        {
+            QPainter p(&replayed.image);
+            p.drawPicture(0, 0, recorded);
+        }
+        QCOMPARE(replayed.image, direct.image);
+    }
+
+    void aClipKeepsThePictureInside()
+    {
+        // Painted through a clip (the part of a window that needs it), the
+        // picture inside is the same and nothing changes outside, also where
+        // the peaks rise far above the canvas.
+        const Row& row = theRow();
+        for (const double top : {CoveragePlot::kHighestShown, 0.2}) {
+            Canvas whole(450, 270, kWholeRow.lower, kWholeRow.upper);
+            whole.cc.setRealRect(kWholeRow.lower, CoveragePlot::kLowestShown, kWholeRow.upper, top);
+            whole.draw(row.drawn(), row.curves);
+            Canvas clipped(450, 270, kWholeRow.lower, kWholeRow.upper);
+            clipped.cc.setRealRect(kWholeRow.lower, CoveragePlot::kLowestShown, kWholeRow.upper, top);
+            const QRect clip(120, 30, 200, 200);
+            {
+                QPainter p(&clipped.image);
+                p.setClipRect(clip);
+                CoveragePlot::draw(&p, &clipped.cc, row.drawn(), row.curves);
+            }
+            QImage expected(whole.image.size(), whole.image.format());
+            expected.fill(Qt::white);
+            QPainter(&expected).drawImage(clip.topLeft(), whole.image.copy(clip));
+            QCOMPARE(clipped.image, expected);
+            QVERIFY(!whole.ink(clip).isEmpty());
+        }
     }
 
     void harmonicsAreLighter()
