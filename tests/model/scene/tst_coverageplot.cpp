@@ -450,6 +450,8 @@ private Q_SLOTS:
 
     void harmonicsAreLighter()
     {
+        // A higher order of the first crystal: its curve in the lighter
+        // colour, never in the crystal's own.
         const Row& row = theRow();
         Canvas canvas(450, 270, kWholeRow.lower, kWholeRow.upper);
         QList<CoveragePlot::Curve> curves = row.drawn(0, 1);
@@ -460,6 +462,12 @@ private Q_SLOTS:
         QVERIFY(light.red() > own.red() && light.green() > own.green() && light.blue() > own.blue());
         QVERIFY(!canvas.columnsIn(light).empty());
         QVERIFY(canvas.columnsIn(own).empty());
+
+        // Under the crystals' own curves, wherever they are listed.
+        Canvas both(450, 270, kWholeRow.lower, kWholeRow.upper);
+        both.draw(row.drawn(0, 1) + curves, {});
+        QVERIFY(both.columnsIn(light).empty());
+        QVERIFY(!both.columnsIn(own).empty());
     }
 
     void brokenCurvesDrawNothingWrong()
