@@ -21,8 +21,7 @@ class QPainter;
 // max_i R_i(E), the best that the row reflects at each energy, so that the
 // best crystal shows its colour inside a dark rim and the others theirs
 // alone. Curves are sampled once per pixel column of their window, never
-// more: a row of a thousand crystals paints as fast as one that fills the
-// view.
+// more: a thousand curves a few pixels wide cost a few thousand samples.
 namespace CoveragePlot {
 
 struct Curve {
