@@ -313,6 +313,37 @@ Last line read: %2</source>
     </message>
 </context>
 <context>
+    <name>CoveragePlot</name>
+    <message>
+        <source>%1 eV: no crystal reflects</source>
+        <translation>%1 eV: 反射する結晶なし</translation>
+    </message>
+    <message>
+        <source>%1 eV: crystal %2 reflects %3 %</source>
+        <translation>%1 eV: 結晶 %2 の反射率 %3 %</translation>
+    </message>
+    <message>
+        <source>Energy [eV]</source>
+        <translation>エネルギー [eV]</translation>
+    </message>
+    <message>
+        <source>Reflectivity</source>
+        <translation>反射率</translation>
+    </message>
+    <message>
+        <source>each crystal&apos;s reflectivity</source>
+        <translation>各結晶の反射率</translation>
+    </message>
+    <message>
+        <source>envelope: the best crystal</source>
+        <translation>包絡線: 最もよく反射する結晶</translation>
+    </message>
+    <message>
+        <source>harmonics of crystal 1</source>
+        <translation>結晶 1 の高次光</translation>
+    </message>
+</context>
+<context>
     <name>CrystalPresets</name>
     <message>
         <source>α-Quartz</source>
