@@ -194,6 +194,7 @@ void Body::connectControls()
     connect(MC, SIGNAL(newValue()), this, SLOT(newCrystal()));
     connect(MC, SIGNAL(curvesChanged(QString)), this, SLOT(newCurveSettings(QString)));
     connect(CA, SIGNAL(newValue()), this, SLOT(newLayout()));
+    coverageWindow.canvas.installEventFilter(this);
     for (DispABase* w : plotWindows()) {
         connect(w, SIGNAL(drawImage(QPainter*)), this, SLOT(draw(QPainter*)));
         connect(w, SIGNAL(wheelMoved(int)), this, SLOT(wheelMoved(int)));
@@ -680,9 +681,9 @@ void Body::fitViews(int changed)
     // The coverage window frames every crystal's band, and shows them all
     // anew when the row of crystals changes as a whole (an edit of one
     // leaves the view where the user took it).
-    coverageWindow.realC0 = coverageFit;
+    coverageWindow.realC0 = coverageScene.fitted();
     if (changed < 0)
-        coverageWindow.realC = coverageFit;
+        coverageWindow.realC = coverageWindow.realC0;
 
     const Point image = lastOf(imagePointTrail);
     imagingWindow.realC = ViewFit::centredOn(imagingWindow.realC, image);
@@ -721,7 +722,7 @@ void Body::draw(QPainter* p)
     const SceneContent scene{&shapes,        hoverIndex,       &crossPoints, &centrePoints,
                              &avgCrossTrail, &imagePointTrail, &measureLine, &textDrawer};
     if (w == &coverageWindow) {
-        drawCoverage(p, cc, bb);
+        drawCoverage(p, cc);
     } else if (SceneLayers* layers = layersOf(w)) {
         layers->paint(p, cc, bb, scene, w->canvas.background);
     } else {
@@ -745,38 +746,10 @@ void Body::drawGrid(QPainter* p, ChCoord* cc)
     ScenePainter::drawGrid(p, cc, textDrawer);
 }
 
-namespace {
-// The bar of one crystal's band, or none when its figures are not available.
-std::optional<CoveragePlot::Bar> barOf(const Physics::Figures& f, int row, const QColor& colour, bool harmonic)
-{
-    const std::optional<Physics::Band> band = Physics::band(f);
-    if (!band)
-        return std::nullopt;
-    return CoveragePlot::Bar{band->lower, band->upper, f.energy, row, colour, harmonic};
-}
-}
-
 void Body::updateCoverage(int changed)
 {
-    const auto barOfCrystal = [this](qsizetype i) {
-        return barOf(crystalList.figures(i), static_cast<int>(i) + 1, crystalList.colour(i), false);
-    };
     const auto n = static_cast<size_t>(crystalList.size());
-    if (changed < 0 || crystalBars.size() != n) {
-        crystalBars.clear();
-        crystalBars.reserve(n);
-        for (qsizetype i = 0; i < crystalList.size(); ++i)
-            crystalBars.push_back(barOfCrystal(i));
-    } else {
-        crystalBars[static_cast<size_t>(changed)] = barOfCrystal(changed);
-    }
-
-    CoveragePlot::Frame frame;
-    for (const std::optional<CoveragePlot::Bar>& bar : crystalBars) {
-        if (bar)
-            frame.add(*bar);
-    }
-    coverageFit = frame.fitted();
+    coverageScene.update(crystalList);
     // What the row delivers: the FWHM bands of the curves, and the envelope
     // of the curves over their span.
     if (changed < 0 || rowDelivery.size() != n) {
@@ -791,32 +764,24 @@ void Body::updateCoverage(int changed)
     setTextIfChanged(Coverage, PhysicsText::coverageText(rowDelivery.delivery()));
 }
 
-QList<CoveragePlot::Bar> Body::coverageBars(bool withHarmonics) const
+void Body::drawCoverage(QPainter* p, ChCoord* cc)
 {
-    QList<CoveragePlot::Bar> bars;
-    bars.reserve(static_cast<qsizetype>(crystalBars.size()) + 4);
-    for (const std::optional<CoveragePlot::Bar>& bar : crystalBars) {
-        if (bar)
-            bars.append(*bar);
-    }
-    // The higher orders that the first crystal's angle lets through.
-    if (withHarmonics && !crystalList.isEmpty() && reflectionInForce.known) {
-        for (const Reflections::Harmonic& h :
-             Reflections::harmonics(reflectionInForce, crystalList.figures(0).energy)) {
-            if (auto bar = barOf(h.figures, 1, crystalList.colour(0), true))
-                bars.append(*bar);
-        }
-    }
-    return bars;
+    // No measure here: a length in electronvolts by reflectivity means nothing.
+    ScenePainter::drawGridLines(p, cc);
+    std::optional<double> pointer;
+    if (coveragePointerInside)
+        pointer = cc->toRealX(coverageWindow.canvas.mouse.pos.x());
+    coverageScene.draw(p, cc, textDrawer, pointer);
 }
 
-void Body::drawCoverage(QPainter* p, ChCoord* cc, const Box& bb)
+bool Body::eventFilter(QObject* watched, QEvent* event)
 {
-    ScenePainter::drawGridLines(p, cc);
-    CoveragePlot::draw(p, cc, coverageBars(true));
-    ScenePainter::drawMeasure(p, cc, bb, measureLine);
-    // The tick labels last, over the bars.
-    ScenePainter::drawGridLabels(p, cc, textDrawer);
+    // The pointer left the coverage window: its read-out goes.
+    if (watched == &coverageWindow.canvas && event->type() == QEvent::Leave && coveragePointerInside) {
+        coveragePointerInside = false;
+        coverageWindow.update();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 SceneLayers* Body::layersOf(DispABase* w)
@@ -844,10 +809,14 @@ void Body::mouseMoved()
         const bool plain = !(mouse.pressModifiers & blocking);
         if (mouse.pressButton == Qt::LeftButton && plain) {
             r = ViewNavigation::panned(r, cc, mouse.prevPos, mouse.pos);
-        } else if (mouse.pressButton == Qt::RightButton && plain) {
+        } else if (mouse.pressButton == Qt::RightButton && plain && w != &coverageWindow) {
             measureLine = Line(Point(cc.toRealX(mouse.pressPos.x()), cc.toRealY(mouse.pressPos.y())),
                                Point(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y())));
         }
+    } else if (w == &coverageWindow) {
+        // The coverage window's picture holds no shapes of the scene; the
+        // pointer reads the energy under it.
+        coveragePointerInside = true;
     } else if (mouse.moveModifiers == Qt::NoModifier) {
         hoverIndex = Hover::pick(shapes, Point(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y())), r);
     }

@@ -17,7 +17,7 @@
 #include "model/optics/Reflections.h"
 #include "model/physics/RowDelivery.h"
 #include "model/plot/DrawText.h"
-#include "model/scene/CoveragePlot.h"
+#include "model/scene/CoverageScene.h"
 #include "model/scene/CrystalFrames.h"
 #include "model/scene/CrossPointTracer.h"
 #include "model/scene/CrossPoints.h"
@@ -107,6 +107,8 @@ public:
     // The reflection that the lattice panel has chosen, which every crystal
     // row lists its harmonics from.
     const Reflections::Reflection& reflection() const { return reflectionInForce; }
+    // What the coverage window shows.
+    const CoverageScene& coverage() const { return coverageScene; }
 
     // The lattice spacing in force, for the program and the crystals: the
     // number the lattice panel's Spacing field shows, or a layout's.
@@ -129,6 +131,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // A layout file dropped on the window is loaded.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -184,9 +187,8 @@ private:
     // as the trail points are labelled.
     QString trailLabel() const;
     // The bars of the crystals' bands, and of the first one's harmonics.
-    QList<CoveragePlot::Bar> coverageBars(bool withHarmonics) const;
     // The picture of the coverage window.
-    void drawCoverage(QPainter* p, ChCoord* cc, const Box& bb);
+    void drawCoverage(QPainter* p, ChCoord* cc);
     // The views' default rectangles, after a change of crystal `changed`
     // (-1: of any).
     void fitViews(int changed);
@@ -236,10 +238,9 @@ private:
     // first ones of `crystals`).
     qsizetype placedPanels = 0;
     Reflections::Reflection reflectionInForce;
-    // Each crystal's bar in the coverage window, none where its figures are
-    // not available; kept across edits, which change one of them.
-    std::vector<std::optional<CoveragePlot::Bar>> crystalBars;
-    QRectF coverageFit;
+    // What the coverage window shows, and whether the pointer is over it.
+    CoverageScene coverageScene;
+    bool coveragePointerInside = false;
     CrystalFrames frames;
     SceneLayers graphLayers;
     SceneLayers crystalsLayers;

@@ -284,20 +284,24 @@ private Q_SLOTS:
         QCOMPARE(body->Coverage->text(), QStringLiteral("Coverage: –"));
     }
 
-    void theCoverageWindowDrawsTheBands()
+    void theCoverageWindowDrawsTheCurves()
     {
         auto body = makeBody(layout(3, "4", "8000", "-3"));
         DispABase& w = body->coverageWindow;
         QVERIFY(body->plotWindows().contains(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("Energy Coverage"));
         QVERIFY(w.isVisible());
-        // Its default view frames every band and row.
-        QVERIFY(w.realC0.left() < 8000 - 9 && w.realC0.right() > 8000.5);
-        QVERIFY(w.realC0.top() <= 0 && w.realC0.bottom() >= 5);
+        // Its default view frames every crystal's band, and reflectivity
+        // from 0 to 1.
+        for (qsizetype i = 0; i < body->crystalList.size(); ++i) {
+            const Physics::CrystalCurve& c = *body->crystalList.curve(i);
+            QVERIFY(w.realC0.left() < c.lowerHalf() && w.realC0.right() > c.upperHalf());
+        }
+        QVERIFY(w.realC0.top() < 0 && w.realC0.bottom() > 1);
         w.realC = w.realC0;
         for (qsizetype i = 0; i < body->crystalList.size(); ++i)
-            QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 20, qPrintable(QString::number(i)));
-        // The band follows an edit of its crystal's energy out of the view.
+            QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 5, qPrintable(QString::number(i)));
+        // The curve follows an edit of its crystal's energy out of the view.
         const QRgb third = body->crystalList.colour(2).rgb();
         editCrystal(*body, 2, "Energy", QStringLiteral("9500"));
         QCOMPARE(pixelsOf(w, third), 0);
@@ -306,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(w.realC0.right() > 9500);
 
         // A view the user has taken stays through an edit of one crystal...
-        const QRectF taken(8000, 0, 100, 5);
+        const QRectF taken(8000, 0, 100, 1);
         w.realC = taken;
         editCrystal(*body, 2, "Energy", QStringLiteral("9400"));
         QCOMPARE(w.realC, taken);
@@ -316,6 +320,45 @@ private Q_SLOTS:
         QCOMPARE(w.realC, w.realC0);
         for (qsizetype i = 0; i < body->crystalList.size(); ++i)
             QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 0, qPrintable(QString::number(i)));
+    }
+
+    // Resting the pointer over the coverage window tells the energy under
+    // it and which crystal reflects it best; leaving the window ends it.
+    void hoveringTheCoverageWindowReadsTheEnergy()
+    {
+        auto body = makeBody(layout(3, "4", "8000", "-3"));
+        DispABase& w = body->coverageWindow;
+        const QSize size(600, 400);
+        QVERIFY(showCanvas(w, size));
+        const ChCoord& cc = w.canvas.coord;
+        // The third crystal's peak.
+        const Physics::CrystalCurve& c = *body->crystalList.curve(2);
+        const double peak = c.energy() + c.figures().peakAt * c.evPerRad();
+        const int x = static_cast<int>(std::floor(cc.toPixelX(peak)));
+        const QImage before = paintWindow(w, size);
+        sendMove(&w.canvas, QPoint(x, 200));
+        const double energy = cc.toRealX(x);
+        const QString text = body->coverage().hoverText(energy);
+        QVERIFY2(text.startsWith(QString::number(energy, 'f', 2) + QStringLiteral(" eV: crystal 3 reflects ")),
+                 qPrintable(text));
+        const QImage hovered = paintWindow(w, size);
+        QVERIFY(hovered != before);
+        // Between the second and third crystals the better of the two.
+        const Physics::CrystalCurve& second = *body->crystalList.curve(1);
+        const double between = (second.upperHalf() + c.lowerHalf()) / 2;
+        const int best = second.reflectivity(between) > c.reflectivity(between) ? 2 : 3;
+        QVERIFY2(body->coverage().hoverText(between).contains(QStringLiteral("crystal %1 reflects").arg(best)),
+                 qPrintable(body->coverage().hoverText(between)));
+        QVERIFY(body->coverage().hoverText(1000).endsWith(QStringLiteral("no crystal reflects")));
+        // The pointer leaves: the picture is as before.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&w.canvas, &leave);
+        QCOMPARE(paintWindow(w, size), before);
+        // A right drag measures nothing here.
+        const QString measured = body->MeasLength->text();
+        drag(&w.canvas, Qt::RightButton, QPoint(100, 100), QPoint(300, 200));
+        QCOMPARE(body->measureLine.length, 1.0);
+        QCOMPARE(body->MeasLength->text(), measured);
     }
 
     void theTableCarriesTheCurves()
