@@ -314,7 +314,7 @@ QColor harmonicColour(const QColor& colour)
 
 QColor envelopeColour()
 {
-    return QColor(30, 30, 30);
+    return QColor(160, 160, 160);
 }
 
 void Frame::add(const Physics::CrystalCurve& curve)
@@ -413,14 +413,16 @@ Places placesOf(const ChCoord& cc, const QFontMetricsF& metrics, bool withHarmon
     }
 
     Places places;
+    // The titles stand in the margin above R = 1, clear of the curves: the
+    // reflectivity's at the left beside the y axis's labels, the energy's in
+    // the middle, moved right where the two would meet.
+    const double reflectivityWidth = widthOf(metrics, reflectivityTitle()) + 2 * kPadding;
+    places.reflectivityTitle = outToPixels(QRectF(labelsRight + kGap, band + kGap, reflectivityWidth, line));
     const double energyWidth = widthOf(metrics, energyTitle()) + 2 * kPadding;
-    places.energyTitle = outToPixels(QRectF(canvas.center().x() - energyWidth / 2, band + kGap, energyWidth, line));
-
-    const double reflectivityLength = widthOf(metrics, reflectivityTitle()) + 2 * kPadding;
-    const double below = band + kGap;
-    const double middle = (below + canvas.bottom()) / 2;
-    places.reflectivityTitle = outToPixels(
-        QRectF(labelsRight + kGap, std::max(below, middle - reflectivityLength / 2), line, reflectivityLength));
+    QRectF energy(canvas.center().x() - energyWidth / 2, band + kGap, energyWidth, line);
+    if (outToPixels(energy).intersects(places.reflectivityTitle))
+        energy.moveLeft(places.reflectivityTitle.right() + kGap);
+    places.energyTitle = outToPixels(energy);
 
     double legendWidth = 0;
     const QStringList texts = legendTexts(withHarmonics);
@@ -431,12 +433,21 @@ Places placesOf(const ChCoord& cc, const QFontMetricsF& metrics, bool withHarmon
     QRectF legend(canvas.right() - kInset - legendWidth, band + kGap, legendWidth, legendHeight);
     if (outToPixels(legend).intersects(places.energyTitle))
         legend.moveTop(places.energyTitle.bottom() + kGap);
+    // Where the margin above R = 1 has no room for it, the legend goes to
+    // the lower left, over the curves' feet rather than their peaks.
+    const double unity = cc.toPixelY(1.0);
+    const bool below = std::isfinite(unity) && legend.bottom() > unity && unity > canvas.top();
+    if (below)
+        legend.moveTopLeft(QPointF(labelsRight + kGap, canvas.bottom() - kInset - legendHeight));
     places.legend = outToPixels(legend);
 
     if (!hover.isEmpty()) {
         const double hoverWidth = widthOf(metrics, hover) + 2 * kPadding;
-        places.hover = outToPixels(
-            QRectF(canvas.right() - kInset - hoverWidth, canvas.bottom() - kInset - line, hoverWidth, line));
+        QRectF box(canvas.right() - kInset - hoverWidth, canvas.bottom() - kInset - line, hoverWidth, line);
+        // Above the legend where both want the bottom of a narrow canvas.
+        if (below && outToPixels(box).intersects(places.legend))
+            box.moveBottom(places.legend.top() - kGap);
+        places.hover = outToPixels(box);
     }
     return places;
 }
@@ -480,12 +491,8 @@ void drawAxisTitles(QPainter* p, const ChCoord* cc, const DrawText& text)
     p->setPen(kTextColour);
     QRectF box = places.energyTitle;
     text.drawInRect(p, box, font, Qt::AlignCenter, 0, energyTitle(), 10);
-    // Reading upwards: turned a quarter turn about the title's lower left corner.
-    const QRectF r = places.reflectivityTitle;
-    p->translate(r.left(), r.bottom());
-    p->rotate(-90);
-    QRectF turned(0, 0, r.height(), r.width());
-    text.drawInRect(p, turned, font, Qt::AlignCenter, 0, reflectivityTitle(), 10);
+    box = places.reflectivityTitle;
+    text.drawInRect(p, box, font, Qt::AlignCenter, 0, reflectivityTitle(), 10);
     p->restore();
 }
 
@@ -501,12 +508,12 @@ QString hoverText(const std::vector<Physics::CrystalCurve>& row, const std::vect
         .arg(e, QString::number(number), QString::number(100 * point.reflectivity, 'f', 1));
 }
 
-void drawHover(QPainter* p, const ChCoord* cc, const DrawText& text, const QString& hover)
+void drawHover(QPainter* p, const ChCoord* cc, const DrawText& text, const QString& hover, bool withHarmonics)
 {
     if (hover.isEmpty())
         return;
     const QFont font;
-    QRectF box = placesOf(*cc, QFontMetricsF(font, p->device()), false, hover).hover;
+    QRectF box = placesOf(*cc, QFontMetricsF(font, p->device()), withHarmonics, hover).hover;
     p->save();
     fillPatch(p, box, false);
     p->setPen(kTextColour);

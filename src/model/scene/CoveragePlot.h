@@ -76,9 +76,10 @@ void draw(QPainter* p, const ChCoord* cc, const QList<Curve>& curves, const std:
 // rectangle the white patch its text is drawn on.
 struct Places {
     QRectF energyTitle; // centred just under the x axis's tick labels along the top
-    QRectF reflectivityTitle; // reading upwards, just right of the y axis's labels down the left
-    QRectF legend; // the top right corner, under the tick labels and clear of the energy title
-    QRectF hover; // the bottom right corner; empty without a hover text
+    QRectF reflectivityTitle; // at the left under the x axis's labels, over the y axis's
+    QRectF legend; // the top right corner, clear of the energy title; the lower left where
+                   // the margin above R = 1 has no room for it
+    QRectF hover; // the bottom right corner (above a legend there); empty without a hover text
 };
 // The places for cc's view and canvas, measured in `metrics` (the default
 // font on the painter's device, as the grid's labels are).
@@ -89,7 +90,7 @@ Places placesOf(const ChCoord& cc, const QFontMetricsF& metrics, bool withHarmon
 // harmonics are drawn, their lighter line, "harmonics of crystal 1".
 void drawLegend(QPainter* p, const ChCoord* cc, const DrawText& text, const QColor& crystalColour, bool withHarmonics);
 
-// "Energy [eV]" and "Reflectivity" beside the axes' tick labels.
+// "Energy [eV]" and "Reflectivity" in the margin above R = 1.
 void drawAxisTitles(QPainter* p, const ChCoord* cc, const DrawText& text);
 
 // What the pointer at energy E reads: "5012.34 eV: crystal 4 reflects
@@ -97,7 +98,8 @@ void drawAxisTitles(QPainter* p, const ChCoord* cc, const DrawText& text);
 // crystal reflects". numbers[i] is the number of the crystal of row[i].
 QString hoverText(const std::vector<Physics::CrystalCurve>& row, const std::vector<int>& numbers, double energy);
 
-// The hover text in its corner; nothing for an empty text.
-void drawHover(QPainter* p, const ChCoord* cc, const DrawText& text, const QString& hover);
+// The hover text in its corner, clear of the legend (with or without the
+// harmonics' line); nothing for an empty text.
+void drawHover(QPainter* p, const ChCoord* cc, const DrawText& text, const QString& hover, bool withHarmonics);
 
 }

@@ -53,5 +53,5 @@ void CoverageScene::draw(QPainter* p, ChCoord* cc, const DrawText& text, std::op
     CoveragePlot::drawLegend(p, cc, text, firstColour.isValid() ? firstColour : QColor(Qt::black),
                              !harmonics.empty());
     if (pointerEnergy)
-        CoveragePlot::drawHover(p, cc, text, hoverText(*pointerEnergy));
+        CoveragePlot::drawHover(p, cc, text, hoverText(*pointerEnergy), !harmonics.empty());
 }

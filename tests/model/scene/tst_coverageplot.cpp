@@ -661,13 +661,24 @@ private Q_SLOTS:
                      qPrintable(QString("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
         QByteArray which;
         QVERIFY2(disjoint(all, which), which.constData());
-        // The energy title is centred, the legend and the hover text in the
-        // right corners, the y title along the left.
-        QVERIFY(std::abs(places.energyTitle.center().x() - size.width() / 2.0) <= 1);
-        QVERIFY(places.legend.right() > size.width() - 10 && places.legend.top() < size.height() / 3.0);
-        QVERIFY(places.hover.right() > size.width() - 10 && places.hover.bottom() > size.height() - 10);
-        QVERIFY(places.reflectivityTitle.left() < 60
-                && places.reflectivityTitle.height() > places.reflectivityTitle.width());
+        // The titles stand above R = 1, the energy's centred unless the
+        // reflectivity's is in its way; the legend in the top right corner
+        // above R = 1 where it has room there, else in the lower left, off the
+        // peaks; the hover text at the lower right.
+        const double unity = canvas.cc.toPixelY(1.0);
+        const double half = canvas.cc.toPixelY(0.5);
+        QVERIFY(places.energyTitle.bottom() <= unity && places.reflectivityTitle.bottom() <= unity);
+        QVERIFY(std::abs(places.energyTitle.center().x() - size.width() / 2.0) <= 1
+                || places.energyTitle.left() > places.reflectivityTitle.right());
+        QVERIFY(places.reflectivityTitle.left() < 60);
+        const bool topRight = places.legend.right() > size.width() - 10 && places.legend.bottom() <= unity;
+        const bool lowerLeft = places.legend.left() < 60 && places.legend.top() >= half;
+        QVERIFY2(topRight || lowerLeft, qPrintable(QString("%1 %2 %3 %4")
+                                                       .arg(places.legend.x())
+                                                       .arg(places.legend.y())
+                                                       .arg(places.legend.width())
+                                                       .arg(places.legend.height())));
+        QVERIFY(places.hover.right() > size.width() - 10 && places.hover.top() >= half);
     }
 
     void textsAreDrawnInTheirPlaces_data()
@@ -691,7 +702,7 @@ private Q_SLOTS:
             QPainter p(&canvas.image);
             CoveragePlot::drawAxisTitles(&p, &canvas.cc, text);
             CoveragePlot::drawLegend(&p, &canvas.cc, text, colour, withHarmonics);
-            CoveragePlot::drawHover(&p, &canvas.cc, text, hover);
+            CoveragePlot::drawHover(&p, &canvas.cc, text, hover, withHarmonics);
         }
         const CoveragePlot::Places places =
             CoveragePlot::placesOf(canvas.cc, QFontMetricsF(QFont(), &canvas.image), withHarmonics, hover);
@@ -716,8 +727,9 @@ private Q_SLOTS:
         QVERIFY(holds(places.legend, colour));
         QVERIFY(holds(places.legend, CoveragePlot::envelopeColour()));
         QCOMPARE(holds(places.legend, CoveragePlot::harmonicColour(colour)), withHarmonics);
+        // Both titles read across.
         const QRect title = canvas.ink(places.reflectivityTitle.toRect());
-        QVERIFY(title.height() > 3 * title.width());
+        QVERIFY(title.width() > 3 * title.height());
         const QRect energy = canvas.ink(places.energyTitle.toRect());
         QVERIFY(energy.width() > 3 * energy.height());
 
@@ -725,7 +737,7 @@ private Q_SLOTS:
         Canvas quiet(600, 400, kWholeRow.lower, kWholeRow.upper);
         {
             QPainter p(&quiet.image);
-            CoveragePlot::drawHover(&p, &quiet.cc, text, QString());
+            CoveragePlot::drawHover(&p, &quiet.cc, text, QString(), false);
         }
         QCOMPARE(quiet.ink(quiet.image.rect()), QRect());
     }
