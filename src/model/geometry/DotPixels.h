@@ -85,8 +85,10 @@ public:
     Footprints(double rx, double ry) : rx(rx), ry(ry), w(ceilToInt(rx) + 1), h(ceilToInt(ry) + 1)
     {
         spans.resize(static_cast<size_t>(kCells * kCells * rows()) * 2);
+        filled.resize(static_cast<size_t>(kCells * kCells) * 2);
         for (int b = 0; b < kCells; ++b) {
             for (int a = 0; a < kCells; ++a) {
+                int rowFrom = rows(), rowTo = -1;
                 for (int k = 0; k < rows(); ++k) {
                     const double v = nearest(top() + k + 0.5, b) / ry;
                     int lo = w + 1, hi = -w - 1;
@@ -100,7 +102,14 @@ public:
                     signed char* span = &spans[index(a, b, k)];
                     span[0] = static_cast<signed char>(lo);
                     span[1] = static_cast<signed char>(hi);
+                    if (lo <= hi) {
+                        rowFrom = std::min(rowFrom, k);
+                        rowTo = k;
+                    }
                 }
+                const size_t cell = static_cast<size_t>(b * kCells + a) * 2;
+                filled[cell] = static_cast<signed char>(rowFrom);
+                filled[cell + 1] = static_cast<signed char>(rowTo);
             }
         }
     }
@@ -115,6 +124,9 @@ public:
     static int cellOf(double f) { return std::min(kCells - 1, static_cast<int>(f * kCells)); }
     // The spans of square (a, b): first and last of row top + k at 2k, 2k + 1.
     const signed char* spansOf(int a, int b) const { return &spans[index(a, b, 0)]; }
+    // The first and last k of square (a, b) whose span holds any pixel.
+    int firstRow(int a, int b) const { return filled[static_cast<size_t>(b * kCells + a) * 2]; }
+    int lastRow(int a, int b) const { return filled[static_cast<size_t>(b * kCells + a) * 2 + 1]; }
 
 private:
     // The nearest that a centre offset f in square n's [n, n + 1] / kCells
@@ -132,6 +144,7 @@ private:
     double rx, ry;
     int w, h;
     std::vector<signed char> spans;
+    std::vector<signed char> filled;
 };
 
 // Calls visit(i, j) for the pixels within bounds whose centres lie within

@@ -34,8 +34,9 @@ bool DotStamp::painted(const DotPixels::Ellipse& e)
     const int ci = DotPixels::floorToInt(e.cx), cj = DotPixels::floorToInt(e.cy);
     const int a = DotPixels::Footprints::cellOf(e.cx - ci), b = DotPixels::Footprints::cellOf(e.cy - cj);
     const signed char* spans = footprints->spansOf(a, b);
-    const int top = cj + footprints->top(), rows = footprints->rows();
-    const int k0 = std::max(0, area.top() - top), k1 = std::min(rows - 1, area.bottom() - top);
+    const int top = cj + footprints->top();
+    const int k0 = std::max(footprints->firstRow(a, b), area.top() - top);
+    const int k1 = std::min(footprints->lastRow(a, b), area.bottom() - top);
     for (int k = k0; k <= k1; ++k) {
         const int i0 = std::max(area.left(), ci + spans[2 * k]);
         const int i1 = std::min(area.right(), ci + spans[2 * k + 1]);

@@ -64,6 +64,11 @@ LineStamp::LineStamp(QPainter* p)
                 return;
             dashes.insert(dashes.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
         }
+        sameFrom.assign(dashes.size(), 1);
+        for (size_t k = dashes.size() - 1; k-- > 0;) {
+            if (dashes[k] == dashes[k + 1])
+                sameFrom[k] = sameFrom[k + 1] + 1;
+        }
         if (width > 1 && width != std::floor(width))
             return;
     }
@@ -120,15 +125,31 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
     } else if (!(start >= 0 && start < span)) {
         return;
     }
+    // The pixels of major coordinates from to to.
+    const quint32 colour = pixel;
+    const auto plot = [=](qint64 from, qint64 to) {
+        for (qint64 m = from; m <= to; ++m) {
+            const double v = start + static_cast<double>(m) * slope;
+            if (v >= 0 && v < span)
+                pixels[origin + m * majorStep + static_cast<qsizetype>(v) * minorStep] = colour;
+        }
+    };
     const qint64 period = static_cast<qint64>(dashes.size());
-    qint64 phase = period > 0 ? ((first - lower(am)) % period + period) % period : 0;
-    for (qint64 m = first; m <= last; ++m) {
-        const double v = start + static_cast<double>(m) * slope;
-        const bool on = period == 0 || dashes[static_cast<size_t>(phase)];
-        if (period > 0 && ++phase == period)
+    if (period == 0) {
+        plot(first, last);
+        return;
+    }
+    // Dash by dash: the gaps cost nothing.
+    qint64 phase = ((first - lower(am)) % period + period) % period;
+    for (qint64 m = first; m <= last;) {
+        const size_t at = static_cast<size_t>(phase);
+        const qint64 run = std::min<qint64>(sameFrom[at], last - m + 1);
+        if (dashes[at])
+            plot(m, m + run - 1);
+        m += run;
+        phase += run;
+        if (phase == period)
             phase = 0;
-        if (on && v >= 0 && v < span)
-            pixels[origin + m * majorStep + static_cast<qsizetype>(v) * minorStep] = pixel;
     }
 }
 

@@ -53,4 +53,7 @@ private:
     // For a dashed pen, whether each pixel of one period of the pattern is
     // drawn; empty for a solid one.
     std::vector<char> dashes;
+    // How many pixels from each one of the period on are alike (drawn or
+    // not), up to the period's end.
+    std::vector<int> sameFrom;
 };

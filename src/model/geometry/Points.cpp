@@ -242,7 +242,9 @@ DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsiz
     const Points::DeviceArea device(p);
     // Into an image, each dot is written pixel by pixel; dots wholly beside
     // the area it may paint (a pan paints thin strips) are passed over
-    // before anything else is worked out for them.
+    // before anything else is worked out for them. The pixel position is
+    // the canvas mapping's, worked out as it does (the same bits); within
+    // the area it needs no clamp, and the area lies within the device.
     constexpr int kBatch = 256;
     DotStamp stamp(p, brush.color());
     if (stamp.usable()) {
@@ -257,10 +259,8 @@ DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsiz
         for (qsizetype k = 0; k < count; ++k) {
             at(k, x, y);
             const double px = sx * (x - cc->realX0) + cc->pixX0, py = sy * (y - cc->realY0) + cc->pixY0;
-            if (px < left || px > right || py < top || py > bottom)
-                continue;
-            if (Point::dotRect(cc, x, y, highlight, rect) && device.reaches(rect))
-                stamp.fill(rect);
+            if (px >= left && px <= right && py >= top && py <= bottom)
+                stamp.fill(Point::dotRectAt(px, py, highlight));
         }
         return stamp.work();
     }
