@@ -28,11 +28,21 @@ bool DotStamp::painted(const DotPixels::Ellipse& e)
 {
     if (!DotPixels::Footprints::fits(e.rx, e.ry))
         return false;
-    if (!footprints || !footprints->sizeOf(e.rx, e.ry))
+    if (!footprints || !footprints->sizeOf(e.rx, e.ry)) {
         footprints = std::make_unique<DotPixels::Footprints>(e.rx, e.ry);
+        coveredSquares.assign(kCoveredSlots, 0);
+    }
     const QRect& area = target->area;
     const int ci = DotPixels::floorToInt(e.cx), cj = DotPixels::floorToInt(e.cy);
     const int a = DotPixels::Footprints::cellOf(e.cx - ci), b = DotPixels::Footprints::cellOf(e.cy - cj);
+    // Crossings that pile up fall into the same small square again and
+    // again; the mask only grows, so a square once covered stays covered.
+    // Its key is never 0: |ci|, |cj| < 2^20 for a near dot.
+    const quint64 key = (quint64(ci + (1 << 20)) << 31) | (quint64(cj + (1 << 20)) << 10) | (quint64(a) << 5)
+                        | quint64(b);
+    quint64& slot = coveredSquares[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (kCoveredSlots - 1)];
+    if (slot == key)
+        return true;
     const signed char* spans = footprints->spansOf(a, b);
     const int top = cj + footprints->top();
     const int k0 = std::max(footprints->firstRow(a, b), area.top() - top);
@@ -43,6 +53,7 @@ bool DotStamp::painted(const DotPixels::Ellipse& e)
         if (!mask->allSet(top + k, i0, i1))
             return false;
     }
+    slot = key;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/geometry/PainterImage.h"
 #include "model/geometry/PixelMask.h"
@@ -60,5 +61,9 @@ private:
     unsigned int pixel = 0;
     std::optional<PixelMask> mask;
     std::unique_ptr<DotPixels::Footprints> footprints;
+    // The small squares of centres last found covered, by a hash of their
+    // place.
+    static constexpr size_t kCoveredSlots = 4096;
+    std::vector<quint64> coveredSquares;
     Work done;
 };

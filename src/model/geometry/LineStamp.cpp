@@ -9,6 +9,8 @@
 
 namespace {
 
+thread_local qint64 visitedPixels = 0;
+
 // Beyond this, coordinates are not drawn at all: far past any canvas.
 constexpr double kFar = 1e9;
 // Wider pens are left to the toolkit.
@@ -79,7 +81,13 @@ LineStamp::LineStamp(QPainter* p)
     pixel = pen.color().rgb() | 0xff000000u;
 }
 
-void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b)
+qint64 LineStamp::visited()
+{
+    return visitedPixels;
+}
+
+void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b,
+                     const QLineF* drawnNext)
 {
     if (!target || target->area.isEmpty())
         return;
@@ -125,32 +133,50 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
     } else if (!(start >= 0 && start < span)) {
         return;
     }
-    // The pixels of major coordinates from to to.
+    // The pixels of major coordinates m0 to m1.
     const quint32 colour = pixel;
-    const auto plot = [=](qint64 from, qint64 to) {
-        for (qint64 m = from; m <= to; ++m) {
+    const auto plot = [=](qint64 m0, qint64 m1) {
+        visitedPixels += std::max<qint64>(0, m1 - m0 + 1);
+        for (qint64 m = m0; m <= m1; ++m) {
             const double v = start + static_cast<double>(m) * slope;
             if (v >= 0 && v < span)
                 pixels[origin + m * majorStep + static_cast<qsizetype>(v) * minorStep] = colour;
         }
     };
     const qint64 period = static_cast<qint64>(dashes.size());
-    if (period == 0) {
-        plot(first, last);
-        return;
+    // The pixels from m0 to m1, dash by dash: the gaps cost nothing.
+    const auto plotDashed = [&](qint64 m0, qint64 m1) {
+        if (period == 0) {
+            plot(m0, m1);
+            return;
+        }
+        qint64 phase = ((m0 - lower(am)) % period + period) % period;
+        for (qint64 m = m0; m <= m1;) {
+            const size_t at = static_cast<size_t>(phase);
+            const qint64 run = std::min<qint64>(sameFrom[at], m1 - m + 1);
+            if (dashes[at])
+                plot(m, m + run - 1);
+            m += run;
+            phase += run;
+            if (phase == period)
+                phase = 0;
+        }
+    };
+    // The major coordinates that the next line draws on every pixel of this
+    // one are left to it: the same carrier gives the same pixel there.
+    if (drawnNext && near(drawnNext->x1()) && near(drawnNext->y1()) && near(drawnNext->x2())
+        && near(drawnNext->y2())) {
+        const double na = xMajor ? drawnNext->x1() : drawnNext->y1();
+        const double nb = xMajor ? drawnNext->x2() : drawnNext->y2();
+        const qint64 skipFrom = std::max<qint64>(lower(std::min(na, nb)), majorLo);
+        const qint64 skipTo = std::min<qint64>(lower(std::max(na, nb)), majorHi);
+        if (skipFrom <= skipTo) {
+            plotDashed(first, std::min(last, skipFrom - 1));
+            plotDashed(std::max(first, skipTo + 1), last);
+            return;
+        }
     }
-    // Dash by dash: the gaps cost nothing.
-    qint64 phase = ((first - lower(am)) % period + period) % period;
-    for (qint64 m = first; m <= last;) {
-        const size_t at = static_cast<size_t>(phase);
-        const qint64 run = std::min<qint64>(sameFrom[at], last - m + 1);
-        if (dashes[at])
-            plot(m, m + run - 1);
-        m += run;
-        phase += run;
-        if (phase == period)
-            phase = 0;
-    }
+    plotDashed(first, last);
 }
 
 void LineStamp::drawWide(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b)

@@ -13,8 +13,14 @@ namespace CarrierLine {
 // it, and a dashed pen counts its dashes from the origin: a pan shifts the
 // pixels by whole pixels and changes nothing else. One-pixel pens write
 // into the image behind the painter where they can (LineStamp).
+// Where a solid one-pixel line of the same colour on the same carrier will
+// be drawn next over the model stretch next, the pixels it draws again may
+// be left out.
+struct Stretch {
+    double x0, y0, x1, y1;
+};
 void draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0,
-          double x1, double y1);
+          double x1, double y1, const Stretch* next = nullptr);
 }
 
 // The infinite line through an origin along a direction: the carrier of the
@@ -35,6 +41,11 @@ public:
     qint32 rayType = 0;
     // True when built from an origin and a direction.
     bool rayValid = false;
+
+protected:
+    // The dashed carrier across bb, leaving out where next will be drawn
+    // over it (see CarrierLine::draw).
+    void drawCarrier(QPainter* p, const ChCoord* cc, Box* bb, bool highlight, const CarrierLine::Stretch* next) const;
 };
 
 // The half-line that starts at the origin and runs along the direction.
