@@ -51,7 +51,7 @@ namespace {
 
 // A clip's points before they are handed out: on the stack, as thousands of
 // rays are cut to the view at every paint.
-using Hits = QVarLengthArray<Point, 8>;
+using Hits = Polygon::Clipped;
 
 // Where the infinite line r meets the edges, in order along r and each place
 // once, appended to out; z of every point is its signed distance along r.
@@ -110,6 +110,18 @@ bool Polygon::clip(const Ray& r, QList<Point>& out) const
 }
 
 bool Polygon::clip(const HRay& h, QList<Point>& out) const
+{
+    halfLineWithin(edges, h, out);
+    return !out.isEmpty();
+}
+
+bool Polygon::clip(const Ray& r, Clipped& out) const
+{
+    hitsAlong(edges, r, out);
+    return !out.isEmpty();
+}
+
+bool Polygon::clip(const HRay& h, Clipped& out) const
 {
     halfLineWithin(edges, h, out);
     return !out.isEmpty();

@@ -15,11 +15,50 @@
 namespace {
 
 // Draws the stretch between the first two points of a clip result.
-void drawClipped(QPainter* p, const ChCoord* cc, const Ray& carrier, const QList<Point>& pts,
+void drawClipped(QPainter* p, const ChCoord* cc, const Ray& carrier, const Polygon::Clipped& pts,
                  const CarrierLine::Stretch* next = nullptr)
 {
     CarrierLine::draw(p, cc, carrier.x, carrier.y, carrier.ux, carrier.uy, pts[0].x, pts[0].y, pts[1].x, pts[1].y,
                       next);
+}
+
+// The pens of a carrier (dashed) and of a beam on it, from the pen the
+// painter has: the same few pens thousands of times a paint, each kept once
+// rather than made anew.
+class DerivedPens {
+public:
+    const QPen& of(const QPen& base, bool highlight, bool dashed)
+    {
+        Entry& e = entries[(highlight ? 2 : 0) + (dashed ? 1 : 0)];
+        if (!e.made || !(e.base == base)) {
+            e.base = base;
+            e.pen = base;
+            e.pen.setWidth(highlight ? 3 : 1);
+            if (dashed)
+                e.pen.setDashPattern({3, 3});
+            e.made = true;
+        }
+        return e.pen;
+    }
+
+private:
+    struct Entry {
+        QPen base, pen;
+        bool made = false;
+    };
+    Entry entries[4];
+};
+
+thread_local DerivedPens derivedPens;
+
+QPen carrierPen(const QPen& base, bool highlight)
+{
+    return derivedPens.of(base, highlight, true);
+}
+
+QPen beamPen(const QPen& base, bool highlight)
+{
+    return derivedPens.of(base, highlight, false);
 }
 
 }
@@ -95,14 +134,11 @@ void Ray::drawCarrier(QPainter* p, const ChCoord* cc, Box* bb, bool highlight, c
 {
     if (!bb)
         return;
-    QList<Point> pts;
+    Polygon::Clipped pts;
     if (!bb->clip(static_cast<const Ray&>(*this), pts) || pts.size() < 2)
         return;
     const QPen saved = p->pen();
-    QPen work(saved);
-    work.setWidth(highlight ? 3 : 1);
-    work.setDashPattern({3, 3});
-    p->setPen(work);
+    p->setPen(carrierPen(saved, highlight));
     drawClipped(p, cc, *this, pts, next);
     p->setPen(saved);
 }
@@ -139,7 +175,7 @@ void HRay::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt)
             Ray::draw(p, cc, bb, highlight, drawExt);
         return;
     }
-    QList<Point> pts;
+    Polygon::Clipped pts;
     const bool seen = bb->clip(static_cast<const HRay&>(*this), pts) && pts.size() >= 2;
     if (drawExt) {
         // The half-line goes over its dashed carrier in the same colour: the
@@ -151,9 +187,7 @@ void HRay::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt)
     if (!seen)
         return;
     const QPen saved = p->pen();
-    QPen work(saved);
-    work.setWidth(highlight ? 3 : 1);
-    p->setPen(work);
+    p->setPen(beamPen(saved, highlight));
     drawClipped(p, cc, *this, pts);
     p->setPen(saved);
 }
