@@ -41,8 +41,10 @@ bool DotStamp::painted(const DotPixels::Ellipse& e)
     const quint64 key = (quint64(ci + (1 << 20)) << 31) | (quint64(cj + (1 << 20)) << 10) | (quint64(a) << 5)
                         | quint64(b);
     quint64& slot = coveredSquares[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (kCoveredSlots - 1)];
-    if (slot == key)
+    if (slot == key) {
+        ++done.remembered;
         return true;
+    }
     const signed char* spans = footprints->spansOf(a, b);
     const int top = cj + footprints->top();
     const int k0 = std::max(footprints->firstRow(a, b), area.top() - top);

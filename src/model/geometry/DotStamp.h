@@ -44,10 +44,13 @@ public:
     // Paints the dot: the pixels of its ellipse within the painter's clip.
     void fill(const QRectF& dot);
 
-    // The dots written pixel by pixel, and those passed over as painted.
+    // The dots written pixel by pixel, and those passed over as painted; of
+    // those, the ones whose centre fell into a small square found covered
+    // before (no look at the mask).
     struct Work {
         qint64 stamped = 0;
         qint64 skipped = 0;
+        qint64 remembered = 0;
     };
     const Work& work() const { return done; }
 

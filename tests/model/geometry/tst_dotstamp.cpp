@@ -205,6 +205,28 @@ private Q_SLOTS:
         QCOMPARE(clipped.copy(clip), whole.copy(clip));
     }
 
+    // While a hold lives, the image behind its painter is what it was when
+    // the hold began; other painters are asked anew, and once the hold ends
+    // its painter is too.
+    void aHoldAnswersForItsPainterWhileItLives()
+    {
+        QImage image = ImageProbe::blank(300, 200), other = ImageProbe::blank(300, 200);
+        QPainter p(&image), q(&other);
+        {
+            const PainterImageHold held(&p);
+            p.setClipRect(QRect(10, 10, 20, 20));
+            QCOMPARE(DotStamp(&p, QColor(kInk)).area(), QRect(0, 0, 300, 200));
+            {
+                const PainterImageHold inner(&q);
+                q.setClipRect(QRect(5, 5, 5, 5));
+                QCOMPARE(DotStamp(&q, QColor(kInk)).area(), QRect(0, 0, 300, 200));
+                QCOMPARE(DotStamp(&p, QColor(kInk)).area(), QRect(0, 0, 300, 200));
+            }
+            QCOMPARE(DotStamp(&q, QColor(kInk)).area(), QRect(5, 5, 5, 5));
+        }
+        QCOMPARE(DotStamp(&p, QColor(kInk)).area(), QRect(10, 10, 20, 20));
+    }
+
     // Where the painter does more than draw plainly into an image, the
     // stamp stands aside.
     void notWhereThePainterDoesMore_data()

@@ -1,7 +1,8 @@
 // The crossings of a thousand crystals drawn as dots: half a million points
 // that pile up along the focal curves. Written into an image, a dot whose
 // pixels the fill has all painted already is passed over; the picture stays
-// that of every dot stamped, and most of the dots cost no pixel writes.
+// that of every dot stamped, and most of the dots cost no pixel writes;
+// where they fall on one spot, most cost no look at the mask either.
 
 #include <QImage>
 #include <QPainter>
@@ -81,13 +82,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("j");
         QTest::addColumn<double>("widen");
         QTest::addColumn<double>("passedOver"); // at least this share of the dots on the canvas
-        QTest::newRow("the crossings at a glance") << 500 << 501 << 4.0 << 0.8;
+        QTest::addColumn<double>("remembered"); // of them, at least this share without a look at the mask
+        QTest::newRow("the crossings at a glance") << 500 << 501 << 4.0 << 0.8 << 0.4;
         // Some 35,000 crossings fall on one pixel at the focus.
-        QTest::newRow("about the focus") << 500 << 501 << 1.0 << 0.99;
-        QTest::newRow("about the first crystals' crossings") << 0 << 1 << 0.25 << 0.6;
-        QTest::newRow("between the two") << 0 << 500 << 1.0 << 0.8;
+        QTest::newRow("about the focus") << 500 << 501 << 1.0 << 0.99 << 0.99;
+        QTest::newRow("about the first crystals' crossings") << 0 << 1 << 0.25 << 0.6 << 0.0;
+        QTest::newRow("between the two") << 0 << 500 << 1.0 << 0.8 << 0.05;
         // Few crossings, far apart: nearly all stamped.
-        QTest::newRow("off the focal curves") << 100 << 900 << 0.25 << 0.0;
+        QTest::newRow("off the focal curves") << 100 << 900 << 0.25 << 0.0 << 0.0;
     }
     void mostCrossingsArePassedOver()
     {
@@ -95,6 +97,7 @@ private Q_SLOTS:
         QFETCH(int, j);
         QFETCH(double, widen);
         QFETCH(double, passedOver);
+        QFETCH(double, remembered);
         static const Crossings scene(1000);
         ChCoord cc;
         setView(cc, scene.around(i, j, widen));
@@ -126,6 +129,9 @@ private Q_SLOTS:
         QCOMPARE(work.stamped + work.skipped, reaching);
         QVERIFY2(double(work.skipped) >= passedOver * double(reaching),
                  qPrintable(QStringLiteral("%1 of %2 passed over").arg(work.skipped).arg(reaching)));
+        QVERIFY(work.remembered <= work.skipped);
+        QVERIFY2(double(work.remembered) >= remembered * double(work.skipped),
+                 qPrintable(QStringLiteral("%1 of %2 remembered").arg(work.remembered).arg(work.skipped)));
     }
 };
 
