@@ -28,19 +28,12 @@ struct Ellipse {
     Ellipse(const QRectF& dot, double grow)
         : rx(dot.width() / 2 + grow), ry(dot.height() / 2 + grow), cx(dot.x() + dot.width() / 2),
           cy(dot.y() + dot.height() / 2)
-    {
-    }
+    { }
 
     bool empty() const { return !(rx > 0) || !(ry > 0); }
     // The rows that may hold pixels of it, within bounds.
-    int firstRow(const QRect& bounds) const
-    {
-        return std::max(bounds.top(), floorToInt(cy - ry - 0.5));
-    }
-    int lastRow(const QRect& bounds) const
-    {
-        return std::min(bounds.bottom(), ceilToInt(cy + ry - 0.5));
-    }
+    int firstRow(const QRect& bounds) const { return std::max(bounds.top(), floorToInt(cy - ry - 0.5)); }
+    int lastRow(const QRect& bounds) const { return std::min(bounds.bottom(), ceilToInt(cy + ry - 0.5)); }
 
     // The pixels i0 to i1 of row j within bounds whose centres lie within
     // the ellipse: centres i + 0.5 within cx -+ rx sqrt(1 - (dy / ry)^2).
@@ -74,10 +67,10 @@ private:
 // The pixels that a dot of half-axes rx and ry may paint, wherever within
 // a small square its centre lies, as offsets from the pixel the centre falls
 // in. That pixel is cut into kCells x kCells squares; for a centre in square
-// (a, b) (a along x) and row offset top + k, the dot may paint the column
-// offsets first(a, b, k) to last(a, b, k). A pixel goes in when some centre
-// in the square comes within the ellipse of it, with a margin far above any
-// rounding of the pixel rule.
+// (a, b) (a along x), the dot may paint in row offset top() + k the column
+// offsets spansOf(a, b)[2k] to spansOf(a, b)[2k + 1]. A pixel goes in when
+// some centre in the square comes within the ellipse of it, with a margin
+// far above any rounding of the pixel rule.
 class Footprints {
 public:
     static constexpr int kCells = 32;

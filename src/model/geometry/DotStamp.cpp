@@ -38,8 +38,8 @@ bool DotStamp::painted(const DotPixels::Ellipse& e)
     // Crossings that pile up fall into the same small square again and
     // again; the mask only grows, so a square once covered stays covered.
     // Its key is never 0: |ci|, |cj| < 2^20 for a near dot.
-    const quint64 key = (quint64(ci + (1 << 20)) << 31) | (quint64(cj + (1 << 20)) << 10) | (quint64(a) << 5)
-                        | quint64(b);
+    const quint64 key =
+        (quint64(ci + (1 << 20)) << 31) | (quint64(cj + (1 << 20)) << 10) | (quint64(a) << 5) | quint64(b);
     quint64& slot = coveredSquares[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (kCoveredSlots - 1)];
     if (slot == key) {
         ++done.remembered;

@@ -164,8 +164,7 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
     };
     // The major coordinates that the next line draws on every pixel of this
     // one are left to it: the same carrier gives the same pixel there.
-    if (drawnNext && near(drawnNext->x1()) && near(drawnNext->y1()) && near(drawnNext->x2())
-        && near(drawnNext->y2())) {
+    if (drawnNext && near(drawnNext->x1()) && near(drawnNext->y1()) && near(drawnNext->x2()) && near(drawnNext->y2())) {
         const double na = xMajor ? drawnNext->x1() : drawnNext->y1();
         const double nb = xMajor ? drawnNext->x2() : drawnNext->y2();
         const qint64 skipFrom = std::max<qint64>(lower(std::min(na, nb)), majorLo);

@@ -7,7 +7,7 @@
 
 // One bit for each pixel of an area: the pixels that a run of drawing has
 // painted, asked about and marked a row's span at a time. A canvas of
-// 900 x 600 takes 68 kB and so stays in the cache, where its pixels of 32
+// 900 x 600 takes 73 kB and so stays in the cache, where its pixels of 32
 // bits take 2 MB.
 class PixelMask {
 public:

@@ -312,17 +312,18 @@ DotStamp::Work Points::fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight
                                   const std::vector<double>& ys, const std::vector<qsizetype>* chosen)
 {
     if (chosen) {
-        return fillDotsWith(p, cc, highlight, static_cast<qsizetype>(chosen->size()), [&](qsizetype k, double& x, double& y) {
-            const size_t s = static_cast<size_t>((*chosen)[static_cast<size_t>(k)]);
-            x = xs[s];
-            y = ys[s];
-        });
+        return fillDotsWith(p, cc, highlight, static_cast<qsizetype>(chosen->size()),
+                            [&](qsizetype k, double& x, double& y) {
+                                const size_t s = static_cast<size_t>((*chosen)[static_cast<size_t>(k)]);
+                                x = xs[s];
+                                y = ys[s];
+                            });
     }
     return fillDotsWith(p, cc, highlight, static_cast<qsizetype>(std::min(xs.size(), ys.size())),
-                     [&](qsizetype k, double& x, double& y) {
-                         x = xs[static_cast<size_t>(k)];
-                         y = ys[static_cast<size_t>(k)];
-                     });
+                        [&](qsizetype k, double& x, double& y) {
+                            x = xs[static_cast<size_t>(k)];
+                            y = ys[static_cast<size_t>(k)];
+                        });
 }
 
 namespace {

@@ -32,11 +32,11 @@ public:
     // pixels that filling them one by one would. at(k, x, y) gives point k.
     // Written into an image, the work done comes back.
     static DotStamp::Work fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
-                         const std::function<void(qsizetype, double&, double&)>& at);
+                                   const std::function<void(qsizetype, double&, double&)>& at);
     // The same for points held as plain arrays (the crossings): all of
     // them, or those at the given slots.
     static DotStamp::Work fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
-                           const std::vector<double>& ys, const std::vector<qsizetype>* chosen = nullptr);
+                                     const std::vector<double>& ys, const std::vector<qsizetype>* chosen = nullptr);
 
     // The area of a painter's device that drawing can reach.
     struct DeviceArea {

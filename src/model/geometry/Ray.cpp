@@ -60,11 +60,10 @@ QPen beamPen(const QPen& base, bool highlight)
 {
     return derivedPens.of(base, highlight, false);
 }
-
 }
 
-void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0,
-                       double y0, double x1, double y1, const Stretch* next)
+void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0,
+                       double x1, double y1, const Stretch* next)
 {
     // Far ends are cut to a safe square first.
     std::optional<QLineF> line =
@@ -74,7 +73,7 @@ void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, dou
     QPointF anchor(cc->toPixelX(ox), cc->toPixelY(oy));
     if (!(std::fabs(anchor.x()) <= PixelClamp::kLimit && std::fabs(anchor.y()) <= PixelClamp::kLimit)) {
         anchor = line->p1(); // a far origin: the stretch keeps its own pixels
-        next = nullptr;      // and the next line other ones
+        next = nullptr; // and the next line other ones
     }
     const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
     const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
@@ -82,10 +81,9 @@ void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, dou
     LineStamp stamp(p);
     if (stamp.usable()) {
         // The next line's stretch in pixels, as its own draw will find it.
-        const std::optional<QLineF> drawnNext =
-            next ? PixelClamp::lineF(cc->toPixelX(next->x0), cc->toPixelY(next->y0), cc->toPixelX(next->x1),
-                                     cc->toPixelY(next->y1))
-                 : std::nullopt;
+        const std::optional<QLineF> drawnNext = next ? PixelClamp::lineF(cc->toPixelX(next->x0), cc->toPixelY(next->y0),
+                                                                         cc->toPixelX(next->x1), cc->toPixelY(next->y1))
+                                                     : std::nullopt;
         stamp.draw(anchor, direction, line->p1(), line->p2(), drawnNext ? &*drawnNext : nullptr);
         return;
     }
@@ -180,8 +178,8 @@ void HRay::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt)
     if (drawExt) {
         // The half-line goes over its dashed carrier in the same colour: the
         // carrier need not draw where the half-line will.
-        const CarrierLine::Stretch half = seen ? CarrierLine::Stretch{pts[0].x, pts[0].y, pts[1].x, pts[1].y}
-                                               : CarrierLine::Stretch{};
+        const CarrierLine::Stretch half =
+            seen ? CarrierLine::Stretch{pts[0].x, pts[0].y, pts[1].x, pts[1].y} : CarrierLine::Stretch{};
         drawCarrier(p, cc, bb, highlight, seen ? &half : nullptr);
     }
     if (!seen)

@@ -464,7 +464,6 @@ void TestShapeDrawing::pointJoinsUseOwnPen()
     QVERIFY(inkInColumn(img, 60) > 70);
 }
 
-
 // A half-line drawn with its dashed carrier gives the picture of the carrier
 // drawn first and the half-line over it, while the carrier leaves out the
 // pixels that the half-line, one pixel wide, draws again.
@@ -484,8 +483,8 @@ void TestShapeDrawing::halfLineOverItsCarrier_data()
     QTest::newRow("from outside, away") << QPointF(-30, 20) << QPointF(-1, 0.4) << false << QRect() << false;
     QTest::newRow("in a strip of a pan") << QPointF(30.3, 40.7) << QPointF(1, 0.3) << false << QRect(60, 0, 13, 100)
                                          << true;
-    QTest::newRow("highlighted: three pixels wide") << QPointF(30.3, 40.7) << QPointF(1, 0.3) << true << QRect()
-                                                    << false;
+    QTest::newRow("highlighted: three pixels wide")
+        << QPointF(30.3, 40.7) << QPointF(1, 0.3) << true << QRect() << false;
 }
 
 void TestShapeDrawing::halfLineOverItsCarrier()
@@ -517,7 +516,8 @@ void TestShapeDrawing::halfLineOverItsCarrier()
     QVERIFY(ImageProbe::inkIn(picture) > 0);
     QCOMPARE(picture, apart.finish());
     if (saves)
-        QVERIFY2(visitedTogether < visitedApart, qPrintable(QStringLiteral("%1 against %2").arg(visitedTogether).arg(visitedApart)));
+        QVERIFY2(visitedTogether < visitedApart,
+                 qPrintable(QStringLiteral("%1 against %2").arg(visitedTogether).arg(visitedApart)));
     else
         QCOMPARE(visitedTogether, visitedApart);
 }
