@@ -26,6 +26,7 @@
 #include "model/scene/CrossPointTracer.h"
 #include "model/scene/CrossPoints.h"
 #include "model/scene/SceneLayers.h"
+#include "model/geometry/LineStamp.h"
 #include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 
@@ -228,7 +229,10 @@ void BM_Zoom(benchmark::State& state)
         QWheelEvent wheel(pos, pos, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                           false);
         QCoreApplication::sendEvent(&c.body->graphWindow.canvas, &wheel);
+        const qint64 before = LineStamp::visited();
         c.paint();
+        // The pixels of one-pixel lines looked at in a notch.
+        state.counters["line_pixels"] = static_cast<double>(LineStamp::visited() - before);
     }
 }
 BENCHMARK(BM_Zoom)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

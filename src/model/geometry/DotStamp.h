@@ -3,12 +3,19 @@
 #include <QColor>
 #include <QRect>
 #include <QRectF>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/geometry/PainterImage.h"
+#include "model/geometry/PixelMask.h"
 
 class QImage;
 class QPainter;
+namespace DotPixels {
+struct Ellipse;
+class Footprints;
+}
 
 // Paints round dots of one opaque colour straight into the pixels of the
 // image behind a painter, where there is one: the toolkit's path fill costs
@@ -22,14 +29,44 @@ public:
     // draws untransformed, opaquely, into an image of 32-bit pixels, with a
     // clip of one rectangle at most.
     DotStamp(QPainter* p, const QColor& colour);
+    ~DotStamp();
+    DotStamp(const DotStamp&) = delete;
+    DotStamp& operator=(const DotStamp&) = delete;
 
     bool usable() const { return target.has_value(); }
     // The pixels it may paint, in the painter's coordinates (when usable).
     QRect area() const { return target ? target->area : QRect(); }
+    // From now on, passes over a dot whose pixels this stamp has all painted
+    // already: where crossings pile up near a focus, most dots fall on
+    // pixels of earlier ones. Exact, since every dot of the stamp has the
+    // same opaque colour; it keeps a bit for each pixel of the area.
+    void skipPainted();
     // Paints the dot: the pixels of its ellipse within the painter's clip.
     void fill(const QRectF& dot);
 
+    // The dots written pixel by pixel, and those passed over as painted; of
+    // those, the ones whose centre fell into a small square found covered
+    // before (no look at the mask).
+    struct Work {
+        qint64 stamped = 0;
+        qint64 skipped = 0;
+        qint64 remembered = 0;
+    };
+    const Work& work() const { return done; }
+
 private:
+    // Whether the mask holds every pixel that a dot of e's size may paint
+    // with its centre in the small square where e's lies: a few words of
+    // the mask, and no arithmetic on the dot's rim.
+    bool painted(const DotPixels::Ellipse& e);
+
     std::optional<PainterImage> target;
     unsigned int pixel = 0;
+    std::optional<PixelMask> mask;
+    std::unique_ptr<DotPixels::Footprints> footprints;
+    // The small squares of centres last found covered, by a hash of their
+    // place.
+    static constexpr size_t kCoveredSlots = 4096;
+    std::vector<quint64> coveredSquares;
+    Work done;
 };

@@ -9,6 +9,8 @@
 
 namespace {
 
+thread_local qint64 visitedPixels = 0;
+
 // Beyond this, coordinates are not drawn at all: far past any canvas.
 constexpr double kFar = 1e9;
 // Wider pens are left to the toolkit.
@@ -64,6 +66,11 @@ LineStamp::LineStamp(QPainter* p)
                 return;
             dashes.insert(dashes.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
         }
+        sameFrom.assign(dashes.size(), 1);
+        for (size_t k = dashes.size() - 1; k-- > 0;) {
+            if (dashes[k] == dashes[k + 1])
+                sameFrom[k] = sameFrom[k + 1] + 1;
+        }
         if (width > 1 && width != std::floor(width))
             return;
     }
@@ -74,7 +81,13 @@ LineStamp::LineStamp(QPainter* p)
     pixel = pen.color().rgb() | 0xff000000u;
 }
 
-void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b)
+qint64 LineStamp::visited()
+{
+    return visitedPixels;
+}
+
+void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b,
+                     const QLineF* drawnNext)
 {
     if (!target || target->area.isEmpty())
         return;
@@ -120,16 +133,49 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
     } else if (!(start >= 0 && start < span)) {
         return;
     }
+    // The pixels of major coordinates m0 to m1.
+    const quint32 colour = pixel;
+    const auto plot = [=](qint64 m0, qint64 m1) {
+        visitedPixels += std::max<qint64>(0, m1 - m0 + 1);
+        for (qint64 m = m0; m <= m1; ++m) {
+            const double v = start + static_cast<double>(m) * slope;
+            if (v >= 0 && v < span)
+                pixels[origin + m * majorStep + static_cast<qsizetype>(v) * minorStep] = colour;
+        }
+    };
     const qint64 period = static_cast<qint64>(dashes.size());
-    qint64 phase = period > 0 ? ((first - lower(am)) % period + period) % period : 0;
-    for (qint64 m = first; m <= last; ++m) {
-        const double v = start + static_cast<double>(m) * slope;
-        const bool on = period == 0 || dashes[static_cast<size_t>(phase)];
-        if (period > 0 && ++phase == period)
-            phase = 0;
-        if (on && v >= 0 && v < span)
-            pixels[origin + m * majorStep + static_cast<qsizetype>(v) * minorStep] = pixel;
+    // The pixels from m0 to m1, dash by dash: the gaps cost nothing.
+    const auto plotDashed = [&](qint64 m0, qint64 m1) {
+        if (period == 0) {
+            plot(m0, m1);
+            return;
+        }
+        qint64 phase = ((m0 - lower(am)) % period + period) % period;
+        for (qint64 m = m0; m <= m1;) {
+            const size_t at = static_cast<size_t>(phase);
+            const qint64 run = std::min<qint64>(sameFrom[at], m1 - m + 1);
+            if (dashes[at])
+                plot(m, m + run - 1);
+            m += run;
+            phase += run;
+            if (phase == period)
+                phase = 0;
+        }
+    };
+    // The major coordinates that the next line draws on every pixel of this
+    // one are left to it: the same carrier gives the same pixel there.
+    if (drawnNext && near(drawnNext->x1()) && near(drawnNext->y1()) && near(drawnNext->x2()) && near(drawnNext->y2())) {
+        const double na = xMajor ? drawnNext->x1() : drawnNext->y1();
+        const double nb = xMajor ? drawnNext->x2() : drawnNext->y2();
+        const qint64 skipFrom = std::max<qint64>(lower(std::min(na, nb)), majorLo);
+        const qint64 skipTo = std::min<qint64>(lower(std::max(na, nb)), majorHi);
+        if (skipFrom <= skipTo) {
+            plotDashed(first, std::min(last, skipFrom - 1));
+            plotDashed(std::max(first, skipTo + 1), last);
+            return;
+        }
     }
+    plotDashed(first, last);
 }
 
 void LineStamp::drawWide(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b)

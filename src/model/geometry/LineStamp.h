@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineF>
 #include <QPointF>
 #include <optional>
 #include <vector>
@@ -36,8 +37,16 @@ public:
     bool usable() const { return target.has_value(); }
 
     // The pixels of the line through anchor along direction whose major
-    // coordinates lie between those of a and b.
-    void draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b);
+    // coordinates lie between those of a and b. Where a one-pixel line of
+    // the same colour, solid, on the same anchor and direction, is drawn
+    // next from drawnNext's one end to its other, the pixels it will
+    // draw again are left out (a beam's dashed carrier under the beam).
+    void draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b,
+              const QLineF* drawnNext = nullptr);
+
+    // The pixels that one-pixel lines have looked at so far on this thread
+    // (each drawn or, off the area's minor range or in a gap, not).
+    static qint64 visited();
 
 private:
     // A pen wider than a pixel: the pixels whose centres lie within half its
@@ -53,4 +62,7 @@ private:
     // For a dashed pen, whether each pixel of one period of the pattern is
     // drawn; empty for a solid one.
     std::vector<char> dashes;
+    // How many pixels from each one of the period on are alike (drawn or
+    // not), up to the period's end.
+    std::vector<int> sameFrom;
 };

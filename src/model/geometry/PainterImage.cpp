@@ -5,8 +5,26 @@
 #include <QRegion>
 #include <cmath>
 
+namespace {
+thread_local const PainterImageHold* held = nullptr;
+}
+
+PainterImageHold::PainterImageHold(QPainter* p) : painter(p), value(PainterImage::of(p)), outer(held)
+{
+    held = this;
+}
+
+PainterImageHold::~PainterImageHold()
+{
+    held = outer;
+}
+
 std::optional<PainterImage> PainterImage::of(QPainter* p)
 {
+    for (const PainterImageHold* h = held; h; h = h->outer) {
+        if (h->painter == p)
+            return h->value;
+    }
     QPaintEngine* engine = p->paintEngine();
     const QPaintDevice* device = p->device();
     if (!engine || !device || engine->type() != QPaintEngine::Raster || !engine->paintDevice()

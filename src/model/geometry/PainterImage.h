@@ -35,3 +35,21 @@ struct PainterImage {
     // The image behind p, or none.
     static std::optional<PainterImage> of(QPainter* p);
 };
+
+// While one lives, PainterImage::of(p) for its painter answers what it did
+// when the hold began, without asking the painter again (its clip region is
+// made anew at every call): for drawing thousands of shapes, which leave the
+// painter's device, transform and clip alone. Holds nest.
+class PainterImageHold {
+public:
+    explicit PainterImageHold(QPainter* p);
+    ~PainterImageHold();
+    PainterImageHold(const PainterImageHold&) = delete;
+    PainterImageHold& operator=(const PainterImageHold&) = delete;
+
+private:
+    friend struct PainterImage;
+    QPainter* painter;
+    std::optional<PainterImage> value;
+    const PainterImageHold* outer;
+};

@@ -23,10 +23,15 @@ bool Point::dotRect(const ChCoord* cc, double x, double y, bool highlight, QRect
     const auto py = PixelClamp::clamp(cc->toPixelY(y));
     if (!px || !py)
         return false;
+    rect = dotRectAt(*px, *py, highlight);
+    return true;
+}
+
+QRectF Point::dotRectAt(double px, double py, bool highlight)
+{
     const double r = highlight ? 4 : 2;
     const double d = highlight ? 9 : 5;
-    rect = QRectF(*px - r, *py - r, d, d);
-    return true;
+    return QRectF(px - r, py - r, d, d);
 }
 
 bool Point::onDevice(const QPainter* p, const QRectF& rect)

@@ -19,6 +19,8 @@ public:
     // The pixel rectangle of the dot of a point at (x, y): 5 pixels across,
     // 9 when highlighted; false when the point maps to no finite pixel.
     static bool dotRect(const ChCoord* cc, double x, double y, bool highlight, QRectF& rect);
+    // The same about pixel position (px, py).
+    static QRectF dotRectAt(double px, double py, bool highlight);
     // Whether a rectangle can reach the painter's device at all.
     static bool onDevice(const QPainter* p, const QRectF& rect);
     Point centre() const override;

@@ -233,7 +233,8 @@ bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
 namespace {
 
 // The dots of count model points, at(k, x, y) giving point k.
-template <typename At> void fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count, At at)
+template <typename At>
+DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count, At at)
 {
     const QBrush brush(p->pen().color(), Qt::SolidPattern);
     QRectF rect;
@@ -241,9 +242,14 @@ template <typename At> void fillDotsWith(QPainter* p, const ChCoord* cc, bool hi
     const Points::DeviceArea device(p);
     // Into an image, each dot is written pixel by pixel; dots wholly beside
     // the area it may paint (a pan paints thin strips) are passed over
-    // before anything else is worked out for them.
+    // before anything else is worked out for them. The pixel position is
+    // the canvas mapping's, worked out as it does (the same bits); within
+    // the area it needs no clamp, and the area lies within the device.
+    constexpr int kBatch = 256;
     DotStamp stamp(p, brush.color());
     if (stamp.usable()) {
+        if (count > kBatch)
+            stamp.skipPainted();
         const QRect area = stamp.area();
         const double reach = (highlight ? 4.5 : 2.5) + 1;
         const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
@@ -253,19 +259,16 @@ template <typename At> void fillDotsWith(QPainter* p, const ChCoord* cc, bool hi
         for (qsizetype k = 0; k < count; ++k) {
             at(k, x, y);
             const double px = sx * (x - cc->realX0) + cc->pixX0, py = sy * (y - cc->realY0) + cc->pixY0;
-            if (px < left || px > right || py < top || py > bottom)
-                continue;
-            if (Point::dotRect(cc, x, y, highlight, rect) && device.reaches(rect))
-                stamp.fill(rect);
+            if (px >= left && px <= right && py >= top && py <= bottom)
+                stamp.fill(Point::dotRectAt(px, py, highlight));
         }
-        return;
+        return stamp.work();
     }
     // Elsewhere the toolkit fills them. Every dot has the same opaque
     // colour, so filling their union at once paints exactly the pixels that
     // filling them one by one would. The union is filled in batches, so that
     // a long list never builds one huge path; batches of one colour may be
     // filled in any order.
-    constexpr int kBatch = 256;
     QPainterPath dots;
     dots.setFillRule(Qt::WindingFill);
     int inBatch = 0;
@@ -293,33 +296,34 @@ template <typename At> void fillDotsWith(QPainter* p, const ChCoord* cc, bool hi
     }
     if (inBatch > 0)
         p->fillPath(dots, brush);
+    return {};
 }
 
 
 }
 
-void Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
-                      const std::function<void(qsizetype, double&, double&)>& at)
+DotStamp::Work Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
+                                const std::function<void(qsizetype, double&, double&)>& at)
 {
-    fillDotsWith(p, cc, highlight, count, at);
+    return fillDotsWith(p, cc, highlight, count, at);
 }
 
-void Points::fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
-                        const std::vector<double>& ys, const std::vector<qsizetype>* chosen)
+DotStamp::Work Points::fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
+                                  const std::vector<double>& ys, const std::vector<qsizetype>* chosen)
 {
     if (chosen) {
-        fillDotsWith(p, cc, highlight, static_cast<qsizetype>(chosen->size()), [&](qsizetype k, double& x, double& y) {
-            const size_t s = static_cast<size_t>((*chosen)[static_cast<size_t>(k)]);
-            x = xs[s];
-            y = ys[s];
-        });
-    } else {
-        fillDotsWith(p, cc, highlight, static_cast<qsizetype>(std::min(xs.size(), ys.size())),
-                     [&](qsizetype k, double& x, double& y) {
-                         x = xs[static_cast<size_t>(k)];
-                         y = ys[static_cast<size_t>(k)];
-                     });
+        return fillDotsWith(p, cc, highlight, static_cast<qsizetype>(chosen->size()),
+                            [&](qsizetype k, double& x, double& y) {
+                                const size_t s = static_cast<size_t>((*chosen)[static_cast<size_t>(k)]);
+                                x = xs[s];
+                                y = ys[s];
+                            });
     }
+    return fillDotsWith(p, cc, highlight, static_cast<qsizetype>(std::min(xs.size(), ys.size())),
+                        [&](qsizetype k, double& x, double& y) {
+                            x = xs[static_cast<size_t>(k)];
+                            y = ys[static_cast<size_t>(k)];
+                        });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/geometry/DotStamp.h"
 #include "model/geometry/Point.h"
 #include "model/plot/DrawText.h"
 
@@ -29,12 +30,13 @@ public:
     // Fills the dots of count model points of one colour (the pen's), all
     // at once: with no label between them, filling their union paints the
     // pixels that filling them one by one would. at(k, x, y) gives point k.
-    static void fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
-                         const std::function<void(qsizetype, double&, double&)>& at);
+    // Written into an image, the work done comes back.
+    static DotStamp::Work fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
+                                   const std::function<void(qsizetype, double&, double&)>& at);
     // The same for points held as plain arrays (the crossings): all of
     // them, or those at the given slots.
-    static void fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
-                           const std::vector<double>& ys, const std::vector<qsizetype>* chosen = nullptr);
+    static DotStamp::Work fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
+                                     const std::vector<double>& ys, const std::vector<qsizetype>* chosen = nullptr);
 
     // The area of a painter's device that drawing can reach.
     struct DeviceArea {

@@ -2,6 +2,7 @@
 
 #include "model/geometry/Distance.h"
 
+#include <QVarLengthArray>
 #include <cmath>
 #include <utility>
 
@@ -46,9 +47,17 @@ void Polygon::addVertex(const Point& q)
     edges.append(Line(vertices[n - 1], vertices[0]));
 }
 
-bool Polygon::clip(const Ray& r, QList<Point>& out) const
+namespace {
+
+// A clip's points before they are handed out: on the stack, as thousands of
+// rays are cut to the view at every paint.
+using Hits = Polygon::Clipped;
+
+// Where the infinite line r meets the edges, in order along r and each place
+// once, appended to out; z of every point is its signed distance along r.
+template <typename Out> void hitsAlong(const QList<Line>& edges, const Ray& r, Out& out)
 {
-    QList<Point> hits;
+    Hits hits;
     for (const Line& e : edges) {
         Point p;
         if (!intersect(r, e, p))
@@ -77,26 +86,51 @@ bool Polygon::clip(const Ray& r, QList<Point>& out) const
     for (qsizetype k = 1; k < n; ++k)
         if (hits[k].z > hits[k - 1].z)
             out.append(hits[k]);
-    return !out.isEmpty();
 }
 
-bool Polygon::clip(const HRay& h, QList<Point>& out) const
+// The part of the half-line h inside the polygon, appended to out.
+template <typename Out> void halfLineWithin(const QList<Line>& edges, const HRay& h, Out& out)
 {
-    QList<Point> hits;
-    clip(Ray(h, h), hits);
+    Hits hits;
+    hitsAlong(edges, Ray(h, h), hits);
     // An origin strictly inside starts the visible part.
     if (hits.size() >= 2 && hits.first().z < 0 && hits.last().z > 0)
         out.append(static_cast<const Point&>(h));
     for (const Point& p : std::as_const(hits))
         if (p.z >= 0)
             out.append(p);
+}
+
+}
+
+bool Polygon::clip(const Ray& r, QList<Point>& out) const
+{
+    hitsAlong(edges, r, out);
+    return !out.isEmpty();
+}
+
+bool Polygon::clip(const HRay& h, QList<Point>& out) const
+{
+    halfLineWithin(edges, h, out);
+    return !out.isEmpty();
+}
+
+bool Polygon::clip(const Ray& r, Clipped& out) const
+{
+    hitsAlong(edges, r, out);
+    return !out.isEmpty();
+}
+
+bool Polygon::clip(const HRay& h, Clipped& out) const
+{
+    halfLineWithin(edges, h, out);
     return !out.isEmpty();
 }
 
 bool Polygon::clip(const Line& s, QList<Point>& out) const
 {
-    QList<Point> part;
-    clip(HRay(s, s), part);
+    Hits part;
+    halfLineWithin(edges, HRay(s, s), part);
     // An end strictly inside closes the visible part.
     if (part.size() >= 2 && part.first().z < s.length && part.last().z > s.length) {
         const Point e = s.end();

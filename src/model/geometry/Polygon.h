@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QVarLengthArray>
 
 #include "model/geometry/Ray.h"
 
@@ -28,6 +29,11 @@ public:
     // The part of the segment inside the polygon, as its two end points.
     bool clip(const Line& s, QList<Point>& out) const;
     // Each clip appends to out and returns whether out holds any point.
+    // The same into a list on the stack, for the thousands of rays drawn at
+    // every paint.
+    using Clipped = QVarLengthArray<Point, 8>;
+    bool clip(const Ray& r, Clipped& out) const;
+    bool clip(const HRay& h, Clipped& out) const;
 
     QList<Point> vertices;
     // With n >= 2 vertices: v[0]->v[1], ..., v[n-2]->v[n-1], then v[n-1]->v[0].

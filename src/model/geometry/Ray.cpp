@@ -15,15 +15,55 @@
 namespace {
 
 // Draws the stretch between the first two points of a clip result.
-void drawClipped(QPainter* p, const ChCoord* cc, const Ray& carrier, const QList<Point>& pts)
+void drawClipped(QPainter* p, const ChCoord* cc, const Ray& carrier, const Polygon::Clipped& pts,
+                 const CarrierLine::Stretch* next = nullptr)
 {
-    CarrierLine::draw(p, cc, carrier.x, carrier.y, carrier.ux, carrier.uy, pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+    CarrierLine::draw(p, cc, carrier.x, carrier.y, carrier.ux, carrier.uy, pts[0].x, pts[0].y, pts[1].x, pts[1].y,
+                      next);
 }
 
+// The pens of a carrier (dashed) and of a beam on it, from the pen the
+// painter has: the same few pens thousands of times a paint, each kept once
+// rather than made anew.
+class DerivedPens {
+public:
+    const QPen& of(const QPen& base, bool highlight, bool dashed)
+    {
+        Entry& e = entries[(highlight ? 2 : 0) + (dashed ? 1 : 0)];
+        if (!e.made || !(e.base == base)) {
+            e.base = base;
+            e.pen = base;
+            e.pen.setWidth(highlight ? 3 : 1);
+            if (dashed)
+                e.pen.setDashPattern({3, 3});
+            e.made = true;
+        }
+        return e.pen;
+    }
+
+private:
+    struct Entry {
+        QPen base, pen;
+        bool made = false;
+    };
+    Entry entries[4];
+};
+
+thread_local DerivedPens derivedPens;
+
+QPen carrierPen(const QPen& base, bool highlight)
+{
+    return derivedPens.of(base, highlight, true);
 }
 
-void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0,
-                       double y0, double x1, double y1)
+QPen beamPen(const QPen& base, bool highlight)
+{
+    return derivedPens.of(base, highlight, false);
+}
+}
+
+void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0,
+                       double x1, double y1, const Stretch* next)
 {
     // Far ends are cut to a safe square first.
     std::optional<QLineF> line =
@@ -31,14 +71,20 @@ void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, dou
     if (!line)
         return;
     QPointF anchor(cc->toPixelX(ox), cc->toPixelY(oy));
-    if (!(std::fabs(anchor.x()) <= PixelClamp::kLimit && std::fabs(anchor.y()) <= PixelClamp::kLimit))
+    if (!(std::fabs(anchor.x()) <= PixelClamp::kLimit && std::fabs(anchor.y()) <= PixelClamp::kLimit)) {
         anchor = line->p1(); // a far origin: the stretch keeps its own pixels
+        next = nullptr; // and the next line other ones
+    }
     const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
     const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
     const QPointF direction(ux * sx, uy * sy);
     LineStamp stamp(p);
     if (stamp.usable()) {
-        stamp.draw(anchor, direction, line->p1(), line->p2());
+        // The next line's stretch in pixels, as its own draw will find it.
+        const std::optional<QLineF> drawnNext = next ? PixelClamp::lineF(cc->toPixelX(next->x0), cc->toPixelY(next->y0),
+                                                                         cc->toPixelX(next->x1), cc->toPixelY(next->y1))
+                                                     : std::nullopt;
+        stamp.draw(anchor, direction, line->p1(), line->p2(), drawnNext ? &*drawnNext : nullptr);
         return;
     }
     // The toolkit's line, with a dash pattern counted from the origin.
@@ -79,17 +125,19 @@ Ray::Ray(const Point& origin, const Dir& dir) : Point(origin), Dir(dir), rayVali
 
 void Ray::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool) const
 {
+    drawCarrier(p, cc, bb, highlight, nullptr);
+}
+
+void Ray::drawCarrier(QPainter* p, const ChCoord* cc, Box* bb, bool highlight, const CarrierLine::Stretch* next) const
+{
     if (!bb)
         return;
-    QList<Point> pts;
+    Polygon::Clipped pts;
     if (!bb->clip(static_cast<const Ray&>(*this), pts) || pts.size() < 2)
         return;
     const QPen saved = p->pen();
-    QPen work(saved);
-    work.setWidth(highlight ? 3 : 1);
-    work.setDashPattern({3, 3});
-    p->setPen(work);
-    drawClipped(p, cc, *this, pts);
+    p->setPen(carrierPen(saved, highlight));
+    drawClipped(p, cc, *this, pts, next);
     p->setPen(saved);
 }
 
@@ -120,17 +168,24 @@ HRay::HRay(const Point& origin, const Dir& dir) : Ray(origin, dir)
 
 void HRay::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt) const
 {
-    if (drawExt)
-        Ray::draw(p, cc, bb, highlight, drawExt);
-    if (!bb)
+    if (!bb) {
+        if (drawExt)
+            Ray::draw(p, cc, bb, highlight, drawExt);
         return;
-    QList<Point> pts;
-    if (!bb->clip(static_cast<const HRay&>(*this), pts) || pts.size() < 2)
+    }
+    Polygon::Clipped pts;
+    const bool seen = bb->clip(static_cast<const HRay&>(*this), pts) && pts.size() >= 2;
+    if (drawExt) {
+        // The half-line goes over its dashed carrier in the same colour: the
+        // carrier need not draw where the half-line will.
+        const CarrierLine::Stretch half =
+            seen ? CarrierLine::Stretch{pts[0].x, pts[0].y, pts[1].x, pts[1].y} : CarrierLine::Stretch{};
+        drawCarrier(p, cc, bb, highlight, seen ? &half : nullptr);
+    }
+    if (!seen)
         return;
     const QPen saved = p->pen();
-    QPen work(saved);
-    work.setWidth(highlight ? 3 : 1);
-    p->setPen(work);
+    p->setPen(beamPen(saved, highlight));
     drawClipped(p, cc, *this, pts);
     p->setPen(saved);
 }

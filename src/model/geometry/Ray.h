@@ -7,14 +7,20 @@ class ChCoord;
 class QPainter;
 
 namespace CarrierLine {
+// The stretch of a carrier between model points (x0, y0) and (x1, y1).
+struct Stretch {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
 // Draws the stretch between model points (x0, y0) and (x1, y1) of the line
 // through (ox, oy) along (ux, uy), in the painter's pen. Its pixels follow
 // the carrier rather than the two ends, which are often where the view cuts
 // it, and a dashed pen counts its dashes from the origin: a pan shifts the
 // pixels by whole pixels and changes nothing else. One-pixel pens write
-// into the image behind the painter where they can (LineStamp).
-void draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0,
-          double x1, double y1);
+// into the image behind the painter where they can (LineStamp). Where a
+// solid one-pixel line of the same colour on the same carrier is drawn next
+// over the stretch next, the pixels it draws again may be left out.
+void draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0, double x1,
+          double y1, const Stretch* next = nullptr);
 }
 
 // The infinite line through an origin along a direction: the carrier of the
@@ -35,6 +41,11 @@ public:
     qint32 rayType = 0;
     // True when built from an origin and a direction.
     bool rayValid = false;
+
+protected:
+    // The dashed carrier across bb, leaving out where next will be drawn
+    // over it (see CarrierLine::draw).
+    void drawCarrier(QPainter* p, const ChCoord* cc, Box* bb, bool highlight, const CarrierLine::Stretch* next) const;
 };
 
 // The half-line that starts at the origin and runs along the direction.

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "model/geometry/PainterImage.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/geometry/Ray.h"
@@ -62,6 +63,8 @@ void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& sh
     Box box = std::isfinite(mx) && std::isfinite(my) ? Box(bb.x0 - mx, bb.x1 + mx, bb.y0 - my, bb.y1 + my) : bb;
     if (to < 0 || to > shapes.size())
         to = shapes.size();
+    // No shape changes the painter's clip or transform.
+    const PainterImageHold image(p);
     for (qsizetype i = from; i < to; ++i)
         shapes[i]->draw(p, cc, &box, i == hoverIndex, drawExt);
 }

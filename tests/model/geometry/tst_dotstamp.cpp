@@ -27,6 +27,23 @@ private:
         p.fillPath(path, QBrush(QColor(kInk)));
     }
 
+    // Paints the dots with one stamp, passing over painted ones or not, into
+    // a canvas of 300 x 200 with the given clip (none when null).
+    static QImage stamped(const QList<QRectF>& list, bool skip, const QRect& clip, DotStamp::Work& work)
+    {
+        QImage image = ImageProbe::blank(300, 200);
+        QPainter p(&image);
+        if (!clip.isNull())
+            p.setClipRect(clip);
+        DotStamp stamp(&p, QColor(kInk));
+        if (skip)
+            stamp.skipPainted();
+        for (const QRectF& dot : list)
+            stamp.fill(dot);
+        work = stamp.work();
+        return image;
+    }
+
     // Random dots of side `side` over a canvas of 300 x 200, some partly off it.
     static QList<QRectF> dots(int count, double side)
     {
@@ -87,6 +104,72 @@ private Q_SLOTS:
         QVERIFY(differing * 20 < inked);
     }
 
+    // Dots of one colour that pile up: passing over those whose pixels the
+    // stamp has all painted already leaves the very picture that stamping
+    // every one of them gives, and most of a pile is passed over.
+    void passingOverPaintedDotsChangesNoPixel_data()
+    {
+        QTest::addColumn<QList<QRectF>>("list");
+        QTest::addColumn<QRect>("clip");
+        QTest::addColumn<double>("passedOver"); // at least this share of the dots
+        QRandomGenerator random(3);
+        const auto pile = [&random](int count, QPointF at, double spread, double side) {
+            QList<QRectF> list;
+            for (int i = 0; i < count; ++i)
+                list.append(QRectF(at.x() + (random.generateDouble() - 0.5) * spread,
+                                   at.y() + (random.generateDouble() - 0.5) * spread, side, side));
+            return list;
+        };
+        // A band a few pixels wide along a curve, as crossings near a focus
+        // lie: each dot's own pixels are mostly painted, the pixels around
+        // it often not.
+        QList<QRectF> band;
+        for (int i = 0; i < 20000; ++i) {
+            const double t = random.generateDouble();
+            band.append(QRectF(20 + 260 * t, 100 + 60 * std::sin(5 * t) + (random.generateDouble() - 0.5) * 3, 5, 5));
+        }
+        QTest::newRow("a pile") << pile(5000, {150, 100}, 20, 5) << QRect() << 0.9;
+        QTest::newRow("a band along a curve") << band << QRect() << 0.8;
+        QTest::newRow("a pile of highlighted dots") << pile(5000, {150, 100}, 30, 9) << QRect() << 0.9;
+        QTest::newRow("a pile over the canvas's corner") << pile(5000, {0, 0}, 30, 5) << QRect() << 0.8;
+        QTest::newRow("a pile cut by a clip") << pile(5000, {150, 100}, 30, 5) << QRect(140, 95, 13, 7) << 0.8;
+        QTest::newRow("dots apart") << dots(300, 5) << QRect() << 0.0;
+        // Dots that creep by hundredths of a pixel: each may add a pixel on
+        // the rim that its neighbour just missed.
+        QList<QRectF> creeping;
+        for (int y = 10; y < 190; y += 15) {
+            for (int x = 10; x < 290; x += 15) {
+                const double fx = random.generateDouble(), fy = random.generateDouble();
+                const double sx = (random.generateDouble() - 0.5) / 25, sy = (random.generateDouble() - 0.5) / 25;
+                for (int k = 0; k < 12; ++k)
+                    creeping.append(QRectF(x + fx + k * sx, y + fy + k * sy, 5, 5));
+            }
+        }
+        QTest::newRow("dots a hair apart") << creeping << QRect() << 0.3;
+        // The stamp keeps the spans of one size at a time.
+        QList<QRectF> sizes;
+        const QList<QRectF> small = pile(3000, {100, 100}, 20, 5), large = pile(3000, {100, 100}, 20, 9);
+        for (qsizetype i = 0; i < small.size(); ++i)
+            sizes << small[i] << large[i];
+        QTest::newRow("two sizes in turn") << sizes << QRect() << 0.8;
+    }
+    void passingOverPaintedDotsChangesNoPixel()
+    {
+        QFETCH(QList<QRectF>, list);
+        QFETCH(QRect, clip);
+        QFETCH(double, passedOver);
+        DotStamp::Work every, skipping;
+        const QImage all = stamped(list, false, clip, every);
+        const QImage some = stamped(list, true, clip, skipping);
+        QCOMPARE(every.skipped, 0);
+        QVERIFY(ImageProbe::inkIn(all) > 0);
+        QCOMPARE(some, all);
+        // Every dot that reaches the area is either stamped or passed over.
+        QCOMPARE(skipping.stamped + skipping.skipped, every.stamped);
+        QVERIFY2(double(skipping.skipped) >= passedOver * double(every.stamped),
+                 qPrintable(QStringLiteral("%1 of %2 passed over").arg(skipping.skipped).arg(every.stamped)));
+    }
+
     // Only the pixels within the painter's clip and the window system's
     // region take ink; within them, the same pixels as without a clip.
     void theClipHolds_data()
@@ -120,6 +203,28 @@ private Q_SLOTS:
         QCOMPARE(ImageProbe::inkBounds(clipped), ImageProbe::inkBounds(whole, clip));
         QCOMPARE(ImageProbe::inkIn(clipped), ImageProbe::inkIn(whole, clip));
         QCOMPARE(clipped.copy(clip), whole.copy(clip));
+    }
+
+    // While a hold lives, the image behind its painter is what it was when
+    // the hold began; other painters are asked anew, and once the hold ends
+    // its painter is too.
+    void aHoldAnswersForItsPainterWhileItLives()
+    {
+        QImage image = ImageProbe::blank(300, 200), other = ImageProbe::blank(300, 200);
+        QPainter p(&image), q(&other);
+        {
+            const PainterImageHold held(&p);
+            p.setClipRect(QRect(10, 10, 20, 20));
+            QCOMPARE(DotStamp(&p, QColor(kInk)).area(), QRect(0, 0, 300, 200));
+            {
+                const PainterImageHold inner(&q);
+                q.setClipRect(QRect(5, 5, 5, 5));
+                QCOMPARE(DotStamp(&q, QColor(kInk)).area(), QRect(0, 0, 300, 200));
+                QCOMPARE(DotStamp(&p, QColor(kInk)).area(), QRect(0, 0, 300, 200));
+            }
+            QCOMPARE(DotStamp(&q, QColor(kInk)).area(), QRect(5, 5, 5, 5));
+        }
+        QCOMPARE(DotStamp(&p, QColor(kInk)).area(), QRect(10, 10, 20, 20));
     }
 
     // Where the painter does more than draw plainly into an image, the

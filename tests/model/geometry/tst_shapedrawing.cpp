@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <limits>
 
+#include "model/geometry/LineStamp.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void pointDotSize();
     void halfLineIsClippedToTheView();
     void halfLineExtensionIsDashed();
+    void halfLineOverItsCarrier_data();
+    void halfLineOverItsCarrier();
     void rayIsDashed_data();
     void rayIsDashed();
     void lineHighlightDoublesTheWidth_data();
@@ -459,6 +462,64 @@ void TestShapeDrawing::pointJoinsUseOwnPen()
     QCOMPARE(img.pixelColor(35, 10), kRed);
     QVERIFY(inkInRow(img, 10) > 70);
     QVERIFY(inkInColumn(img, 60) > 70);
+}
+
+// A half-line drawn with its dashed carrier gives the picture of the carrier
+// drawn first and the half-line over it, while the carrier leaves out the
+// pixels that the half-line, one pixel wide, draws again.
+void TestShapeDrawing::halfLineOverItsCarrier_data()
+{
+    QTest::addColumn<QPointF>("origin");
+    QTest::addColumn<QPointF>("direction");
+    QTest::addColumn<bool>("highlight");
+    QTest::addColumn<QRect>("clip");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("shallow, from inside") << QPointF(30.3, 40.7) << QPointF(1, 0.3) << false << QRect() << true;
+    QTest::newRow("steep, falling") << QPointF(55.5, 80.2) << QPointF(-0.2, -1) << false << QRect() << true;
+    QTest::newRow("at 45 degrees") << QPointF(10, 10) << QPointF(1, 1) << false << QRect() << true;
+    QTest::newRow("horizontal") << QPointF(20.5, 50.5) << QPointF(-1, 0) << false << QRect() << true;
+    QTest::newRow("vertical") << QPointF(70.25, 20) << QPointF(0, 1) << false << QRect() << true;
+    QTest::newRow("from outside, in") << QPointF(-30, 20) << QPointF(1, 0.4) << false << QRect() << true;
+    QTest::newRow("from outside, away") << QPointF(-30, 20) << QPointF(-1, 0.4) << false << QRect() << false;
+    QTest::newRow("in a strip of a pan") << QPointF(30.3, 40.7) << QPointF(1, 0.3) << false << QRect(60, 0, 13, 100)
+                                         << true;
+    QTest::newRow("highlighted: three pixels wide")
+        << QPointF(30.3, 40.7) << QPointF(1, 0.3) << true << QRect() << false;
+}
+
+void TestShapeDrawing::halfLineOverItsCarrier()
+{
+    QFETCH(QPointF, origin);
+    QFETCH(QPointF, direction);
+    QFETCH(bool, highlight);
+    QFETCH(QRect, clip);
+    QFETCH(bool, saves);
+    const HRay half(Point(origin.x(), origin.y()), Dir(direction.x(), direction.y()));
+    const Ray carrier(Point(origin.x(), origin.y()), Dir(direction.x(), direction.y()));
+
+    Canvas together;
+    if (!clip.isNull())
+        together.p.setClipRect(clip);
+    const qint64 before = LineStamp::visited();
+    half.draw(&together.p, &together.cc, &together.bb, highlight, true);
+    const qint64 visitedTogether = LineStamp::visited() - before;
+
+    Canvas apart;
+    if (!clip.isNull())
+        apart.p.setClipRect(clip);
+    const qint64 middle = LineStamp::visited();
+    carrier.draw(&apart.p, &apart.cc, &apart.bb, highlight, true);
+    half.draw(&apart.p, &apart.cc, &apart.bb, highlight, false);
+    const qint64 visitedApart = LineStamp::visited() - middle;
+
+    const QImage picture = together.finish();
+    QVERIFY(ImageProbe::inkIn(picture) > 0);
+    QCOMPARE(picture, apart.finish());
+    if (saves)
+        QVERIFY2(visitedTogether < visitedApart,
+                 qPrintable(QStringLiteral("%1 against %2").arg(visitedTogether).arg(visitedApart)));
+    else
+        QCOMPARE(visitedTogether, visitedApart);
 }
 
 KIRONDEL_PAINT_TEST_MAIN(TestShapeDrawing)

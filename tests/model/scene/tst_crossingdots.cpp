@@ -1,0 +1,139 @@
+// The crossings of a thousand crystals drawn as dots: half a million points
+// that pile up along the focal curves. Written into an image, a dot whose
+// pixels the fill has all painted already is passed over; the picture stays
+// that of every dot stamped, and most of the dots cost no pixel writes;
+// where they fall on one spot, most cost no look at the mask either.
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+#include "model/arrangement/Arrangement.h"
+#include "model/geometry/DotStamp.h"
+#include "model/geometry/Points.h"
+#include "model/optics/CrystalOptics.h"
+#include "model/plot/ChCoord.h"
+#include "model/scene/CrossPointTracer.h"
+#include "model/scene/CrossPoints.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr QRgb kInk = 0xff204080;
+const QSize kCanvas(900, 600);
+
+// A type 3 layout of n crystals, traced.
+struct Crossings {
+    explicit Crossings(int n)
+    {
+        ArrangementParams p;
+        p.type = 3;
+        p.startEnergy = 8000;
+        p.deltaEnergy = -15;
+        p.count = n;
+        p.deltaX = 4;
+        p.deltaY = 1;
+        p.length = 4;
+        p.d = 3.13553;
+        crystals = Arrangement::place(p);
+        for (CrystalOptics& c : crystals)
+            list.append(&c);
+        CrossPointTracer().traceAll(list, cross, centres);
+    }
+
+    // About the crossing of crystals i and j, a view as wide as the
+    // crossings' middle half along each axis times the factor.
+    QRectF around(int i, int j, double widen) const
+    {
+        std::vector<double> xs(cross.x), ys(cross.y);
+        const auto quartiles = [](std::vector<double>& v) {
+            std::sort(v.begin(), v.end());
+            return std::make_pair(v[v.size() / 4], v[3 * v.size() / 4]);
+        };
+        const auto [x0, x1] = quartiles(xs);
+        const auto [y0, y1] = quartiles(ys);
+        const qsizetype n = list.size();
+        const Point c = cross.at(CrossPoints::pairIndex(i, j, n));
+        const double w = (x1 - x0) * widen, h = (y1 - y0) * widen;
+        return QRectF(c.x - w / 2, c.y - h / 2, w, h);
+    }
+
+    std::vector<CrystalOptics> crystals;
+    QList<CrystalOptics*> list;
+    CrossPoints cross;
+    Points centres;
+};
+
+void setView(ChCoord& cc, const QRectF& view)
+{
+    cc.setPixelRect(0, kCanvas.height(), kCanvas.width(), 0);
+    cc.setRealRect(view.left(), view.top(), view.right(), view.bottom());
+}
+
+}
+
+class TestCrossingDots : public KirondelTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void mostCrossingsArePassedOver_data()
+    {
+        QTest::addColumn<int>("i");
+        QTest::addColumn<int>("j");
+        QTest::addColumn<double>("widen");
+        QTest::addColumn<double>("passedOver"); // at least this share of the dots on the canvas
+        QTest::addColumn<double>("remembered"); // of them, at least this share without a look at the mask
+        QTest::newRow("the crossings at a glance") << 500 << 501 << 4.0 << 0.8 << 0.4;
+        // Some 35,000 crossings fall on one pixel at the focus.
+        QTest::newRow("about the focus") << 500 << 501 << 1.0 << 0.99 << 0.99;
+        QTest::newRow("about the first crystals' crossings") << 0 << 1 << 0.25 << 0.6 << 0.0;
+        QTest::newRow("between the two") << 0 << 500 << 1.0 << 0.8 << 0.05;
+        // Few crossings, far apart: nearly all stamped.
+        QTest::newRow("off the focal curves") << 100 << 900 << 0.25 << 0.0 << 0.0;
+    }
+    void mostCrossingsArePassedOver()
+    {
+        QFETCH(int, i);
+        QFETCH(int, j);
+        QFETCH(double, widen);
+        QFETCH(double, passedOver);
+        QFETCH(double, remembered);
+        static const Crossings scene(1000);
+        ChCoord cc;
+        setView(cc, scene.around(i, j, widen));
+
+        QImage fast(kCanvas, QImage::Format_RGB32);
+        fast.fill(Qt::white);
+        DotStamp::Work work;
+        {
+            QPainter p(&fast);
+            p.setPen(QColor(kInk));
+            work = Points::fillDotsOf(&p, &cc, false, scene.cross.x, scene.cross.y);
+        }
+        // Every dot stamped, one after the other.
+        QImage every(kCanvas, QImage::Format_RGB32);
+        every.fill(Qt::white);
+        qint64 reaching = 0;
+        {
+            QPainter p(&every);
+            DotStamp stamp(&p, QColor(kInk));
+            for (qsizetype k = 0; k < scene.cross.size(); ++k) {
+                QRectF dot;
+                if (Point::dotRect(&cc, scene.cross.x[size_t(k)], scene.cross.y[size_t(k)], false, dot))
+                    stamp.fill(dot);
+            }
+            reaching = stamp.work().stamped;
+        }
+        QCOMPARE(fast, every);
+        QVERIFY(reaching > 1000);
+        QCOMPARE(work.stamped + work.skipped, reaching);
+        QVERIFY2(double(work.skipped) >= passedOver * double(reaching),
+                 qPrintable(QStringLiteral("%1 of %2 passed over").arg(work.skipped).arg(reaching)));
+        QVERIFY(work.remembered <= work.skipped);
+        QVERIFY2(double(work.remembered) >= remembered * double(work.skipped),
+                 qPrintable(QStringLiteral("%1 of %2 remembered").arg(work.remembered).arg(work.skipped)));
+    }
+};
+
+KIRONDEL_PAINT_TEST_MAIN(TestCrossingDots)
+#include "tst_crossingdots.moc"
