@@ -31,13 +31,11 @@ qint64 lower(double v)
 // and across it: the area's bounds, the anchor's and the ends'.
 struct Axes {
     Axes(bool xMajor, const QRect& area, const QPointF& anchor, const QPointF& a, const QPointF& b)
-        : xMajor(xMajor),
-          majorLo(xMajor ? area.left() : area.top()), majorHi(xMajor ? area.right() : area.bottom()),
+        : xMajor(xMajor), majorLo(xMajor ? area.left() : area.top()), majorHi(xMajor ? area.right() : area.bottom()),
           minorLo(xMajor ? area.top() : area.left()), minorHi(xMajor ? area.bottom() : area.right()),
-          am(xMajor ? anchor.x() : anchor.y()), an(xMajor ? anchor.y() : anchor.x()),
-          ma(xMajor ? a.x() : a.y()), mb(xMajor ? b.x() : b.y())
-    {
-    }
+          am(xMajor ? anchor.x() : anchor.y()), an(xMajor ? anchor.y() : anchor.x()), ma(xMajor ? a.x() : a.y()),
+          mb(xMajor ? b.x() : b.y())
+    { }
     bool xMajor;
     int majorLo, majorHi, minorLo, minorHi;
     double am, an, ma, mb;
@@ -118,8 +116,8 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
     const qsizetype majorStep = xMajor ? 1 : target->stride / 4;
     const qsizetype minorStep = xMajor ? target->stride / 4 : 1;
     auto* const pixels = reinterpret_cast<quint32*>(target->bits);
-    const qsizetype origin = static_cast<qsizetype>(target->offset.y()) * (target->stride / 4) + target->offset.x()
-                             + minorLo * minorStep;
+    const qsizetype origin =
+        static_cast<qsizetype>(target->offset.y()) * (target->stride / 4) + target->offset.x() + minorLo * minorStep;
     // Only where the line crosses the area's minor range (a pan draws thin
     // strips): with a pixel to spare, the test below decides.
     qint64 first = from, last = to;

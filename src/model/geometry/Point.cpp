@@ -11,9 +11,11 @@
 #include "model/plot/ChCoord.h"
 #include "model/plot/PixelClamp.h"
 
-Point::Point() : Shape(2) {}
+Point::Point() : Shape(2)
+{ }
 
-Point::Point(double x, double y) : Shape(2), valid(true), x(x), y(y) {}
+Point::Point(double x, double y) : Shape(2), valid(true), x(x), y(y)
+{ }
 
 bool Point::dotRect(const ChCoord* cc, double x, double y, bool highlight, QRectF& rect)
 {

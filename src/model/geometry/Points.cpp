@@ -33,7 +33,7 @@ constexpr double kJoinMargin = 5;
 // few labels over thousands of points.
 class LabelPainter {
 public:
-    explicit LabelPainter(QPainter* p) : p(p) {}
+    explicit LabelPainter(QPainter* p) : p(p) { }
 
     void draw(double px, double py, const QString& text)
     {
@@ -103,7 +103,7 @@ private:
             QFont work(font);
             work.setPointSizeF(layout.size);
             layout.single = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\t'))
-                            && !text.contains(QChar::LineSeparator);
+                && !text.contains(QChar::LineSeparator);
             const QRectF place(QPointF(), box.size());
             p->setFont(work);
             const QRectF measured = p->boundingRect(place, kLabelFlags, text);
@@ -202,7 +202,8 @@ void placeLabels(const QList<Point>& points, LabelPainter& labels, const Points:
 }
 }
 
-Points::Points() : Shape(3), sum(0, 0) {}
+Points::Points() : Shape(3), sum(0, 0)
+{ }
 
 Points::DeviceArea::DeviceArea(const QPainter* p)
 {
@@ -225,8 +226,8 @@ bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
         return false;
     constexpr double margin = kJoinMargin;
     const double w = device->width(), h = device->height();
-    return (ax < -margin && bx < -margin) || (ay < -margin && by < -margin)
-           || (ax > w + margin && bx > w + margin) || (ay > h + margin && by > h + margin);
+    return (ax < -margin && bx < -margin) || (ay < -margin && by < -margin) || (ax > w + margin && bx > w + margin)
+        || (ay > h + margin && by > h + margin);
 }
 }
 
@@ -299,7 +300,6 @@ DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsiz
     return {};
 }
 
-
 }
 
 DotStamp::Work Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
@@ -331,10 +331,9 @@ namespace {
 // A small direct-mapped memory of what has been drawn: a repeat of one of
 // its entries draws the same pixels in the same pen once more and can be
 // left out. Only exact repeats are found; a miss only costs the drawing.
-template <typename Key, typename Hash>
-class RecentlyDrawn {
+template <typename Key, typename Hash> class RecentlyDrawn {
 public:
-    explicit RecentlyDrawn(Hash hash) : hash(hash), entries(kSlots), used(kSlots, 0) {}
+    explicit RecentlyDrawn(Hash hash) : hash(hash), entries(kSlots), used(kSlots, 0) { }
 
     // True when key was drawn already; otherwise remembers it.
     bool seen(const Key& key)
@@ -581,11 +580,11 @@ void Points::markTrailCells(const ChCoord* cc, const DeviceArea& area, std::vect
             // their place: joins between them cannot reach the device.
             // Others keep a place of their own.
             constexpr double m = kJoinMargin;
-            cells[static_cast<size_t>(i)] = px < -m               ? -1
-                                            : px > double(w) + m ? -2
-                                            : py < -m            ? -3
-                                            : py > double(h) + m ? -4
-                                                                 : -5 - static_cast<qint64>(i);
+            cells[static_cast<size_t>(i)] = px < -m ? -1
+                : px > double(w) + m                ? -2
+                : py < -m                           ? -3
+                : py > double(h) + m                ? -4
+                                                    : -5 - static_cast<qint64>(i);
             // Off the device, a point's label may still reach into it (it
             // lies to the right of and around the point); else nothing of
             // the point is seen.

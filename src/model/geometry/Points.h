@@ -69,7 +69,6 @@ private:
                    const std::vector<char>& drawn) const;
 
 public:
-
     QList<Point> points;
     // Running sum of x and y since the last clear().
     Point sum;

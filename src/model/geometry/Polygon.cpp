@@ -8,9 +8,11 @@
 
 #include "model/geometry/Intersect.h"
 
-Polygon::Polygon() : Shape(0) {}
+Polygon::Polygon() : Shape(0)
+{ }
 
-void Polygon::draw(QPainter*, ChCoord*, Box*, bool, bool) const {}
+void Polygon::draw(QPainter*, ChCoord*, Box*, bool, bool) const
+{ }
 
 Point Polygon::centre() const
 {
@@ -142,7 +144,8 @@ bool Polygon::clip(const Line& s, QList<Point>& out) const
     return !out.isEmpty();
 }
 
-Box::Box() : Box(0, 1, 0, 1) {}
+Box::Box() : Box(0, 1, 0, 1)
+{ }
 
 Box::Box(double xa, double xb, double ya, double yb)
 {

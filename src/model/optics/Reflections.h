@@ -82,9 +82,9 @@ struct Reflection {
 };
 
 struct Harmonic {
-    int order;        // n
-    double energy;    // n E, eV
-    Indices indices;  // (n h, n k, n l)
+    int order; // n
+    double energy; // n E, eV
+    Indices indices; // (n h, n k, n l)
     bool weak;
     Physics::Figures figures; // at n E through (n h n k n l)
     std::optional<Physics::CrystalCurve> curve; // its rocking curve at the same angle, if it reflects

@@ -50,8 +50,7 @@ void CoverageScene::draw(QPainter* p, ChCoord* cc, const DrawText& text, std::op
     // The tick labels over the curves, the texts of the picture last.
     ScenePainter::drawGridLabels(p, cc, text);
     CoveragePlot::drawAxisTitles(p, cc, text);
-    CoveragePlot::drawLegend(p, cc, text, firstColour.isValid() ? firstColour : QColor(Qt::black),
-                             !harmonics.empty());
+    CoveragePlot::drawLegend(p, cc, text, firstColour.isValid() ? firstColour : QColor(Qt::black), !harmonics.empty());
     if (pointerEnergy)
         CoveragePlot::drawHover(p, cc, text, hoverText(*pointerEnergy), !harmonics.empty());
 }

@@ -75,8 +75,7 @@ void drawMeasure(QPainter* p, ChCoord* cc, const Box& bb, const Line& measure)
     p->setPen(measurePen());
     measure.draw(p, cc, &box, false, true);
     const Point end = measure.end();
-    QRectF lengthBox(cc->toPixelX(end.x), cc->toPixelY(end.y) - kLengthBoxHeight, kLengthBoxWidth,
-                     kLengthBoxHeight);
+    QRectF lengthBox(cc->toPixelX(end.x), cc->toPixelY(end.y) - kLengthBoxHeight, kLengthBoxWidth, kLengthBoxHeight);
     DrawText lengthText;
     lengthText.drawInRect(p, lengthBox, QFont(), Qt::AlignLeft | Qt::AlignVCenter, 1, SceneText::drawnLength(measure),
                           kLengthMaxPointSize);
