@@ -749,7 +749,7 @@ void Body::drawGrid(QPainter* p, ChCoord* cc)
 void Body::updateCoverage(int changed)
 {
     const auto n = static_cast<size_t>(crystalList.size());
-    coverageScene.update(crystalList);
+    coverageScene.update(crystalList, changed);
     // What the row delivers: the FWHM bands of the curves, and the envelope
     // of the curves over their span.
     if (changed < 0 || rowDelivery.size() != n) {

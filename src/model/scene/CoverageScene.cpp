@@ -6,23 +6,53 @@
 #include "model/scene/CoveragePlot.h"
 #include "model/scene/ScenePainter.h"
 
-void CoverageScene::update(const CrystalList& list)
+void CoverageScene::update(const CrystalList& list, int changed)
+{
+    const bool one = changed >= 0 && static_cast<size_t>(list.size()) == places.size()
+                     && changed < list.size();
+    const std::optional<Physics::CrystalCurve>* curve = one ? &list.curve(changed) : nullptr;
+    const int place = one ? places[static_cast<size_t>(changed)] : -1;
+    if (curve && (place >= 0) == curve->has_value()) {
+        if (place >= 0)
+            row[static_cast<size_t>(place)] = **curve;
+        fitRow();
+        if (changed == 0)
+            updateHarmonics(list);
+        return;
+    }
+    updateAll(list);
+}
+
+void CoverageScene::updateAll(const CrystalList& list)
 {
     row.clear();
     numbers.clear();
     colours.clear();
-    harmonics.clear();
-    CoveragePlot::Frame frame;
+    places.assign(static_cast<size_t>(list.size()), -1);
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (const std::optional<Physics::CrystalCurve>& c = list.curve(i)) {
+            places[static_cast<size_t>(i)] = static_cast<int>(row.size());
             row.push_back(*c);
             numbers.push_back(static_cast<int>(i) + 1);
             colours.push_back(list.colour(i));
-            frame.add(*c);
         }
     }
+    fitRow();
+    updateHarmonics(list);
+}
+
+void CoverageScene::fitRow()
+{
+    CoveragePlot::Frame frame;
+    for (const Physics::CrystalCurve& c : row)
+        frame.add(c);
     fit = frame.fitted();
+}
+
+void CoverageScene::updateHarmonics(const CrystalList& list)
+{
     // The higher orders that the first crystal's angle lets through.
+    harmonics.clear();
     firstColour = list.isEmpty() ? QColor() : list.colour(0);
     if (!list.isEmpty() && list.reflection() && list.reflection()->known) {
         for (const Reflections::Harmonic& h :

@@ -22,8 +22,11 @@ struct Reflection;
 // the first crystal, and the view that frames the crystals' own curves.
 class CoverageScene {
 public:
-    // The crystals' curves as the list holds them now.
-    void update(const CrystalList& list);
+    // The crystals' curves as the list holds them now, after a change of
+    // crystal `changed` (-1: of any). An edit of one crystal that still
+    // reflects, or still does not, replaces its curve alone; the harmonics
+    // follow the first crystal.
+    void update(const CrystalList& list, int changed = -1);
     // The view that frames every crystal's FWHM band, reflectivity 0 to 1.
     QRectF fitted() const { return fit; }
     // The crystals that reflect, in the order of the row.
@@ -37,7 +40,14 @@ public:
     QString hoverText(double energy) const;
 
 private:
+    void updateAll(const CrystalList& list);
+    void updateHarmonics(const CrystalList& list);
+    void fitRow();
+
     std::vector<Physics::CrystalCurve> row;
+    // For each crystal of the list, its place in `row`; -1 where it
+    // reflects nothing.
+    std::vector<int> places;
     std::vector<int> numbers;
     std::vector<QColor> colours;
     // The first crystal's harmonics, drawn lighter on the first's colour.
