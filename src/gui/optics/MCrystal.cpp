@@ -207,9 +207,11 @@ void MCrystal::curveSettingsEdited()
     // A lattice field typed but not yet committed goes with it: the
     // reflection and the spacing are those of the fields shown.
     const LatticeFields now = fields();
-    const bool latticeToo = now.selected != applied.selected || now.latticeC != applied.latticeC || now.h != applied.h
-        || now.k != applied.k || now.l != applied.l;
-    if (latticeToo) {
+    LatticeFields curvesAsApplied = now;
+    curvesAsApplied.polarisation = applied.polarisation;
+    curvesAsApplied.mosaic = applied.mosaic;
+    curvesAsApplied.thickness = applied.thickness;
+    if (curvesAsApplied != applied) {
         calcSpacing();
         return;
     }

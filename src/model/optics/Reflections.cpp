@@ -144,22 +144,24 @@ Reflection Reflection::of(CrystalPresets::Structure structure, const Indices& hk
     return r;
 }
 
-Physics::ReflectionPhysics Reflection::order(int n) const
+Physics::ReflectionPhysics Reflection::prepared(const std::vector<Physics::ReflectionPhysics>& faces,
+                                                const Indices& hkl, int n) const
 {
-    if (n >= 1 && static_cast<std::size_t>(n) <= orders.size())
-        return orders[static_cast<std::size_t>(n) - 1];
+    if (n >= 1 && static_cast<std::size_t>(n) <= faces.size())
+        return faces[static_cast<std::size_t>(n) - 1];
     if (!known || n < 1)
         return Physics::ReflectionPhysics();
-    return prepare(structure, indices, n, latticeConstant, spacing);
+    return prepare(structure, hkl, n, latticeConstant, spacing);
+}
+
+Physics::ReflectionPhysics Reflection::order(int n) const
+{
+    return prepared(orders, indices, n);
 }
 
 Physics::ReflectionPhysics Reflection::opposite(int n) const
 {
-    if (n >= 1 && static_cast<std::size_t>(n) <= opposites.size())
-        return opposites[static_cast<std::size_t>(n) - 1];
-    if (!known || n < 1)
-        return Physics::ReflectionPhysics();
-    return prepare(structure, negated(indices), n, latticeConstant, spacing);
+    return prepared(opposites, negated(indices), n);
 }
 
 std::optional<Physics::TwoBeam> Reflection::twoBeam(double energy, double thicknessUm, int n) const

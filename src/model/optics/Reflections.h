@@ -79,6 +79,11 @@ struct Reflection {
     // it: perfect or mosaic, of its thickness, for the polarisation; none
     // when the reflection has no figures there or does not reflect at all.
     std::optional<Physics::CrystalCurve> curve(double energy, const Physics::CurveSettings& settings, int n = 1) const;
+
+private:
+    // Order n of one face: as of() prepared it, or prepared now.
+    Physics::ReflectionPhysics prepared(const std::vector<Physics::ReflectionPhysics>& faces, const Indices& hkl,
+                                        int n) const;
 };
 
 struct Harmonic {

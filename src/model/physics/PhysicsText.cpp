@@ -89,8 +89,12 @@ QString curveToolTip(const Physics::Figures& f, const std::optional<Physics::Two
         lines << tr("Darwin width ω_D %1 µrad").arg(urad(f.darwinWidth));
         lines << tr("|F_H| / |F_0| = %1").arg(QString::number(f.ratio(), 'g', 3));
         lines << tr("Integrated reflectivity R_int %1 µrad").arg(urad(chosen.figures().integrated));
-        const double sigma = Physics::crystalCurve(*beam, mosaic, Polarisation::Sigma).peak();
-        const double pi = Physics::crystalCurve(*beam, mosaic, Polarisation::Pi).peak();
+        // The chosen curve is one of the two, or their mean.
+        const auto peakOf = [&](Polarisation p) {
+            return p == settings.polarisation ? chosen.peak() : Physics::crystalCurve(*beam, mosaic, p).peak();
+        };
+        const double sigma = peakOf(Polarisation::Sigma);
+        const double pi = peakOf(Polarisation::Pi);
         lines << tr("Peak reflectivity σ %1 %, π %2 %")
                      .arg(QString::number(sigma * 100, 'f', 1), QString::number(pi * 100, 'f', 1));
         const double shift = Physics::refractionShift(*beam);
