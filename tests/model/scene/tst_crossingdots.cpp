@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/arrangement/Arrangement.h"
 #include "model/geometry/DotStamp.h"
 #include "model/geometry/Points.h"
 #include "model/optics/CrystalOptics.h"
@@ -18,27 +17,17 @@
 #include "model/scene/CrossPoints.h"
 #include "support/TestSupport.h"
 
+#include "PlacedCrystals.h"
+
 namespace {
 
 constexpr QRgb kInk = 0xff204080;
 const QSize kCanvas(900, 600);
 
 // A type 3 layout of n crystals, traced.
-struct Crossings {
-    explicit Crossings(int n)
+struct Crossings : PlacedCrystals {
+    explicit Crossings(int n) : PlacedCrystals(n)
     {
-        ArrangementParams p;
-        p.type = 3;
-        p.startEnergy = 8000;
-        p.deltaEnergy = -15;
-        p.count = n;
-        p.deltaX = 4;
-        p.deltaY = 1;
-        p.length = 4;
-        p.d = 3.13553;
-        crystals = Arrangement::place(p);
-        for (CrystalOptics& c : crystals)
-            list.append(&c);
         CrossPointTracer().traceAll(list, cross, centres);
     }
 
@@ -59,8 +48,6 @@ struct Crossings {
         return QRectF(c.x - w / 2, c.y - h / 2, w, h);
     }
 
-    std::vector<CrystalOptics> crystals;
-    QList<CrystalOptics*> list;
     CrossPoints cross;
     Points centres;
 };

@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "model/arrangement/Arrangement.h"
 #include "model/geometry/Points.h"
 #include "model/optics/CrystalOptics.h"
 #include "model/optics/Units.h"
@@ -13,9 +12,11 @@
 #include "model/scene/CrossPoints.h"
 #include "support/TestSupport.h"
 
+#include "PlacedCrystals.h"
+
 namespace {
 
-constexpr double kRefD = 3.13553;
+constexpr double kRefD = PlacedCrystals::kD;
 
 // The same number: the same bits, or both not a number.
 bool identical(double a, double b)
@@ -28,28 +29,10 @@ QByteArray pair(double got, double want)
     return QByteArray::number(got, 'g', 17) + " against " + QByteArray::number(want, 'g', 17);
 }
 
-// The crystals of a layout and the list the tracer reads them through.
-struct Scene {
-    explicit Scene(int type, int count = 7)
-    {
-        ArrangementParams p;
-        p.type = type;
-        p.startEnergy = 8000;
-        p.deltaEnergy = -15;
-        p.count = count;
-        p.deltaX = 4;
-        p.deltaY = 1;
-        p.length = 4;
-        p.d = kRefD;
-        crystals = Arrangement::place(p);
-        for (CrystalOptics& c : crystals)
-            list.append(&c);
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-
-    std::vector<CrystalOptics> crystals;
-    QList<CrystalOptics*> list;
+// The crystals of a layout of the type and the list the tracer reads them
+// through.
+struct Scene : PlacedCrystals {
+    explicit Scene(int type, int count = 7) : PlacedCrystals(count, type) {}
 };
 
 enum Edit { X, Y, Deg, Energy, Length };

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <vector>
 
-#include "model/arrangement/Arrangement.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/geometry/Ray.h"
@@ -22,28 +21,18 @@
 #include "model/scene/ViewNavigation.h"
 #include "support/TestSupport.h"
 
+#include "PlacedCrystals.h"
+
 namespace {
 
 const QColor kBackground(255, 255, 255);
 
 // A type 3 layout of n crystals, traced, with the parts of its picture.
-struct Scene {
-    explicit Scene(int n)
+struct Scene : PlacedCrystals {
+    explicit Scene(int n) : PlacedCrystals(n)
     {
-        ArrangementParams p;
-        p.type = 3;
-        p.startEnergy = 8000;
-        p.deltaEnergy = -15;
-        p.count = n;
-        p.deltaX = 4;
-        p.deltaY = 1;
-        p.length = 4;
-        p.d = 3.13553;
-        crystals = Arrangement::place(p);
-        for (CrystalOptics& c : crystals) {
-            list.append(&c);
+        for (CrystalOptics& c : crystals)
             shapes.append(c.drawingList());
-        }
         tracer.traceAll(list, cross, centres);
         cc.setRealRect(-40, -60, 4.0 * n + 40, 1.0 * n + 60);
     }
@@ -96,8 +85,6 @@ struct Scene {
 
     static constexpr QSize kSize = QSize(900, 600);
     int hover = -1;
-    std::vector<CrystalOptics> crystals;
-    QList<CrystalOptics*> list;
     QList<Shape*> shapes;
     CrossPointTracer tracer;
     CrossPoints cross;
