@@ -361,6 +361,8 @@ void Body::newCurveSettings(const QString& what)
     for (ACrystal* c : std::as_const(crystals))
         c->showRow();
     updateCoverage(-1);
+    // The bands change as a whole: the coverage window shows them anew.
+    fitViews(-1);
     updates();
     history->fieldsEdited(what);
 }

@@ -320,6 +320,14 @@ private Q_SLOTS:
         QCOMPARE(w.realC, w.realC0);
         for (qsizetype i = 0; i < body->crystalList.size(); ++i)
             QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 0, qPrintable(QString::number(i)));
+        // A mosaic spread widens every band at once: they are shown anew.
+        w.realC = taken;
+        typeInto(body->MC, "Mosaic", QStringLiteral("0.3"));
+        QCOMPARE(w.realC, w.realC0);
+        for (qsizetype i = 0; i < body->crystalList.size(); ++i) {
+            const Physics::CrystalCurve& c = *body->crystalList.curve(i);
+            QVERIFY(w.realC0.left() < c.lowerHalf() && w.realC0.right() > c.upperHalf());
+        }
     }
 
     // Resting the pointer over the coverage window tells the energy under
