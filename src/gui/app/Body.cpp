@@ -265,6 +265,11 @@ Body::~Body()
     for (ACrystal* c : std::as_const(crystals))
         c->detach();
     shapes.clear();
+    // The window goes before its widgets, and with it its repaint manager:
+    // otherwise every one of the thousands of fields, as it is deleted,
+    // walks its own subtree to take it out of that manager's lists, which
+    // made ending at 1000 crystals a third slower.
+    destroy();
 }
 
 QList<DispABase*> Body::plotWindows()
