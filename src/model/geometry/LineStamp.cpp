@@ -45,7 +45,7 @@ struct Axes {
 
 LineStamp::LineStamp(QPainter* p)
 {
-    const QPen pen = p->pen();
+    const QPen& pen = p->pen();
     width = pen.widthF() > 1 ? pen.widthF() : 1;
     if (!(width <= kWidest) || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255
         || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0
@@ -55,21 +55,10 @@ LineStamp::LineStamp(QPainter* p)
         return;
     if (pen.style() != Qt::SolidLine) {
         // A dash pattern of whole pen widths, started at its beginning.
-        const QList<qreal> pattern = pen.dashPattern();
-        if (pen.dashOffset() != 0 || pattern.isEmpty() || pattern.size() % 2 != 0)
+        if (pen.dashOffset() != 0 || (width > 1 && width != std::floor(width)))
             return;
-        for (qsizetype k = 0; k < pattern.size(); ++k) {
-            const qreal length = pattern[k];
-            if (!(length >= 1 && length <= 64) || length != std::floor(length))
-                return;
-            dashes.insert(dashes.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
-        }
-        sameFrom.assign(dashes.size(), 1);
-        for (size_t k = dashes.size() - 1; k-- > 0;) {
-            if (dashes[k] == dashes[k + 1])
-                sameFrom[k] = sameFrom[k + 1] + 1;
-        }
-        if (width > 1 && width != std::floor(width))
+        dashes = DashTable::of(pen.dashPattern());
+        if (!dashes)
             return;
     }
     const std::optional<PainterImage> image = PainterImage::of(p);
@@ -79,9 +68,47 @@ LineStamp::LineStamp(QPainter* p)
     pixel = pen.color().rgb() | 0xff000000u;
 }
 
+std::shared_ptr<const LineStamp::DashTable> LineStamp::DashTable::of(const QList<qreal>& pattern)
+{
+    // The few patterns of a paint, each made once per thread rather than
+    // for each of thousands of lines.
+    thread_local std::vector<std::pair<QList<qreal>, std::shared_ptr<const DashTable>>> made;
+    for (const auto& entry : made) {
+        if (entry.first == pattern)
+            return entry.second;
+    }
+    std::shared_ptr<DashTable> table;
+    if (!pattern.isEmpty() && pattern.size() % 2 == 0) {
+        table = std::make_shared<DashTable>();
+        for (qsizetype k = 0; k < pattern.size() && table; ++k) {
+            const qreal length = pattern[k];
+            if (!(length >= 1 && length <= 64) || length != std::floor(length))
+                table.reset();
+            else
+                table->drawn.insert(table->drawn.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
+        }
+    }
+    if (table) {
+        table->sameFrom.assign(table->drawn.size(), 1);
+        for (size_t k = table->drawn.size() - 1; k-- > 0;) {
+            if (table->drawn[k] == table->drawn[k + 1])
+                table->sameFrom[k] = table->sameFrom[k + 1] + 1;
+        }
+    }
+    if (made.size() >= 16)
+        made.erase(made.begin());
+    made.emplace_back(pattern, table);
+    return table;
+}
+
 qint64 LineStamp::visited()
 {
     return visitedPixels;
+}
+
+void LineStamp::countVisited(qint64 pixels)
+{
+    visitedPixels += pixels;
 }
 
 void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPointF& a, const QPointF& b,
@@ -141,7 +168,7 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
                 pixels[origin + m * majorStep + static_cast<qsizetype>(v) * minorStep] = colour;
         }
     };
-    const qint64 period = static_cast<qint64>(dashes.size());
+    const qint64 period = dashes ? static_cast<qint64>(dashes->drawn.size()) : 0;
     // The pixels from m0 to m1, dash by dash: the gaps cost nothing.
     const auto plotDashed = [&](qint64 m0, qint64 m1) {
         if (period == 0) {
@@ -151,8 +178,8 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
         qint64 phase = ((m0 - lower(am)) % period + period) % period;
         for (qint64 m = m0; m <= m1;) {
             const size_t at = static_cast<size_t>(phase);
-            const qint64 run = std::min<qint64>(sameFrom[at], m1 - m + 1);
-            if (dashes[at])
+            const qint64 run = std::min<qint64>(dashes->sameFrom[at], m1 - m + 1);
+            if (dashes->drawn[at])
                 plot(m, m + run - 1);
             m += run;
             phase += run;
@@ -199,7 +226,7 @@ void LineStamp::drawWide(const QPointF& anchor, const QPointF& direction, const 
     const qint64 to = std::min<qint64>(lower(std::max(ma, mb) + half * cosine), majorHi);
     // Dashes of whole pen widths along the line, as the major axis sees them.
     const double dash = width * cosine;
-    const qint64 period = static_cast<qint64>(dashes.size());
+    const qint64 period = dashes ? static_cast<qint64>(dashes->drawn.size()) : 0;
     const qsizetype rowStep = target->stride / 4;
     auto* const pixels = reinterpret_cast<quint32*>(target->bits);
     const qsizetype origin = static_cast<qsizetype>(target->offset.y()) * rowStep + target->offset.x();
@@ -208,7 +235,7 @@ void LineStamp::drawWide(const QPointF& anchor, const QPointF& direction, const 
         if (period > 0) {
             const double units = std::floor((centre - am) / dash + PixelClamp::kEdgeSnap);
             const qint64 phase = (static_cast<qint64>(std::fmod(units, static_cast<double>(period))) + period) % period;
-            if (!dashes[static_cast<size_t>(phase)])
+            if (!dashes->drawn[static_cast<size_t>(phase)])
                 continue;
         }
         // The minor pixels n in [c - across, c + across).

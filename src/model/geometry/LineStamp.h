@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QLineF>
+#include <QList>
 #include <QPointF>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,6 +49,9 @@ public:
     // The pixels that one-pixel lines have looked at so far on this thread
     // (each drawn or, off the area's minor range or in a gap, not).
     static qint64 visited();
+    // Adds pixels that lines looked at on other threads for this one (a
+    // picture drawn in bands).
+    static void countVisited(qint64 pixels);
 
 private:
     // A pen wider than a pixel: the pixels whose centres lie within half its
@@ -59,10 +64,17 @@ private:
     std::optional<PainterImage> target;
     double width = 1;
     unsigned int pixel = 0;
-    // For a dashed pen, whether each pixel of one period of the pattern is
-    // drawn; empty for a solid one.
-    std::vector<char> dashes;
-    // How many pixels from each one of the period on are alike (drawn or
-    // not), up to the period's end.
-    std::vector<int> sameFrom;
+    // A dash pattern of whole pen widths, pixel by pixel.
+    struct DashTable {
+        // Whether each pixel of one period of the pattern is drawn.
+        std::vector<char> drawn;
+        // How many pixels from each one of the period on are alike (drawn
+        // or not), up to the period's end.
+        std::vector<int> sameFrom;
+        // The table of pattern, or none where it is not of whole widths
+        // from 1 to 64.
+        static std::shared_ptr<const DashTable> of(const QList<qreal>& pattern);
+    };
+    // For a dashed pen; none for a solid one.
+    std::shared_ptr<const DashTable> dashes;
 };

@@ -2,12 +2,14 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "model/geometry/PainterImage.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
+#include "model/scene/BandedPaint.h"
 #include "model/scene/CrossPoints.h"
 
 namespace {
@@ -79,6 +81,25 @@ void fillCrossings(QPainter* p, const ChCoord* cc, const CrossPoints& cp, const 
     Points::fillDotsOf(p, cc, false, cp.x, cp.y, &pairs);
 }
 
+}
+
+void SceneLayers::drawWhole(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
+{
+    // A large scene is drawn band by band on all cores; each band's painter
+    // reads the same scene and view.
+    const bool large = scene.shapes->size() >= qsizetype(kMinCrystals) * ScenePainter::kShapesPerCrystal;
+    // Each band cuts the shapes to its own rows (and the margin beyond that
+    // every cut keeps), so that it sets up only the lines that reach it.
+    const auto drawBand = [cc, &bb, &scene](QPainter* q, const QRect& rows) {
+        const double ya = cc->toRealY(rows.top()), yb = cc->toRealY(rows.bottom() + 1);
+        const double lo = std::max(std::min(bb.y0, bb.y1), std::min(ya, yb));
+        const double hi = std::min(std::max(bb.y0, bb.y1), std::max(ya, yb));
+        const Box band = std::isfinite(lo) && std::isfinite(hi) && lo < hi ? Box(bb.x0, bb.x1, lo, hi) : bb;
+        ScenePainter::drawScenePart(q, cc, band, scene);
+    };
+    if (large && BandedPaint::run(p, drawBand))
+        return;
+    ScenePainter::drawScenePart(p, cc, bb, scene);
 }
 
 void SceneLayers::setEnabled(bool on)
@@ -270,7 +291,7 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
     if (paintLayered(p, cc, bb, scene, background, format))
         ++work.fromLayers;
     else {
-        ScenePainter::drawScenePart(p, cc, bb, scene);
+        drawWhole(p, cc, bb, scene);
         ++work.whole;
     }
     if (keepable)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include "model/scene/BandedPaint.h"
 #include "model/scene/SceneLayers.h"
 #include "support/GuiSupport.h"
 
@@ -14,16 +15,20 @@ using GuiSupport::typeInto;
 
 namespace {
 
-// The four windows painted twice, with the layers and without them.
+// The four windows painted twice: with the layers, the kept picture and
+// bands on all cores, and whole by one painter.
 void compareWithLayersOff(Body& body, QImage::Format format, const QString& step)
 {
     for (DispABase* w : body.plotWindows()) {
         const QSize size = w->canvas.size();
         SceneLayers::setEnabled(true);
+        BandedPaint::setEnabled(true);
         const QImage kept = GuiSupport::paintWindow(*w, size, format);
         SceneLayers::setEnabled(false);
+        BandedPaint::setEnabled(false);
         const QImage drawn = GuiSupport::paintWindow(*w, size, format);
         SceneLayers::setEnabled(true);
+        BandedPaint::setEnabled(true);
         if (kept != drawn) {
             int differ = 0;
             for (int y = 0; y < size.height(); ++y)
@@ -41,7 +46,12 @@ void compareWithLayersOff(Body& body, QImage::Format format, const QString& step
 class TestPaintCache : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { SceneLayers::setEnabled(true); }
+    void cleanup()
+    {
+        SceneLayers::setEnabled(true);
+        BandedPaint::setEnabled(true);
+        BandedPaint::setBands(0);
+    }
 
     void layersPaintWhatTheWholeSceneDoes_data()
     {
@@ -116,9 +126,16 @@ private Q_SLOTS:
                                          QStringLiteral("pan by (%1, %2)").arg(d.x()).arg(d.y())));
         }
         QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at);
+        // A notch draws the whole scene, split into bands on several
+        // threads (whatever this machine's cores).
+        BandedPaint::setBands(4);
         for (int delta : {120, 120, -120, -240}) {
             GuiSupport::sendWheel(canvas, delta);
+            const qint64 split = BandedPaint::splitPaints();
             CHECKED(compareWithLayersOff(*body, QImage::Format_RGB32, QStringLiteral("wheel %1").arg(delta)));
+            // The graph window's notch and the other windows' first paints
+            // at least.
+            QVERIFY(BandedPaint::splitPaints() > split);
         }
     }
 };

@@ -6,95 +6,10 @@
 // pictures stay those of the whole scene drawn afresh, pixel for pixel.
 
 #include <QImage>
-#include <QPainter>
-#include <vector>
 
-#include "model/geometry/Points.h"
-#include "model/geometry/Polygon.h"
-#include "model/geometry/Ray.h"
-#include "model/optics/CrystalOptics.h"
-#include "model/plot/ChCoord.h"
-#include "model/plot/DrawText.h"
-#include "model/scene/CrossPointTracer.h"
-#include "model/scene/CrossPoints.h"
-#include "model/scene/SceneLayers.h"
-#include "model/scene/ViewNavigation.h"
 #include "support/TestSupport.h"
 
-#include "PlacedCrystals.h"
-
-namespace {
-
-const QColor kBackground(255, 255, 255);
-
-// A type 3 layout of n crystals, traced, with the parts of its picture.
-struct Scene : PlacedCrystals {
-    explicit Scene(int n) : PlacedCrystals(n)
-    {
-        for (CrystalOptics& c : crystals)
-            shapes.append(c.drawingList());
-        tracer.traceAll(list, cross, centres);
-        cc.setRealRect(-40, -60, 4.0 * n + 40, 1.0 * n + 60);
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-
-    // Turns crystal k by a little and retraces it, as an edit does.
-    void turn(int k, double degrees)
-    {
-        CrystalOptics& c = crystals[static_cast<size_t>(k)];
-        c.setAngle(c.surface.angleDeg + degrees);
-        c.updateRays();
-        tracer.traceOne(k, list, cross, centres);
-    }
-
-    // The canvas painted as a plot window does, through the layers or whole.
-    QImage paint(SceneLayers* layers)
-    {
-        QImage image(kSize, QImage::Format_RGB32);
-        image.fill(kBackground);
-        QPainter p(&image);
-        p.setClipRect(QRect(QPoint(0, 0), kSize));
-        cc.setPixelRect(0, kSize.height(), kSize.width(), 0);
-        Box bb(cc.realX0, cc.realX1, cc.realY0, cc.realY1);
-        const SceneContent content{&shapes, hover, &cross, &centres, &focus, &image_, &measure, &text};
-        if (layers)
-            layers->paint(&p, &cc, bb, content, kBackground);
-        else
-            ScenePainter::draw(&p, &cc, bb, content);
-        return image;
-    }
-
-    // Pans the view so that the scene moves by (dx, dy) pixels, as a drag does.
-    void pan(int dx, int dy)
-    {
-        cc.setPixelRect(0, kSize.height(), kSize.width(), 0);
-        const QRectF view(cc.realX0, cc.realY0, cc.realX1 - cc.realX0, cc.realY1 - cc.realY0);
-        const QRectF r = ViewNavigation::panned(view, cc, QPoint(450, 300), QPoint(450 + dx, 300 + dy));
-        cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
-    }
-
-    // One wheel notch about a canvas point.
-    void zoom(QPoint at, int step)
-    {
-        cc.setPixelRect(0, kSize.height(), kSize.width(), 0);
-        const QRectF view(cc.realX0, cc.realY0, cc.realX1 - cc.realX0, cc.realY1 - cc.realY0);
-        const QRectF r = ViewNavigation::zoomed(view, cc, at, step);
-        cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
-    }
-
-    static constexpr QSize kSize = QSize(900, 600);
-    int hover = -1;
-    QList<Shape*> shapes;
-    CrossPointTracer tracer;
-    CrossPoints cross;
-    Points centres, focus, image_;
-    Line measure;
-    DrawText text;
-    ChCoord cc;
-};
-
-}
+#include "PaintedScene.h"
 
 class TestSceneLayers : public KirondelTest {
     Q_OBJECT
@@ -121,7 +36,7 @@ private Q_SLOTS:
         QFETCH(qint64, built);
         QFETCH(qint64, fromLayers);
         QFETCH(qint64, whole);
-        Scene scene(n);
+        PaintedScene scene(n);
         SceneLayers layers;
         int step = 0;
         for (int k : edited) {
@@ -140,7 +55,7 @@ private Q_SLOTS:
     // an edit after it builds them for the new view.
     void otherChangesBuildAnew()
     {
-        Scene scene(100);
+        PaintedScene scene(100);
         SceneLayers layers;
         scene.turn(20, 0.1);
         layers.crystalChanged(20);
@@ -151,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(layers.kept().served(), 1);
         QCOMPARE(layers.kept().strips(), 0);
         // A third of a pixel: no whole-pixel move.
-        const double third = (scene.cc.realX1 - scene.cc.realX0) / Scene::kSize.width() / 3;
+        const double third = (scene.cc.realX1 - scene.cc.realX0) / scene.size.width() / 3;
         scene.cc.setRealRect(scene.cc.realX0 + third, scene.cc.realY0, scene.cc.realX1 + third, scene.cc.realY1);
         QCOMPARE(scene.paint(&layers), scene.paint(nullptr));
         QCOMPARE(layers.counts().built, 1);
@@ -182,7 +97,7 @@ private Q_SLOTS:
     {
         QFETCH(int, hover);
         QFETCH(bool, edit);
-        Scene scene(100);
+        PaintedScene scene(100);
         scene.hover = hover;
         SceneLayers layers;
         if (edit) {
@@ -216,7 +131,7 @@ private Q_SLOTS:
     // A zoom changes every pixel: drawn whole, and kept for the pans after it.
     void zoomsDrawWholeAndPansFollow()
     {
-        Scene scene(100);
+        PaintedScene scene(100);
         SceneLayers layers;
         scene.paint(&layers);
         const struct {
