@@ -27,6 +27,7 @@
 #include "model/scene/CrossPoints.h"
 #include "model/scene/SceneLayers.h"
 #include "model/geometry/LineStamp.h"
+#include "model/scene/BandedPaint.h"
 #include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 
@@ -162,6 +163,15 @@ void BM_Paint(benchmark::State& state)
 }
 BENCHMARK(BM_Paint)->ArgsProduct({{10, 100, 1000}, {0, 1000, 10000}})->Unit(benchmark::kMillisecond);
 
+// The same four windows drawn by one painter each rather than in bands.
+void BM_PaintOnePainter(benchmark::State& state)
+{
+    BandedPaint::setEnabled(false);
+    BM_Paint(state);
+    BandedPaint::setEnabled(true);
+}
+BENCHMARK(BM_PaintOnePainter)->Args({1000, 0})->Unit(benchmark::kMillisecond);
+
 // A full repaint of all four windows with trails of t points.
 void BM_PaintWindows(benchmark::State& state)
 {
@@ -226,8 +236,7 @@ void BM_Zoom(benchmark::State& state)
     for (auto _ : state) {
         const int delta = (i++ % 2) ? -120 : 120;
         const QPointF pos(at);
-        QWheelEvent wheel(pos, pos, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent wheel(pos, pos, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&c.body->graphWindow.canvas, &wheel);
         const qint64 before = LineStamp::visited();
         c.paint();
@@ -236,6 +245,16 @@ void BM_Zoom(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Zoom)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same notches drawn by one painter rather than in bands on the cores:
+// what the bands gain, on the same machine within the same run.
+void BM_ZoomOnePainter(benchmark::State& state)
+{
+    BandedPaint::setEnabled(false);
+    BM_Zoom(state);
+    BandedPaint::setEnabled(true);
+}
+BENCHMARK(BM_ZoomOnePainter)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One move of a right-button drag (measuring), the picture complete.
 void BM_Measure(benchmark::State& state)
@@ -425,6 +444,14 @@ void BM_ZoomShown(benchmark::State& state)
 }
 BENCHMARK(BM_ZoomShown)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+void BM_ZoomShownOnePainter(benchmark::State& state)
+{
+    BandedPaint::setEnabled(false);
+    BM_ZoomShown(state);
+    BandedPaint::setEnabled(true);
+}
+BENCHMARK(BM_ZoomShownOnePainter)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 // A full retrace alone: every crossing and centre of n crystals (type 3).
 void BM_Retrace(benchmark::State& state)
 {
@@ -494,12 +521,12 @@ void BM_UndoMemory(benchmark::State& state)
         state.counters["steps"] = static_cast<double>(body->history->stack.count());
         body->history->stack.clear();
         flushDeferredDeletes();
-        state.counters["held_MB"] = (static_cast<double>(after) - static_cast<double>(mallinfo2().uordblks)) / (1024.0 * 1024.0);
+        state.counters["held_MB"] =
+            (static_cast<double>(after) - static_cast<double>(mallinfo2().uordblks)) / (1024.0 * 1024.0);
         state.counters["undo_MB"] = (static_cast<double>(after) - static_cast<double>(before)) / (1024.0 * 1024.0);
     }
 }
 BENCHMARK(BM_UndoMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 
 // The offscreen platform says on every window that it cannot pass size hints
 // on; that line would drown the results.

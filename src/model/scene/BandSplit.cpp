@@ -42,7 +42,8 @@ std::vector<int> BandSplit::cuts(int height, int count, int least) const
         const int y = static_cast<int>(std::lower_bound(before.begin(), before.end(), share) - before.begin());
         // Halfway from the last cut, so that the cuts settle rather than
         // swing, and every band keeps its least rows.
-        const int last = learntCuts.size() == cuts.size() ? learntCuts[static_cast<size_t>(k)] : even[static_cast<size_t>(k)];
+        const int last =
+            learntCuts.size() == cuts.size() ? learntCuts[static_cast<size_t>(k)] : even[static_cast<size_t>(k)];
         const int halfway = (y + last) / 2;
         const int lo = cuts[static_cast<size_t>(k) - 1] + least;
         const int hi = height - (count - k) * least;

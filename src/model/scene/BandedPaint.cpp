@@ -54,7 +54,7 @@ private:
     static quint64 keyOf(const QRect& area)
     {
         return (quint64(quint16(area.top())) << 48) | (quint64(quint16(area.left())) << 32)
-               | (quint64(quint16(area.height())) << 16) | quint64(quint16(area.width()));
+            | (quint64(quint16(area.height())) << 16) | quint64(quint16(area.width()));
     }
     QMutex mutex;
     QHash<quint64, BandSplit> splits;

@@ -30,8 +30,8 @@ QImage scenePart(PaintedScene& scene, QImage::Format format, bool banded, bool* 
     const Box bb = scene.bounds();
     const SceneContent parts = scene.content();
     const bool done = banded && BandedPaint::run(&p, [&](QPainter* q, const QRect&) {
-        ScenePainter::drawScenePart(q, &scene.cc, bb, parts);
-    });
+                          ScenePainter::drawScenePart(q, &scene.cc, bb, parts);
+                      });
     if (!done)
         ScenePainter::drawScenePart(&p, &scene.cc, bb, parts);
     if (split)
@@ -122,12 +122,13 @@ private Q_SLOTS:
                 QVERIFY(split);
                 QCOMPARE(BandedPaint::splitPaints(), before + 1);
                 const QImage whole = scenePart(scene, f, false);
-                QVERIFY2(banded == whole, qPrintable(QStringLiteral("zoom %1 about (%2, %3), round %4: %5 pixels differ")
-                                                         .arg(v.step)
-                                                         .arg(v.at.x())
-                                                         .arg(v.at.y())
-                                                         .arg(round)
-                                                         .arg(differingPixels(banded, whole))));
+                QVERIFY2(banded == whole,
+                         qPrintable(QStringLiteral("zoom %1 about (%2, %3), round %4: %5 pixels differ")
+                                        .arg(v.step)
+                                        .arg(v.at.x())
+                                        .arg(v.at.y())
+                                        .arg(round)
+                                        .arg(differingPixels(banded, whole))));
             }
         }
     }
@@ -264,7 +265,7 @@ private Q_SLOTS:
         const auto spread = [&](const std::vector<int>& c) {
             const std::vector<qint64> t = costs(c, density);
             return double(*std::max_element(t.begin(), t.end())) / double(std::accumulate(t.begin(), t.end(), 0ll))
-                   * double(t.size());
+                * double(t.size());
         };
         const double evenSpread = spread(cuts);
         QVERIFY(evenSpread > 3);
