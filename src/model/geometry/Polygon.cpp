@@ -3,7 +3,9 @@
 #include "model/geometry/Distance.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "model/geometry/Intersect.h"
@@ -162,6 +164,78 @@ Box::Box(double xa, double xb, double ya, double yb)
     addVertex(Point(x0, y1));
     addVertex(Point(x1, y1));
     addVertex(Point(x1, y0));
+}
+
+namespace {
+
+// Narrows [t0, t1] to where p + t u lies within [lo, hi]; false where it
+// never does.
+bool withinBounds(double p, double u, double lo, double hi, double& t0, double& t1)
+{
+    if (u == 0)
+        return p >= lo && p <= hi;
+    double a = (lo - p) / u, b = (hi - p) / u;
+    if (a > b)
+        std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    return true;
+}
+
+// The parameters of the line through r's origin along its direction within
+// the box, or false; for a line the box cannot cut plainly (no direction,
+// not finite), false with usable false.
+bool boxSpan(const Box& b, const Ray& r, double& t0, double& t1, bool& usable)
+{
+    usable = std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.ux) && std::isfinite(r.uy)
+        && !(r.ux == 0 && r.uy == 0);
+    if (!usable)
+        return false;
+    t0 = -std::numeric_limits<double>::infinity();
+    t1 = std::numeric_limits<double>::infinity();
+    return withinBounds(r.x, r.ux, b.x0, b.x1, t0, t1) && withinBounds(r.y, r.uy, b.y0, b.y1, t0, t1) && t0 <= t1;
+}
+
+void appendAt(Polygon::Clipped& out, const Ray& r, double t)
+{
+    Point p(r.x + t * r.ux, r.y + t * r.uy);
+    p.z = t * Geom::length(r.ux, r.uy);
+    out.append(p);
+}
+
+}
+
+bool Box::clip(const Ray& r, Clipped& out) const
+{
+    double t0 = 0, t1 = 0;
+    bool usable = true;
+    if (!boxSpan(*this, r, t0, t1, usable))
+        return usable ? !out.isEmpty() : Polygon::clip(r, out);
+    appendAt(out, r, t0);
+    if (t1 > t0)
+        appendAt(out, r, t1);
+    return true;
+}
+
+bool Box::clip(const HRay& h, Clipped& out) const
+{
+    double t0 = 0, t1 = 0;
+    bool usable = true;
+    if (!boxSpan(*this, h, t0, t1, usable))
+        return usable ? !out.isEmpty() : Polygon::clip(h, out);
+    if (t1 < 0)
+        return !out.isEmpty();
+    if (t0 <= 0) {
+        // The origin inside (or on the edge) starts the visible part.
+        out.append(static_cast<const Point&>(h));
+        if (t1 > 0)
+            appendAt(out, h, t1);
+        return true;
+    }
+    appendAt(out, h, t0);
+    if (t1 > t0)
+        appendAt(out, h, t1);
+    return true;
 }
 
 void registerBoxMetaType()

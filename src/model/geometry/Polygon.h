@@ -49,6 +49,15 @@ public:
     // Vertices (x0, y0), (x0, y1), (x1, y1), (x1, y0).
     Box(double xa, double xb, double ya, double yb);
 
+    // The same cuts as a polygon's, worked out against the two pairs of
+    // bounds at once (thousands of rays are cut to the view at every paint,
+    // once for each band of it). The points where a ray leaves the box may
+    // differ from the polygon's in the last bits; an origin inside is kept
+    // exactly.
+    using Polygon::clip;
+    bool clip(const Ray& r, Clipped& out) const;
+    bool clip(const HRay& h, Clipped& out) const;
+
     double x0 = 0;
     double y0 = 0;
     double x1 = 1;

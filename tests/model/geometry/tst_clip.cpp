@@ -1,5 +1,6 @@
 #include <QList>
 #include <cmath>
+#include <limits>
 
 #include "model/geometry/Polygon.h"
 #include "support/TestSupport.h"
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void appendsAfterExistingPoints();
     void insideOriginKeepsItsOwnFields();
     void fullLineThroughTriangle();
+    void boxCutsAsAnyPolygonDoes();
+    void boxLeavesOddRaysToThePolygon();
 };
 
 void TestClip::fullLine_data()
@@ -130,7 +133,8 @@ void TestClip::halfLine_data()
     QTest::newRow("origin on the right edge, looking out") << 10.0 << 5.0 << 1.0 << 0.0 << Hits{{10, 5, 0}};
     QTest::newRow("along the bottom edge from inside it") << 5.0 << 0.0 << 1.0 << 0.0 << Hits{{5, 0, 0}, {10, 0, 5}};
     QTest::newRow("along the bottom edge from outside") << -5.0 << 0.0 << 1.0 << 0.0 << Hits{{0, 0, 5}, {10, 0, 15}};
-    QTest::newRow("along the left edge, down from inside it") << 0.0 << 5.0 << 0.0 << -1.0 << Hits{{0, 5, 0}, {0, 0, 5}};
+    QTest::newRow("along the left edge, down from inside it")
+        << 0.0 << 5.0 << 0.0 << -1.0 << Hits{{0, 5, 0}, {0, 0, 5}};
 }
 
 void TestClip::halfLine()
@@ -233,6 +237,78 @@ void TestClip::fullLineThroughTriangle()
     QList<Point> out;
     QVERIFY(tri.clip(Ray(Point(-2, 2), Dir(1, 0)), out));
     QVERIFY2(sameHits(out, Hits{{0, 2, 2}, {6, 2, 8}}), qPrintable(describe(out)));
+}
+
+// A box cuts rays and half-lines against its bounds directly: the same
+// points as the same rectangle cut edge by edge, the origin exactly.
+void TestClip::boxCutsAsAnyPolygonDoes()
+{
+    const Box& b = box();
+    Polygon same;
+    for (const Point& v : b.vertices)
+        same.addVertex(v);
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    int cut = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const Point origin(-20 + 50 * next(), -20 + 50 * next());
+        const double a = 2 * M_PI * next();
+        const Dir d(std::cos(a), std::sin(a));
+        for (const bool half : {false, true}) {
+            Polygon::Clipped fast, slow;
+            const bool fastHit = half ? b.clip(HRay(origin, d), fast) : b.clip(Ray(origin, d), fast);
+            const bool slowHit = half ? same.clip(HRay(origin, d), slow) : same.clip(Ray(origin, d), slow);
+            const QString what = QStringLiteral("%1 from (%2, %3) at %4 rad")
+                                     .arg(half ? "half-line" : "line")
+                                     .arg(origin.x, 0, 'g', 17)
+                                     .arg(origin.y, 0, 'g', 17)
+                                     .arg(a, 0, 'g', 17);
+            QVERIFY2(fastHit == slowHit && fast.size() == slow.size(), qPrintable(what));
+            for (qsizetype i = 0; i < fast.size(); ++i) {
+                QVERIFY2(std::fabs(fast[i].x - slow[i].x) < 1e-12 && std::fabs(fast[i].y - slow[i].y) < 1e-12
+                             && std::fabs(fast[i].z - slow[i].z) < 1e-12,
+                         qPrintable(what));
+            }
+            // An origin inside starts the half-line's part as it is.
+            if (half && fastHit && origin.x > 0 && origin.x < 10 && origin.y > 0 && origin.y < 10)
+                QVERIFY2(fast[0].x == origin.x && fast[0].y == origin.y, qPrintable(what));
+            cut += fastHit ? 1 : 0;
+        }
+    }
+    // Both the lines that miss and those that cut the box were met.
+    QVERIFY2(cut > 400 && cut < 3600, qPrintable(QString::number(cut)));
+}
+
+// Rays the bounds cannot cut plainly (no direction, not finite) go the
+// polygon's way, with its answers.
+void TestClip::boxLeavesOddRaysToThePolygon()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Polygon same;
+    for (const Point& v : box().vertices)
+        same.addVertex(v);
+    const auto text = [](const Polygon::Clipped& pts) {
+        QStringList parts;
+        for (const Point& p : pts)
+            parts << QStringLiteral("(%1, %2)").arg(p.x, 0, 'g', 17).arg(p.y, 0, 'g', 17);
+        return parts.join(QLatin1Char(' '));
+    };
+    Ray still(Point(5, 5), Dir(1, 0));
+    still.ux = still.uy = 0;
+    for (const Ray& r :
+         {Ray(Point(5, 5), Dir(nan, 1)), Ray(Point(inf, 5), Dir(1, 0)), Ray(Point(5, nan), Dir(0, 1)), still}) {
+        for (const bool half : {false, true}) {
+            Polygon::Clipped fast, slow;
+            const bool fastHit = half ? box().clip(HRay(r, r), fast) : box().clip(r, fast);
+            const bool slowHit = half ? same.clip(HRay(r, r), slow) : same.clip(r, slow);
+            QCOMPARE(fastHit, slowHit);
+            QCOMPARE(text(fast), text(slow));
+        }
+    }
 }
 
 KIRONDEL_MODEL_TEST_MAIN(TestClip)
