@@ -14,9 +14,10 @@ namespace {
 // their reference counts at every copy, thousands of times a paint.
 QPen ownCopy(const QPen& pen)
 {
-    const QBrush brush =
-        pen.brush().style() == Qt::SolidPattern ? QBrush(pen.color(), Qt::SolidPattern) : pen.brush();
-    QPen copy(brush, pen.widthF(), pen.style(), pen.capStyle(), pen.joinStyle());
+    // Only reads of the scene's pen: even a copy of its brush would count.
+    if (!pen.isSolid())
+        return pen;
+    QPen copy(QBrush(pen.color(), Qt::SolidPattern), pen.widthF(), pen.style(), pen.capStyle(), pen.joinStyle());
     if (pen.style() == Qt::CustomDashLine)
         copy.setDashPattern(pen.dashPattern());
     copy.setDashOffset(pen.dashOffset());
