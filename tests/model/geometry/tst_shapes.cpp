@@ -1,3 +1,5 @@
+#include <QImage>
+#include <QPainter>
 #include <QVariant>
 #include <cmath>
 
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void pointsCentreAndSum();
     void pointsDistanceToCentre();
     void penIsNotGeometric();
+    void penSetsAnEqualPen_data();
+    void penSetsAnEqualPen();
     void rayDistanceIgnoresBounds_data();
     void rayDistanceIgnoresBounds();
     void centresAndRadii();
@@ -427,6 +431,36 @@ void TestShapes::penIsNotGeometric()
     QVERIFY(Point(1, 1).isGeometric());
     QVERIFY(Line().isGeometric());
     QVERIFY(Box().isGeometric());
+}
+
+// A pen shape sets a pen of its own on the painter, equal to its pen in
+// every property the drawing reads.
+void TestShapes::penSetsAnEqualPen_data()
+{
+    QTest::addColumn<QPen>("pen");
+    QTest::newRow("solid, one pixel") << QPen(QColor(10, 20, 30), 1);
+    QTest::newRow("wide, round caps") << QPen(QBrush(QColor(200, 0, 5)), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+    QPen dashed(QColor(0, 128, 255), 2, Qt::DashDotLine);
+    dashed.setDashOffset(1.5);
+    QTest::newRow("dash-dot, offset") << dashed;
+    QPen custom(QColor(5, 6, 7), 1);
+    custom.setDashPattern({3, 3, 1, 5});
+    custom.setCosmetic(true);
+    custom.setMiterLimit(4);
+    QTest::newRow("custom dashes, cosmetic") << custom;
+    QTest::newRow("half transparent") << QPen(QColor(1, 2, 3, 128), 2);
+    QTest::newRow("a gradient") << QPen(QBrush(QLinearGradient(0, 0, 10, 10)), 2);
+    QTest::newRow("no pen") << QPen(Qt::NoPen);
+}
+
+void TestShapes::penSetsAnEqualPen()
+{
+    QFETCH(QPen, pen);
+    QImage image(4, 4, QImage::Format_RGB32);
+    QPainter p(&image);
+    Pen(pen).draw(&p, nullptr, nullptr, false, false);
+    QCOMPARE(p.pen(), pen);
+    QCOMPARE(p.pen().brush(), pen.brush());
 }
 
 void TestShapes::rayDistanceIgnoresBounds_data()
