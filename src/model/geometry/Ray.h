@@ -16,9 +16,10 @@ struct Stretch {
 // the carrier rather than the two ends, which are often where the view cuts
 // it, and a dashed pen counts its dashes from the origin: a pan shifts the
 // pixels by whole pixels and changes nothing else. One-pixel pens write
-// into the image behind the painter where they can (LineStamp). Where a
-// solid one-pixel line of the same colour on the same carrier is drawn next
-// over the stretch next, the pixels it draws again may be left out.
+// into the image behind the painter where they can (LineStamp). Where the
+// next thing drawn is a solid one-pixel line of the same colour on the same
+// carrier over the stretch next, the pixels it will draw again may be left
+// out.
 void draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0, double x1,
           double y1, const Stretch* next = nullptr);
 }
