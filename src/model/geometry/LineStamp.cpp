@@ -43,9 +43,10 @@ struct Axes {
 
 }
 
-LineStamp::LineStamp(QPainter* p)
+LineStamp::LineStamp(QPainter* p) : LineStamp(p, p->pen()) {}
+
+LineStamp::LineStamp(QPainter* p, const QPen& pen)
 {
-    const QPen& pen = p->pen();
     width = pen.widthF() > 1 ? pen.widthF() : 1;
     if (!(width <= kWidest) || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255
         || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0

@@ -10,6 +10,7 @@
 #include "model/geometry/PainterImage.h"
 
 class QPainter;
+class QPen;
 
 // Draws aliased one-pixel lines of one opaque colour straight into the
 // pixels of the image behind a painter, where there is one: the toolkit's
@@ -35,6 +36,8 @@ public:
     // aliased, untransformed into an image of 32-bit pixels, with a clip of
     // one rectangle at most.
     explicit LineStamp(QPainter* p);
+    // For lines in pen, drawn by painter p with its own pen left as it is.
+    LineStamp(QPainter* p, const QPen& pen);
 
     bool usable() const { return target.has_value(); }
 

@@ -233,10 +233,59 @@ bool offDevice(const QPainter* p, double ax, double ay, double bx, double by)
 
 namespace {
 
-// The dots of count model points, at(k, x, y) giving point k.
-template <typename At>
-DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count, At at)
+// Point k of a list: at(k, x, y) gives both coordinates, y(k) the y
+// coordinate alone and then xAfterY(k) the x coordinate of the same point.
+// A dot beside the rows that a picture band paints is passed over having
+// read its y alone: with half a million crossings scanned by every band, the
+// x coordinates are then read for the band's few dots only.
+template <typename At> class PointsOf {
+public:
+    PointsOf(qsizetype count, At at) : count(count), give(at) { }
+    void at(qsizetype k, double& x, double& y) const { give(k, x, y); }
+    double y(qsizetype k)
+    {
+        double y = 0;
+        give(k, lastX, y);
+        return y;
+    }
+    double xAfterY(qsizetype) const { return lastX; }
+    const qsizetype count;
+
+private:
+    At give;
+    double lastX = 0;
+};
+
+class CoordinateLists {
+public:
+    CoordinateLists(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<qsizetype>* chosen)
+        : count(chosen ? static_cast<qsizetype>(chosen->size()) : static_cast<qsizetype>(std::min(xs.size(), ys.size()))),
+          xs(xs), ys(ys), chosen(chosen)
+    { }
+    void at(qsizetype k, double& x, double& y) const
+    {
+        const size_t s = slot(k);
+        x = xs[s];
+        y = ys[s];
+    }
+    double y(qsizetype k) const { return ys[slot(k)]; }
+    double xAfterY(qsizetype k) const { return xs[slot(k)]; }
+    const qsizetype count;
+
+private:
+    size_t slot(qsizetype k) const
+    {
+        return chosen ? static_cast<size_t>((*chosen)[static_cast<size_t>(k)]) : static_cast<size_t>(k);
+    }
+    const std::vector<double>& xs;
+    const std::vector<double>& ys;
+    const std::vector<qsizetype>* chosen;
+};
+
+// The dots of the points of a list (PointsOf or CoordinateLists).
+template <typename List> DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, List& points)
 {
+    const qsizetype count = points.count;
     const QBrush brush(p->pen().color(), Qt::SolidPattern);
     QRectF rect;
     double x = 0, y = 0;
@@ -258,9 +307,11 @@ DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsiz
         const double left = area.left() - reach, right = area.right() + 1 + reach;
         const double top = area.top() - reach, bottom = area.bottom() + 1 + reach;
         for (qsizetype k = 0; k < count; ++k) {
-            at(k, x, y);
-            const double px = sx * (x - cc->realX0) + cc->pixX0, py = sy * (y - cc->realY0) + cc->pixY0;
-            if (px >= left && px <= right && py >= top && py <= bottom)
+            const double py = sy * (points.y(k) - cc->realY0) + cc->pixY0;
+            if (!(py >= top && py <= bottom))
+                continue;
+            const double px = sx * (points.xAfterY(k) - cc->realX0) + cc->pixX0;
+            if (px >= left && px <= right)
                 stamp.fill(Point::dotRectAt(px, py, highlight));
         }
         return stamp.work();
@@ -279,7 +330,7 @@ DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsiz
     if (count > kBatch)
         coverage.emplace(p, brush.color());
     for (qsizetype k = 0; k < count; ++k) {
-        at(k, x, y);
+        points.at(k, x, y);
         if (!Point::dotRect(cc, x, y, highlight, rect) || !device.reaches(rect))
             continue;
         if (coverage) {
@@ -305,25 +356,15 @@ DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, qsiz
 DotStamp::Work Points::fillDots(QPainter* p, const ChCoord* cc, bool highlight, qsizetype count,
                                 const std::function<void(qsizetype, double&, double&)>& at)
 {
-    return fillDotsWith(p, cc, highlight, count, at);
+    PointsOf points(count, std::cref(at));
+    return fillDotsWith(p, cc, highlight, points);
 }
 
 DotStamp::Work Points::fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
                                   const std::vector<double>& ys, const std::vector<qsizetype>* chosen)
 {
-    if (chosen) {
-        return fillDotsWith(p, cc, highlight, static_cast<qsizetype>(chosen->size()),
-                            [&](qsizetype k, double& x, double& y) {
-                                const size_t s = static_cast<size_t>((*chosen)[static_cast<size_t>(k)]);
-                                x = xs[s];
-                                y = ys[s];
-                            });
-    }
-    return fillDotsWith(p, cc, highlight, static_cast<qsizetype>(std::min(xs.size(), ys.size())),
-                        [&](qsizetype k, double& x, double& y) {
-                            x = xs[static_cast<size_t>(k)];
-                            y = ys[static_cast<size_t>(k)];
-                        });
+    CoordinateLists points(xs, ys, chosen);
+    return fillDotsWith(p, cc, highlight, points);
 }
 
 namespace {

@@ -15,11 +15,12 @@
 namespace {
 
 // Draws the stretch between the first two points of a clip result.
+// Draws the stretch between the first two points of a clip result in pen.
 void drawClipped(QPainter* p, const ChCoord* cc, const Ray& carrier, const Polygon::Clipped& pts,
-                 const CarrierLine::Stretch* next = nullptr)
+                 const CarrierLine::Stretch* next, const QPen& pen)
 {
     CarrierLine::draw(p, cc, carrier.x, carrier.y, carrier.ux, carrier.uy, pts[0].x, pts[0].y, pts[1].x, pts[1].y,
-                      next);
+                      next, &pen);
 }
 
 // The pens of a carrier (dashed) and of a beam on it, from the pen the
@@ -51,19 +52,52 @@ private:
 
 thread_local DerivedPens derivedPens;
 
-QPen carrierPen(const QPen& base, bool highlight)
+const QPen& carrierPen(const QPen& base, bool highlight)
 {
     return derivedPens.of(base, highlight, true);
 }
 
-QPen beamPen(const QPen& base, bool highlight)
+const QPen& beamPen(const QPen& base, bool highlight)
 {
     return derivedPens.of(base, highlight, false);
 }
 }
 
+namespace {
+
+// The toolkit's line over the stretch, in the painter's pen, with a dash
+// pattern counted from the anchor.
+void toolkitLine(QPainter* p, const QPointF& anchor, const QPointF& direction, QLineF line)
+{
+    const QPen pen = p->pen();
+    const double length = std::hypot(direction.x(), direction.y());
+    if (pen.style() == Qt::SolidLine || !(length > 0) || !std::isfinite(length)) {
+        p->drawLine(line);
+        return;
+    }
+    const QPointF unit = direction / length;
+    if (QPointF::dotProduct(line.p2() - line.p1(), unit) < 0)
+        line = QLineF(line.p2(), line.p1());
+    double period = 0;
+    for (const qreal dash : pen.dashPattern())
+        period += dash;
+    const double width = pen.widthF() > 1 ? pen.widthF() : 1;
+    const double along = QPointF::dotProduct(line.p1() - anchor, unit) / width;
+    if (!(period > 0) || !std::isfinite(along)) {
+        p->drawLine(line);
+        return;
+    }
+    QPen anchored(pen);
+    anchored.setDashOffset(pen.dashOffset() + along - period * std::floor(along / period));
+    p->setPen(anchored);
+    p->drawLine(line);
+    p->setPen(pen);
+}
+
+}
+
 void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0,
-                       double x1, double y1, const Stretch* next)
+                       double x1, double y1, const Stretch* next, const QPen* pen)
 {
     // Far ends are cut to a safe square first.
     std::optional<QLineF> line =
@@ -78,7 +112,9 @@ void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, dou
     const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
     const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
     const QPointF direction(ux * sx, uy * sy);
-    LineStamp stamp(p);
+    // Written straight into the pixels, the line needs no pen set on the
+    // painter: setting one costs more than drawing a short line.
+    LineStamp stamp(p, pen ? *pen : p->pen());
     if (stamp.usable()) {
         // The next line's stretch in pixels, as its own draw will find it.
         const std::optional<QLineF> drawnNext = next ? PixelClamp::lineF(cc->toPixelX(next->x0), cc->toPixelY(next->y0),
@@ -87,30 +123,14 @@ void CarrierLine::draw(QPainter* p, const ChCoord* cc, double ox, double oy, dou
         stamp.draw(anchor, direction, line->p1(), line->p2(), drawnNext ? &*drawnNext : nullptr);
         return;
     }
-    // The toolkit's line, with a dash pattern counted from the origin.
-    const QPen pen = p->pen();
-    const double length = std::hypot(direction.x(), direction.y());
-    if (pen.style() == Qt::SolidLine || !(length > 0) || !std::isfinite(length)) {
-        p->drawLine(*line);
+    if (!pen || p->pen() == *pen) {
+        toolkitLine(p, anchor, direction, *line);
         return;
     }
-    const QPointF unit = direction / length;
-    if (QPointF::dotProduct(line->p2() - line->p1(), unit) < 0)
-        line = QLineF(line->p2(), line->p1());
-    double period = 0;
-    for (const qreal dash : pen.dashPattern())
-        period += dash;
-    const double width = pen.widthF() > 1 ? pen.widthF() : 1;
-    const double along = QPointF::dotProduct(line->p1() - anchor, unit) / width;
-    if (!(period > 0) || !std::isfinite(along)) {
-        p->drawLine(*line);
-        return;
-    }
-    QPen anchored(pen);
-    anchored.setDashOffset(pen.dashOffset() + along - period * std::floor(along / period));
-    p->setPen(anchored);
-    p->drawLine(*line);
-    p->setPen(pen);
+    const QPen saved = p->pen();
+    p->setPen(*pen);
+    toolkitLine(p, anchor, direction, *line);
+    p->setPen(saved);
 }
 
 Ray::Ray() : Point(0, 0)
@@ -135,10 +155,7 @@ void Ray::drawCarrier(QPainter* p, const ChCoord* cc, Box* bb, bool highlight, c
     Polygon::Clipped pts;
     if (!bb->clip(static_cast<const Ray&>(*this), pts) || pts.size() < 2)
         return;
-    const QPen saved = p->pen();
-    p->setPen(carrierPen(saved, highlight));
-    drawClipped(p, cc, *this, pts, next);
-    p->setPen(saved);
+    drawClipped(p, cc, *this, pts, next, carrierPen(p->pen(), highlight));
 }
 
 Point Ray::centre() const
@@ -184,10 +201,7 @@ void HRay::draw(QPainter* p, ChCoord* cc, Box* bb, bool highlight, bool drawExt)
     }
     if (!seen)
         return;
-    const QPen saved = p->pen();
-    p->setPen(beamPen(saved, highlight));
-    drawClipped(p, cc, *this, pts);
-    p->setPen(saved);
+    drawClipped(p, cc, *this, pts, nullptr, beamPen(p->pen(), highlight));
 }
 
 Line::Line() : HRay()

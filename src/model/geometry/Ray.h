@@ -5,6 +5,7 @@
 
 class ChCoord;
 class QPainter;
+class QPen;
 
 namespace CarrierLine {
 // The stretch of a carrier between model points (x0, y0) and (x1, y1).
@@ -19,9 +20,9 @@ struct Stretch {
 // into the image behind the painter where they can (LineStamp). Where the
 // next thing drawn is a solid one-pixel line of the same colour on the same
 // carrier over the stretch next, the pixels it will draw again may be left
-// out.
+// out. Given a pen, it draws in that one and leaves the painter's as it is.
 void draw(QPainter* p, const ChCoord* cc, double ox, double oy, double ux, double uy, double x0, double y0, double x1,
-          double y1, const Stretch* next = nullptr);
+          double y1, const Stretch* next = nullptr, const QPen* pen = nullptr);
 }
 
 // The infinite line through an origin along a direction: the carrier of the

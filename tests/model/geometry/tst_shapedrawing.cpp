@@ -31,12 +31,17 @@ struct Canvas {
     Box bb{0, 100, 0, 100};
     QPainter p;
 
-    Canvas()
+    // By the toolkit: opaque pens with the Source mode paint the pixels
+    // that SourceOver paints, but lines are then left to the toolkit rather
+    // than written into the image directly.
+    explicit Canvas(bool byToolkit = false)
     {
         cc.setPixelRect(0, 100, 100, 0);
         cc.setRealRect(0, 0, 100, 100);
         p.begin(&image);
         p.setPen(QPen(kRed, 1));
+        if (byToolkit)
+            p.setCompositionMode(QPainter::CompositionMode_Source);
     }
 
     QImage finish()
@@ -74,6 +79,7 @@ private Q_SLOTS:
     void pointDotSize_data();
     void pointDotSize();
     void halfLineIsClippedToTheView();
+    void halfLineExtensionIsDashed_data();
     void halfLineExtensionIsDashed();
     void halfLineOverItsCarrier_data();
     void halfLineOverItsCarrier();
@@ -148,10 +154,19 @@ void TestShapeDrawing::halfLineIsClippedToTheView()
     QCOMPARE(ImageProbe::inkIn(img), inkInRow(img, 70));
 }
 
+void TestShapeDrawing::halfLineExtensionIsDashed_data()
+{
+    QTest::addColumn<bool>("byToolkit");
+    QTest::newRow("into the image") << false;
+    QTest::newRow("by the toolkit") << true;
+}
+
 void TestShapeDrawing::halfLineExtensionIsDashed()
 {
-    Canvas c;
+    QFETCH(bool, byToolkit);
+    Canvas c(byToolkit);
     HRay(Point(50, 30), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, false, true);
+    QCOMPARE(c.p.pen(), QPen(kRed, 1));
     const QImage img = c.finish();
     // Behind the origin only the dashed carrier, dashes of 3 pixels with
     // gaps of 3 counted from the origin (pixel 50), not from where the view
@@ -173,8 +188,11 @@ void TestShapeDrawing::rayIsDashed_data()
     QTest::addColumn<int>("thickness");
     // The dash pattern 3, 3 is counted in pen widths.
     QTest::addColumn<int>("period");
-    QTest::newRow("normal") << false << 1 << 6;
-    QTest::newRow("highlighted") << true << 3 << 18;
+    QTest::addColumn<bool>("byToolkit");
+    QTest::newRow("normal") << false << 1 << 6 << false;
+    QTest::newRow("highlighted") << true << 3 << 18 << false;
+    QTest::newRow("normal, by the toolkit") << false << 1 << 6 << true;
+    QTest::newRow("highlighted, by the toolkit") << true << 3 << 18 << true;
 }
 
 void TestShapeDrawing::rayIsDashed()
@@ -182,7 +200,8 @@ void TestShapeDrawing::rayIsDashed()
     QFETCH(bool, highlight);
     QFETCH(int, thickness);
     QFETCH(int, period);
-    Canvas c;
+    QFETCH(bool, byToolkit);
+    Canvas c(byToolkit);
     Ray(Point(0, 50), Dir(1, 0)).draw(&c.p, &c.cc, &c.bb, highlight, false);
     QCOMPARE(c.p.pen(), QPen(kRed, 1));
     const QImage img = c.finish();
