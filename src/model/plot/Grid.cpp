@@ -107,46 +107,62 @@ void Grid::draw(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
     drawLabels(p, cc, textDrawer);
 }
 
-void Grid::drawLines(QPainter* p, ChCoord* cc)
+QPen Grid::linePen(int width)
+{
+    QPen pen(kLineColour);
+    pen.setWidth(width);
+    return pen;
+}
+
+std::vector<Grid::Line> Grid::lines(const ChCoord* cc)
 {
     const double left = cc->pixX0;
     const double right = cc->pixX1;
     const double bottom = cc->pixY0;
     const double top = cc->pixY1;
 
+    std::vector<Line> out;
+    int width = 2;
     // A line lies on the pixel its value falls in: a pan by whole pixels
     // moves it by as many, also across the canvas's left and top edges.
     auto verticalLine = [&](double x) {
         const double px = PixelClamp::pixelOf(cc->toPixelX(x));
         if (const auto l = PixelClamp::line(px, bottom, px, top))
-            p->drawLine(*l);
+            out.push_back({*l, width});
     };
     auto horizontalLine = [&](double y) {
         const double py = PixelClamp::pixelOf(cc->toPixelY(y));
         if (const auto l = PixelClamp::line(left, py, right, py))
-            p->drawLine(*l);
+            out.push_back({*l, width});
     };
-
-    QPen pen(kLineColour);
-    pen.setWidth(2);
-    p->setPen(pen);
 
     double step = 0, first = 0, last = 0;
     tickRange(cc->realX0, cc->realX1, step, first, last);
     walk(first, last, step, kMaxMajorLines, verticalLine);
-    pen.setWidth(1);
-    p->setPen(pen);
+    width = 1;
     // One major interval beyond each end, so the minor lines reach the edges.
     walk(first - step, last + step, step * 0.1, kMaxMinorLines, verticalLine);
 
     tickRange(cc->realY0, cc->realY1, step, first, last);
-    pen.setColor(kLineColour);
-    pen.setWidth(2);
-    p->setPen(pen);
+    width = 2;
     walk(first, last, step, kMaxMajorLines, horizontalLine);
-    pen.setWidth(1);
-    p->setPen(pen);
+    width = 1;
     walk(first - step, last + step, step * 0.1, kMaxMinorLines, horizontalLine);
+    return out;
+}
+
+void Grid::drawLines(QPainter* p, ChCoord* cc)
+{
+    int width = 0;
+    for (const Line& line : lines(cc)) {
+        if (line.width != width) {
+            width = line.width;
+            p->setPen(linePen(width));
+        }
+        p->drawLine(line.pixels);
+    }
+    // The painter is left with the minor lines' pen, lines or none.
+    p->setPen(linePen(1));
 }
 
 void Grid::drawLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer)

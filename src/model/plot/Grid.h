@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QLine>
 #include <QList>
+#include <QPen>
 #include <QRectF>
 #include <QString>
+#include <vector>
 
 class ChCoord;
 class DrawText;
@@ -26,8 +29,20 @@ public:
     // Draws the grid and its labels for the current real range of cc, over
     // the pixel range that cc's canvas set, with the labels placed by textDrawer.
     static void draw(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
-    // The lines alone, which belong to the scene and move with it.
+    // The lines alone, which belong to the scene and move with it. The
+    // painter keeps the pen of the minor lines.
     static void drawLines(QPainter* p, ChCoord* cc);
+    // One line of the grid: its pixels' ends, the line along a row or a
+    // column, and the pen's width (2 for a major line, 1 for a minor one).
+    struct Line {
+        QLine pixels;
+        int width = 1;
+    };
+    // The lines in the order they are drawn: the vertical major lines, the
+    // minor ones, then the horizontal major and minor lines.
+    static std::vector<Line> lines(const ChCoord* cc);
+    // The pen of the lines of a width.
+    static QPen linePen(int width);
     // The labels alone, which stay along the window's edges, each on a
     // light patch so that it stays readable over a dense scene.
     static void drawLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer);

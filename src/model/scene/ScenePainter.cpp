@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
+#include "model/geometry/AxisLineStamp.h"
 #include "model/geometry/PainterImage.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
@@ -43,7 +45,21 @@ void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
 
 void drawGridLines(QPainter* p, ChCoord* cc)
 {
-    Grid::drawLines(p, cc);
+    // Into an image the lines are filled straight into the pixels; the
+    // painter is left as the toolkit's lines leave it.
+    int width = 0;
+    std::optional<AxisLineStamp> stamp;
+    for (const Grid::Line& line : Grid::lines(cc)) {
+        if (line.width != width) {
+            width = line.width;
+            const QPen pen = Grid::linePen(width);
+            p->setPen(pen);
+            stamp.emplace(p, pen);
+        }
+        if (!stamp->usable() || !stamp->draw(line.pixels))
+            p->drawLine(line.pixels);
+    }
+    p->setPen(Grid::linePen(1));
 }
 
 void drawGridLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
