@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 #include "model/geometry/LineStamp.h"
@@ -35,19 +36,32 @@ QThreadPool& workers()
 // place and size: each plot view learns its own.
 class Splits {
 public:
-    std::vector<int> cuts(const QRect& area, int count)
+    std::vector<int> cuts(const QRect& area, int count, const std::optional<BandedPaint::RowPlace>& rows)
     {
         const QMutexLocker lock(&mutex);
-        return splits[keyOf(area)].cuts(area.height(), count, BandedPaint::kLeastRows);
+        Learnt& learnt = splits[keyOf(area)];
+        // The work moves with the scene: row c of the area showed what now
+        // lies on row c * scale + shift.
+        if (rows && learnt.rows && !(*rows == *learnt.rows)) {
+            const BandedPaint::RowPlace& was = *learnt.rows;
+            const double scale = was.step / rows->step;
+            const double shift = (was.origin + was.step * area.top() - rows->origin) / rows->step - area.top();
+            learnt.split.remap(scale, shift, area.height());
+            learnt.rows = rows;
+        }
+        return learnt.split.cuts(area.height(), count, BandedPaint::kLeastRows);
     }
-    void learn(const QRect& area, const std::vector<int>& cuts, const std::vector<qint64>& nanos)
+    void learn(const QRect& area, const std::vector<int>& cuts, const std::vector<qint64>& nanos,
+               const std::optional<BandedPaint::RowPlace>& rows)
     {
         const QMutexLocker lock(&mutex);
         // A few views at a time: one resized again and again must not pile
         // up sizes.
         if (splits.size() > 64)
             splits.clear();
-        splits[keyOf(area)].learn(cuts, nanos);
+        Learnt& learnt = splits[keyOf(area)];
+        learnt.split.learn(cuts, nanos);
+        learnt.rows = rows;
     }
 
 private:
@@ -56,8 +70,13 @@ private:
         return (quint64(quint16(area.top())) << 48) | (quint64(quint16(area.left())) << 32)
             | (quint64(quint16(area.height())) << 16) | quint64(quint16(area.width()));
     }
+    struct Learnt {
+        BandSplit split;
+        // What the rows showed when it learnt.
+        std::optional<BandedPaint::RowPlace> rows;
+    };
     QMutex mutex;
-    QHash<quint64, BandSplit> splits;
+    QHash<quint64, Learnt> splits;
 };
 
 Splits& splits()
@@ -173,7 +192,8 @@ qint64 BandedPaint::splitPaints()
     return paintsSplit;
 }
 
-bool BandedPaint::run(QPainter* p, const std::function<void(QPainter*, const QRect&)>& draw)
+bool BandedPaint::run(QPainter* p, const std::function<void(QPainter*, const QRect&)>& draw,
+                      std::optional<RowPlace> rows)
 {
     if (!splitting || !p->device())
         return false;
@@ -184,7 +204,10 @@ bool BandedPaint::run(QPainter* p, const std::function<void(QPainter*, const QRe
         || target->area.left() < 0 || target->area.top() < 0)
         return false;
     const QRect& area = target->area;
-    const std::vector<int> cuts = splits().cuts(area, bands());
+    // Not numbers, the rows' places tell nothing.
+    if (rows && !(std::isfinite(rows->origin) && std::isfinite(rows->step) && rows->step != 0))
+        rows.reset();
+    const std::vector<int> cuts = splits().cuts(area, bands(), rows);
     const int count = static_cast<int>(cuts.size()) - 1;
     if (count < 2)
         return false;
@@ -216,7 +239,7 @@ bool BandedPaint::run(QPainter* p, const std::function<void(QPainter*, const QRe
         if (k > 0)
             LineStamp::countVisited(parts[k].linePixels);
     }
-    splits().learn(area, cuts, nanos);
+    splits().learn(area, cuts, nanos, rows);
     p->setPen(parts.front().pen);
     p->setBrush(parts.front().brush);
     p->setFont(parts.front().font);

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -25,7 +26,18 @@ public:
     // left (draw must leave the same on every band). False, and nothing
     // drawn, where p's pixels cannot be reached directly, the clip is not
     // one rectangle, or the area is too small to split.
-    static bool run(QPainter* p, const std::function<void(QPainter*, const QRect&)>& draw);
+    //
+    // Where the work lay at the last paint of the same area decides the
+    // cuts. Given what the painter's rows show (a row's place in the scene),
+    // that record follows the scene to its new rows after a zoom or a pan.
+    struct RowPlace {
+        // Row r shows the scene at origin + step * r.
+        double origin = 0;
+        double step = 0;
+        bool operator==(const RowPlace& o) const { return origin == o.origin && step == o.step; }
+    };
+    static bool run(QPainter* p, const std::function<void(QPainter*, const QRect&)>& draw,
+                    std::optional<RowPlace> rows = std::nullopt);
 
     // Whether paints are split at all (off: run always says false, and the
     // caller draws with one painter, for comparison).

@@ -97,7 +97,8 @@ void SceneLayers::drawWhole(QPainter* p, ChCoord* cc, const Box& bb, const Scene
         const Box band = std::isfinite(lo) && std::isfinite(hi) && lo < hi ? Box(bb.x0, bb.x1, lo, hi) : bb;
         ScenePainter::drawScenePart(q, cc, band, scene);
     };
-    if (large && BandedPaint::run(p, drawBand))
+    const BandedPaint::RowPlace rows{cc->toRealY(0), cc->toRealY(1) - cc->toRealY(0)};
+    if (large && BandedPaint::run(p, drawBand, rows))
         return;
     ScenePainter::drawScenePart(p, cc, bb, scene);
 }

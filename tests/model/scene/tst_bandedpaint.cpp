@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QRegion>
+#include <limits>
 #include <numeric>
 
 #include "model/geometry/LineStamp.h"
@@ -285,6 +286,69 @@ private Q_SLOTS:
         QCOMPARE(split.cuts(500, kBands, kLeast), BandSplit().cuts(500, kBands, kLeast));
         split.learn({0, 300, 600}, {5});
         QCOMPARE(split.cuts(kHeight, kBands, kLeast), BandSplit().cuts(kHeight, kBands, kLeast));
+    }
+
+    // A zoom or a pan moves the work to other rows; the record follows it
+    // there, and rows it knew nothing of count as busy as its nearest edge.
+    void theRecordFollowsTheWork_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("shift");
+        // The busy stripe, rows 180 to 240, on its new rows.
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("a pan down") << 1.0 << 150.0 << 330 << 390;
+        QTest::newRow("a pan up") << 1.0 << -100.0 << 80 << 140;
+        QTest::newRow("twice the size about row 300") << 2.0 << -300.0 << 60 << 180;
+        QTest::newRow("half the size about row 300") << 0.5 << 150.0 << 240 << 270;
+    }
+    void theRecordFollowsTheWork()
+    {
+        QFETCH(double, scale);
+        QFETCH(double, shift);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        constexpr int kHeight = 600, kBands = 6, kLeast = 8;
+        const auto density = [](int y) -> qint64 { return y >= 180 && y < 240 ? 1000 : 10; };
+        const auto moved = [&](int y) -> qint64 { return y >= from && y < to ? 1000 * 60 / (to - from) : 10; };
+        BandSplit split;
+        std::vector<int> cuts = split.cuts(kHeight, kBands, kLeast);
+        for (int paint = 0; paint < 12; ++paint) {
+            split.learn(cuts, costs(cuts, density));
+            cuts = split.cuts(kHeight, kBands, kLeast);
+        }
+        split.remap(scale, shift, kHeight);
+        // Straight after the move, the cuts already gather about the
+        // stripe's new rows: its busiest band takes well under half of what
+        // the cuts left where they were, or even ones, would give it.
+        const auto busiest = [&](const std::vector<int>& c) {
+            const std::vector<qint64> t = costs(c, moved);
+            return *std::max_element(t.begin(), t.end());
+        };
+        const std::vector<int> next = split.cuts(kHeight, kBands, kLeast);
+        CHECKED(checkCuts(next, kHeight, kLeast));
+        const qint64 after = busiest(next);
+        for (const qint64 other : {busiest(cuts), busiest(BandSplit().cuts(kHeight, kBands, kLeast))})
+            QVERIFY2(after < other / 2, qPrintable(QStringLiteral("%1 against %2").arg(after).arg(other)));
+    }
+
+    void aMoveThatTellsNothingForgets()
+    {
+        constexpr int kHeight = 600, kBands = 6, kLeast = 8;
+        const auto density = [](int y) -> qint64 { return y < 100 ? 1000 : 10; };
+        for (const auto& [scale, shift] : {std::pair{0.0, 0.0}, std::pair{-1.0, 600.0},
+                                           std::pair{std::numeric_limits<double>::infinity(), 0.0},
+                                           std::pair{1.0, std::numeric_limits<double>::quiet_NaN()}}) {
+            BandSplit split;
+            std::vector<int> cuts = split.cuts(kHeight, kBands, kLeast);
+            for (int paint = 0; paint < 4; ++paint) {
+                split.learn(cuts, costs(cuts, density));
+                cuts = split.cuts(kHeight, kBands, kLeast);
+            }
+            QVERIFY(cuts != BandSplit().cuts(kHeight, kBands, kLeast));
+            split.remap(scale, shift, kHeight);
+            QCOMPARE(split.cuts(kHeight, kBands, kLeast), BandSplit().cuts(kHeight, kBands, kLeast));
+        }
     }
 };
 
