@@ -9,8 +9,8 @@
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
-#include "model/scene/BandedPaint.h"
 #include "model/scene/CrossPoints.h"
+#include "model/scene/WholeScene.h"
 
 namespace {
 
@@ -81,26 +81,6 @@ void fillCrossings(QPainter* p, const ChCoord* cc, const CrossPoints& cp, const 
     Points::fillDotsOf(p, cc, false, cp.x, cp.y, &pairs);
 }
 
-}
-
-void SceneLayers::drawWhole(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
-{
-    // A large scene is drawn band by band on all cores; each band's painter
-    // reads the same scene and view.
-    const bool large = scene.shapes->size() >= qsizetype(kMinCrystals) * ScenePainter::kShapesPerCrystal;
-    // Each band cuts the shapes to its own rows (and the margin beyond that
-    // every cut keeps), so that it sets up only the lines that reach it.
-    const auto drawBand = [cc, &bb, &scene](QPainter* q, const QRect& rows) {
-        const double ya = cc->toRealY(rows.top()), yb = cc->toRealY(rows.bottom() + 1);
-        const double lo = std::max(std::min(bb.y0, bb.y1), std::min(ya, yb));
-        const double hi = std::min(std::max(bb.y0, bb.y1), std::max(ya, yb));
-        const Box band = std::isfinite(lo) && std::isfinite(hi) && lo < hi ? Box(bb.x0, bb.x1, lo, hi) : bb;
-        ScenePainter::drawScenePart(q, cc, band, scene);
-    };
-    const BandedPaint::RowPlace rows{cc->toRealY(0), cc->toRealY(1) - cc->toRealY(0)};
-    if (large && BandedPaint::run(p, drawBand, rows))
-        return;
-    ScenePainter::drawScenePart(p, cc, bb, scene);
 }
 
 void SceneLayers::setEnabled(bool on)
@@ -292,7 +272,7 @@ void SceneLayers::paint(QPainter* p, ChCoord* cc, const Box& bb, const SceneCont
     if (paintLayered(p, cc, bb, scene, background, format))
         ++work.fromLayers;
     else {
-        drawWhole(p, cc, bb, scene);
+        WholeScene::draw(p, cc, bb, scene);
         ++work.whole;
     }
     if (keepable)

@@ -89,8 +89,6 @@ private:
     // and nothing is drawn.
     bool paintLayered(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background,
                       QImage::Format format);
-    // The scene part whole, split over the cores where it is large.
-    static void drawWhole(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene);
     void build(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background);
     // The background, the grid and the crystals below the first live one.
     void buildBase(const Key& key, ChCoord* cc, const Box& bb, const SceneContent& scene, const QColor& background,

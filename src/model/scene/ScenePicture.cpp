@@ -9,6 +9,7 @@
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
 #include "model/scene/CrossPoints.h"
+#include "model/scene/WholeScene.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ bool ScenePicture::paintMoved(QPainter* p, ChCoord* cc, const Box& bb, const Sce
                 continue;
             q.setClipRect(strip);
             q.fillRect(strip, QColor::fromRgba(key.background));
-            ScenePainter::drawScenePart(&q, cc, bb, scene);
+            WholeScene::draw(&q, cc, bb, scene);
             ++stripsDrawn;
         }
         penAfter = q.pen();

@@ -122,8 +122,13 @@ private Q_SLOTS:
                                QPoint(500, 0), QPoint(-500, 0), QPoint(0, -500), QPoint(0, 500)}) {
             at += d;
             QTest::mouseMove(canvas, at);
+            const qint64 split = BandedPaint::splitPaints();
             CHECKED(compareWithLayersOff(*body, QImage::Format_RGB32,
                                          QStringLiteral("pan by (%1, %2)").arg(d.x()).arg(d.y())));
+            // The columns that a sideways pan uncovers, as high as the
+            // canvas, are drawn in bands too.
+            if (d.x() != 0)
+                QVERIFY2(BandedPaint::splitPaints() > split, qPrintable(QString::number(d.x())));
         }
         QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at);
         // A notch draws the whole scene, split into bands on several
