@@ -14,7 +14,6 @@
 
 namespace {
 
-// Draws the stretch between the first two points of a clip result.
 // Draws the stretch between the first two points of a clip result in pen.
 void drawClipped(QPainter* p, const ChCoord* cc, const Ray& carrier, const Polygon::Clipped& pts,
                  const CarrierLine::Stretch* next, const QPen& pen)
@@ -61,9 +60,6 @@ const QPen& beamPen(const QPen& base, bool highlight)
 {
     return derivedPens.of(base, highlight, false);
 }
-}
-
-namespace {
 
 // The toolkit's line over the stretch, in the painter's pen, with a dash
 // pattern counted from the anchor.

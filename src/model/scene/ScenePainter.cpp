@@ -40,7 +40,8 @@ QPen centrePen()
 
 void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
 {
-    Grid::draw(p, cc, textDrawer);
+    drawGridLines(p, cc);
+    drawGridLabels(p, cc, textDrawer);
 }
 
 void drawGridLines(QPainter* p, ChCoord* cc)
