@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <algorithm>
 
 void KirondelTest::clearSettings()
 {
@@ -92,6 +93,15 @@ bool sanitized()
 #else
     return false;
 #endif
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int differ = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            differ += a.pixel(x, y) != b.pixel(x, y);
+    return differ;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,9 @@ QString loadFont(const QString& file);
 extern const char* const kTestFontFile;
 // Whether useTestFont() succeeded: tests that measure text check it first.
 bool testFontInUse();
+// The pixels in which two pictures of one size differ, for a failure's
+// message.
+int differingPixels(const QImage& a, const QImage& b);
 }
 
 // The first check of a test that measures text.

@@ -13,15 +13,22 @@ DotStamp::DotStamp(QPainter* p, const QColor& colour)
     if (!image || !image->areaKnown)
         return;
     target = *image;
+    bounds = image->area;
+    active = true;
     pixel = colour.rgb() | 0xff000000u;
+}
+
+DotStamp::DotStamp(const QRect& area) : active(true), bounds(area)
+{
+    mask.emplace(area);
 }
 
 DotStamp::~DotStamp() = default;
 
 void DotStamp::skipPainted()
 {
-    if (target && !mask)
-        mask.emplace(target->area);
+    if (active && !mask)
+        mask.emplace(bounds);
 }
 
 bool DotStamp::painted(const DotPixels::Ellipse& e)
@@ -32,7 +39,7 @@ bool DotStamp::painted(const DotPixels::Ellipse& e)
         footprints = std::make_unique<DotPixels::Footprints>(e.rx, e.ry);
         coveredSquares.assign(kCoveredSlots, 0);
     }
-    const QRect& area = target->area;
+    const QRect& area = bounds;
     const int ci = DotPixels::floorToInt(e.cx), cj = DotPixels::floorToInt(e.cy);
     const int a = DotPixels::Footprints::cellOf(e.cx - ci), b = DotPixels::Footprints::cellOf(e.cy - cj);
     // Crossings that pile up fall into the same small square again and
@@ -61,11 +68,11 @@ bool DotStamp::painted(const DotPixels::Ellipse& e)
 
 void DotStamp::fill(const QRectF& dot)
 {
-    if (!target || !DotPixels::near(dot))
+    if (!active || !DotPixels::near(dot))
         return;
     // A dot wholly beside the area paints nothing there (a pan draws thin
     // strips of the canvas).
-    const QRect& area = target->area;
+    const QRect& area = bounds;
     if (dot.right() < area.left() || dot.left() > area.right() + 1 || dot.bottom() < area.top()
         || dot.top() > area.bottom() + 1)
         return;
@@ -81,11 +88,34 @@ void DotStamp::fill(const QRectF& dot)
         int i0 = 0, i1 = -1;
         if (!e.span(j, area, i0, i1) || i0 > i1)
             continue;
-        quint32* run = target->pixelAt(i0, j);
-        for (int i = 0; i <= i1 - i0; ++i)
-            run[i] = pixel;
+        if (target) {
+            quint32* run = target->pixelAt(i0, j);
+            for (int i = 0; i <= i1 - i0; ++i)
+                run[i] = pixel;
+        }
         if (mask)
             mask->set(j, i0, i1);
     }
     ++done.stamped;
+}
+
+PixelMask DotStamp::takeMarks()
+{
+    PixelMask marks = mask ? std::move(*mask) : PixelMask(QRect());
+    mask.reset();
+    return marks;
+}
+
+void DotStamp::fillMarked(const PixelMask& marks)
+{
+    if (!target)
+        return;
+    const QRect rows = bounds.intersected(marks.area());
+    for (int j = rows.top(); j <= rows.bottom(); ++j) {
+        marks.forEachRun(j, rows.left(), rows.right(), [j, this](int i0, int i1) {
+            quint32* run = target->pixelAt(i0, j);
+            for (int i = 0; i <= i1 - i0; ++i)
+                run[i] = pixel;
+        });
+    }
 }

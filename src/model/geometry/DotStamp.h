@@ -29,13 +29,17 @@ public:
     // draws untransformed, opaquely, into an image of 32-bit pixels, with a
     // clip of one rectangle at most.
     DotStamp(QPainter* p, const QColor& colour);
+    // For dots marked in a mask of area (marks()) rather than painted: the
+    // pixels they would paint into a painter whose area that is. Passes over
+    // painted dots from the start.
+    explicit DotStamp(const QRect& area);
     ~DotStamp();
     DotStamp(const DotStamp&) = delete;
     DotStamp& operator=(const DotStamp&) = delete;
 
-    bool usable() const { return target.has_value(); }
+    bool usable() const { return active; }
     // The pixels it may paint, in the painter's coordinates (when usable).
-    QRect area() const { return target ? target->area : QRect(); }
+    QRect area() const { return bounds; }
     // From now on, passes over a dot whose pixels this stamp has all painted
     // already: where crossings pile up near a focus, most dots fall on
     // pixels of earlier ones. Exact, since every dot of the stamp has the
@@ -43,6 +47,14 @@ public:
     void skipPainted();
     // Paints the dot: the pixels of its ellipse within the painter's clip.
     void fill(const QRectF& dot);
+    // Paints the pixels marked in marks that lie within its area, as
+    // filling the dots that marked them would (when usable and painting).
+    void fillMarked(const PixelMask& marks);
+    // The pixels painted or marked so far, once it passes over painted dots.
+    const PixelMask* marks() const { return mask ? &*mask : nullptr; }
+    // Those pixels, taken out of the stamp (an empty mask where it kept
+    // none), which passes over no more dots.
+    PixelMask takeMarks();
 
     // The dots written pixel by pixel, and those passed over as painted; of
     // those, the ones whose centre fell into a small square found covered
@@ -60,6 +72,9 @@ private:
     // the mask, and no arithmetic on the dot's rim.
     bool painted(const DotPixels::Ellipse& e);
 
+    bool active = false;
+    QRect bounds;
+    // The image painted, or none where the dots are only marked.
     std::optional<PainterImage> target;
     unsigned int pixel = 0;
     std::optional<PixelMask> mask;

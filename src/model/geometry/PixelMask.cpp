@@ -15,3 +15,11 @@ void PixelMask::set(int j, int i0, int i1)
     for (unsigned x = from; x <= to && i0 <= i1; ++x)
         row[x / 8] = static_cast<unsigned char>(row[x / 8] | (1u << (x % 8)));
 }
+
+void PixelMask::unite(const PixelMask& other)
+{
+    if (other.bounds != bounds)
+        return;
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<unsigned char>(bytes[k] | other.bytes[k]);
+}

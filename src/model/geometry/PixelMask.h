@@ -33,6 +33,31 @@ public:
     }
     // Marks pixels i0 to i1 of row j, a span within the area.
     void set(int j, int i0, int i1);
+    // Marks every pixel that other marks, of the same area.
+    void unite(const PixelMask& other);
+    // Calls run(a, b) for each run a to b of marked pixels of row j within
+    // i0 to i1 (a row and span within the area), from left to right.
+    template <typename Run> void forEachRun(int j, int i0, int i1, Run run) const
+    {
+        const unsigned char* row = rowOf(j);
+        const auto x0 = static_cast<unsigned>(i0 - bounds.left()), x1 = static_cast<unsigned>(i1 - bounds.left());
+        unsigned x = x0;
+        while (x <= x1 && i0 <= i1) {
+            // Whole empty bytes are passed over at once.
+            if (x % 8 == 0 && row[x / 8] == 0) {
+                x += 8;
+                continue;
+            }
+            if (!(row[x / 8] & (1u << (x % 8)))) {
+                ++x;
+                continue;
+            }
+            const unsigned from = x;
+            while (x <= x1 && (row[x / 8] & (1u << (x % 8))))
+                ++x;
+            run(bounds.left() + static_cast<int>(from), bounds.left() + static_cast<int>(x) - 1);
+        }
+    }
 
 private:
     const unsigned char* rowOf(int j) const

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <atomic>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -282,6 +283,33 @@ private:
     const std::vector<qsizetype>* chosen;
 };
 
+// Points looked at by stamps, over all threads.
+std::atomic<qint64> dotsLooked{0};
+
+// The dots of points [from, to) of a list (PointsOf or CoordinateLists)
+// written, or marked, by a usable stamp. The pixel position is the canvas
+// mapping's, worked out as it does (the same bits); within the area it needs
+// no clamp, and the area lies within the device.
+template <typename List>
+void stampDots(DotStamp& stamp, const ChCoord* cc, bool highlight, List& points, qsizetype from, qsizetype to)
+{
+    dotsLooked += std::max<qsizetype>(0, to - from);
+    const QRect area = stamp.area();
+    const double reach = (highlight ? 4.5 : 2.5) + 1;
+    const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
+    const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
+    const double left = area.left() - reach, right = area.right() + 1 + reach;
+    const double top = area.top() - reach, bottom = area.bottom() + 1 + reach;
+    for (qsizetype k = from; k < to; ++k) {
+        const double py = sy * (points.y(k) - cc->realY0) + cc->pixY0;
+        if (!(py >= top && py <= bottom))
+            continue;
+        const double px = sx * (points.xAfterY(k) - cc->realX0) + cc->pixX0;
+        if (px >= left && px <= right)
+            stamp.fill(Point::dotRectAt(px, py, highlight));
+    }
+}
+
 // The dots of the points of a list (PointsOf or CoordinateLists).
 template <typename List> DotStamp::Work fillDotsWith(QPainter* p, const ChCoord* cc, bool highlight, List& points)
 {
@@ -292,28 +320,13 @@ template <typename List> DotStamp::Work fillDotsWith(QPainter* p, const ChCoord*
     const Points::DeviceArea device(p);
     // Into an image, each dot is written pixel by pixel; dots wholly beside
     // the area it may paint (a pan paints thin strips) are passed over
-    // before anything else is worked out for them. The pixel position is
-    // the canvas mapping's, worked out as it does (the same bits); within
-    // the area it needs no clamp, and the area lies within the device.
+    // before anything else is worked out for them.
     constexpr int kBatch = 256;
     DotStamp stamp(p, brush.color());
     if (stamp.usable()) {
         if (count > kBatch)
             stamp.skipPainted();
-        const QRect area = stamp.area();
-        const double reach = (highlight ? 4.5 : 2.5) + 1;
-        const double sx = (cc->pixX1 - cc->pixX0) / (cc->realX1 - cc->realX0);
-        const double sy = (cc->pixY1 - cc->pixY0) / (cc->realY1 - cc->realY0);
-        const double left = area.left() - reach, right = area.right() + 1 + reach;
-        const double top = area.top() - reach, bottom = area.bottom() + 1 + reach;
-        for (qsizetype k = 0; k < count; ++k) {
-            const double py = sy * (points.y(k) - cc->realY0) + cc->pixY0;
-            if (!(py >= top && py <= bottom))
-                continue;
-            const double px = sx * (points.xAfterY(k) - cc->realX0) + cc->pixX0;
-            if (px >= left && px <= right)
-                stamp.fill(Point::dotRectAt(px, py, highlight));
-        }
+        stampDots(stamp, cc, highlight, points, 0, count);
         return stamp.work();
     }
     // Elsewhere the toolkit fills them. Every dot has the same opaque
@@ -365,6 +378,20 @@ DotStamp::Work Points::fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight
 {
     CoordinateLists points(xs, ys, chosen);
     return fillDotsWith(p, cc, highlight, points);
+}
+
+void Points::markDotsOf(DotStamp& stamp, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
+                        const std::vector<double>& ys, qsizetype from, qsizetype to)
+{
+    if (!stamp.usable())
+        return;
+    CoordinateLists points(xs, ys, nullptr);
+    stampDots(stamp, cc, highlight, points, std::max<qsizetype>(0, from), std::min(to, points.count));
+}
+
+qint64 Points::dotsLookedAt()
+{
+    return dotsLooked;
 }
 
 namespace {

@@ -38,6 +38,15 @@ public:
     static DotStamp::Work fillDotsOf(QPainter* p, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
                                      const std::vector<double>& ys, const std::vector<qsizetype>* chosen = nullptr);
 
+    // Dots [from, to) of the points held as plain arrays, written or marked
+    // by stamp (a usable one) as fillDotsOf writes them: the dots of a long
+    // list marked in shares at once.
+    static void markDotsOf(DotStamp& stamp, const ChCoord* cc, bool highlight, const std::vector<double>& xs,
+                           const std::vector<double>& ys, qsizetype from, qsizetype to);
+    // The points that dots written into an image have looked at so far,
+    // over all threads.
+    static qint64 dotsLookedAt();
+
     // The area of a painter's device that drawing can reach.
     struct DeviceArea {
         explicit DeviceArea(const QPainter* p);

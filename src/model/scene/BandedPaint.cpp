@@ -6,9 +6,7 @@
 #include <QMutex>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -17,20 +15,13 @@
 #include "model/geometry/LineStamp.h"
 #include "model/geometry/PainterImage.h"
 #include "model/scene/BandSplit.h"
+#include "model/scene/CoreWork.h"
 
 namespace {
 
 std::atomic<bool> splitting{true};
 std::atomic<int> bandLimit{0};
 std::atomic<qint64> paintsSplit{0};
-
-// The threads that draw the bands after the first, which the calling thread
-// draws itself.
-QThreadPool& workers()
-{
-    static QThreadPool pool;
-    return pool;
-}
 
 // How the rows of each area were best cut at its last paints, by the area's
 // place and size: each plot view learns its own.
@@ -218,19 +209,7 @@ bool BandedPaint::run(QPainter* p, const std::function<void(QPainter*, const QRe
     const PainterState start(*p);
     const QPaintDevice& device = *p->device();
     const Resolution resolution{qRound(device.logicalDpiX() / 0.0254), qRound(device.logicalDpiY() / 0.0254)};
-    QThreadPool& pool = workers();
-    if (pool.maxThreadCount() < count - 1)
-        pool.setMaxThreadCount(count - 1);
-    QSemaphore done;
-    for (size_t k = 1; k < parts.size(); ++k) {
-        Band* band = &parts[k];
-        pool.start([&target, resolution, &start, band, &draw, &done] {
-            drawBand(*target, resolution, start, *band, draw);
-            done.release();
-        });
-    }
-    drawBand(*target, resolution, start, parts.front(), draw);
-    done.acquire(count - 1);
+    CoreWork::run(count, [&](int k) { drawBand(*target, resolution, start, parts[static_cast<size_t>(k)], draw); });
 
     std::vector<qint64> nanos;
     nanos.reserve(parts.size());

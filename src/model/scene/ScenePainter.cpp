@@ -14,6 +14,7 @@
 #include "model/plot/DrawText.h"
 #include "model/plot/Grid.h"
 #include "model/scene/CrossPoints.h"
+#include "model/scene/CrossingCover.h"
 #include "model/scene/SceneText.h"
 
 namespace ScenePainter {
@@ -125,6 +126,8 @@ void drawScenePart(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& 
 {
     drawGridLines(p, cc);
     drawShapes(p, cc, bb, *scene.shapes, scene.hoverIndex, true);
+    if (scene.crossingCover && scene.crossingCover->paint(p))
+        return;
     Box box = bb;
     scene.crossPoints->draw(p, cc, &box, false, false);
 }

@@ -6,6 +6,7 @@
 class Box;
 class ChCoord;
 class CrossPoints;
+class CrossingCover;
 class DrawText;
 class Line;
 class Points;
@@ -28,6 +29,9 @@ struct SceneContent {
     const Points* imagePointTrail = nullptr;
     const Line* measureLine = nullptr;
     const DrawText* textDrawer = nullptr;
+    // The crossings' dots marked beforehand for what the painter may change,
+    // if they were.
+    const CrossingCover* crossingCover = nullptr;
 };
 
 namespace ScenePainter {

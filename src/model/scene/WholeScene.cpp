@@ -9,6 +9,8 @@
 #include "model/geometry/Polygon.h"
 #include "model/plot/ChCoord.h"
 #include "model/scene/BandedPaint.h"
+#include "model/scene/CoreWork.h"
+#include "model/scene/CrossingCover.h"
 #include "model/scene/ScenePainter.h"
 
 Box WholeScene::cutTo(const Box& bb, const ChCoord* cc, const QRect& rect)
@@ -28,15 +30,23 @@ void WholeScene::draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneConten
 {
     // Each band's painter reads the same scene and view.
     const bool large = scene.shapes->size() >= qsizetype(kBandedCrystals) * ScenePainter::kShapesPerCrystal;
-    const auto drawBand = [cc, &bb, &scene](QPainter* q, const QRect& pixels) {
-        ScenePainter::drawScenePart(q, cc, cutTo(bb, cc, pixels), scene);
+    // The crossings' dots of a large scene are marked first on all cores.
+    std::optional<CrossingCover> cover;
+    SceneContent content = scene;
+    if (large && !scene.crossingCover && BandedPaint::enabled()) {
+        cover = CrossingCover::mark(p, cc, *scene.crossPoints, CoreWork::cores());
+        if (cover)
+            content.crossingCover = &*cover;
+    }
+    const auto drawBand = [cc, &bb, &content](QPainter* q, const QRect& pixels) {
+        ScenePainter::drawScenePart(q, cc, cutTo(bb, cc, pixels), content);
     };
     const BandedPaint::RowPlace rows{cc->toRealY(0), cc->toRealY(1) - cc->toRealY(0)};
     if (large && BandedPaint::run(p, drawBand, rows))
         return;
     const std::optional<PainterImage> target = PainterImage::of(p);
     if (target && target->areaKnown && !target->area.isEmpty())
-        ScenePainter::drawScenePart(p, cc, cutTo(bb, cc, target->area), scene);
+        ScenePainter::drawScenePart(p, cc, cutTo(bb, cc, target->area), content);
     else
-        ScenePainter::drawScenePart(p, cc, bb, scene);
+        ScenePainter::drawScenePart(p, cc, bb, content);
 }

@@ -15,6 +15,8 @@
 #include "model/geometry/LineStamp.h"
 #include "model/scene/BandSplit.h"
 #include "model/scene/BandedPaint.h"
+#include "model/scene/CrossingCover.h"
+#include "model/scene/WholeScene.h"
 #include "support/TestSupport.h"
 
 #include "PaintedScene.h"
@@ -38,15 +40,6 @@ QImage scenePart(PaintedScene& scene, QImage::Format format, bool banded, bool* 
     if (split)
         *split = done;
     return image;
-}
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int differ = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differ += a.pixel(x, y) != b.pixel(x, y);
-    return differ;
 }
 
 // The cost of each band of cuts where row y costs density(y).
@@ -129,7 +122,7 @@ private Q_SLOTS:
                                         .arg(v.at.x())
                                         .arg(v.at.y())
                                         .arg(round)
-                                        .arg(differingPixels(banded, whole))));
+                                        .arg(TestSupport::differingPixels(banded, whole))));
             }
         }
     }
@@ -153,6 +146,54 @@ private Q_SLOTS:
         // row on each side.
         QVERIFY2(banded >= whole && banded < whole + whole / 10,
                  qPrintable(QStringLiteral("%1 against %2").arg(banded).arg(whole)));
+    }
+
+    // A whole view of a large scene marks the crossings' dots once, on all
+    // cores, and each band paints its rows of them: every crossing is looked
+    // at once, not once for each band, and the picture is still that of one
+    // painter.
+    void aWholeViewLooksAtEachCrossingOnce_data()
+    {
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QRect>("clip");
+        QTest::newRow("four bands") << 4 << QRect(0, 0, 900, 600);
+        QTest::newRow("sixteen bands") << 16 << QRect(0, 0, 900, 600);
+        QTest::newRow("a pan's strip") << 6 << QRect(441, 0, 18, 600);
+    }
+    void aWholeViewLooksAtEachCrossingOnce()
+    {
+        QFETCH(int, bands);
+        QFETCH(QRect, clip);
+        PaintedScene scene(100);
+        // About the crossings, which lie beyond the crystals, so that their
+        // dots fill many rows of every band.
+        const Point mean = scene.cross.centre();
+        scene.cc.setRealRect(mean.x - 90, mean.y - 60, mean.x + 90, mean.y + 60);
+        // The dots take the last crystal's pen: one the beams do not have.
+        scene.crystals.back().reflectedPen.pen = QPen(QColor(0, 96, 255), 1);
+        BandedPaint::setBands(bands);
+        const auto paint = [&](bool banded) {
+            BandedPaint::setEnabled(banded);
+            QImage image(scene.size, QImage::Format_RGB32);
+            image.fill(PaintedScene::kBackground);
+            QPainter p(&image);
+            p.setClipRect(clip);
+            const Box bb = scene.bounds();
+            WholeScene::draw(&p, &scene.cc, bb, scene.content());
+            return image;
+        };
+        const qint64 looked = Points::dotsLookedAt(), made = CrossingCover::made(), split = BandedPaint::splitPaints();
+        const QImage banded = paint(true);
+        QCOMPARE(BandedPaint::splitPaints(), split + 1);
+        QCOMPARE(CrossingCover::made(), made + 1);
+        QCOMPARE(Points::dotsLookedAt() - looked, scene.cross.size());
+        const QImage whole = paint(false);
+        QCOMPARE(CrossingCover::made(), made + 1);
+        // The crossings show: without them the picture differs.
+        scene.cross.x.clear();
+        scene.cross.y.clear();
+        QVERIFY(paint(false) != whole);
+        QVERIFY2(banded == whole, qPrintable(QStringLiteral("%1 pixels differ").arg(TestSupport::differingPixels(banded, whole))));
     }
 
     // The painter goes on with the pen, brush and font that the drawing
