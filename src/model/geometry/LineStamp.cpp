@@ -1,10 +1,13 @@
 #include "model/geometry/LineStamp.h"
 
+#include <QMutex>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "model/geometry/DrawingRecord.h"
 #include "model/plot/PixelClamp.h"
 
 namespace {
@@ -15,6 +18,8 @@ thread_local qint64 visitedPixels = 0;
 constexpr double kFar = 1e9;
 // Wider pens are left to the toolkit.
 constexpr double kWidest = 16;
+// The dash patterns kept at most; pens of others are left to the toolkit.
+constexpr size_t kMostPatterns = 256;
 
 bool near(double v)
 {
@@ -69,37 +74,53 @@ LineStamp::LineStamp(QPainter* p, const QPen& pen)
     pixel = pen.color().rgb() | 0xff000000u;
 }
 
-std::shared_ptr<const LineStamp::DashTable> LineStamp::DashTable::of(const QList<qreal>& pattern)
+LineStamp::LineStamp(const PainterImage& target, const Ink& ink)
+    : target(target), width(ink.width), pixel(ink.pixel), dashes(ink.dashes)
+{ }
+
+const LineStamp::DashTable* LineStamp::DashTable::of(const QList<qreal>& pattern)
 {
-    // The few patterns of a paint, each made once per thread rather than
-    // for each of thousands of lines.
-    thread_local std::vector<std::pair<QList<qreal>, std::shared_ptr<const DashTable>>> made;
-    for (const auto& entry : made) {
+    // The few patterns of a paint, looked up on each thread without a lock
+    // for each of thousands of lines; the tables themselves are shared.
+    thread_local std::vector<std::pair<QList<qreal>, const DashTable*>> seen;
+    for (const auto& entry : seen) {
         if (entry.first == pattern)
             return entry.second;
     }
-    std::shared_ptr<DashTable> table;
-    if (!pattern.isEmpty() && pattern.size() % 2 == 0) {
-        table = std::make_shared<DashTable>();
-        for (qsizetype k = 0; k < pattern.size() && table; ++k) {
-            const qreal length = pattern[k];
-            if (!(length >= 1 && length <= 64) || length != std::floor(length))
+    static QMutex mutex;
+    static std::vector<std::pair<QList<qreal>, std::unique_ptr<const DashTable>>> made;
+    const DashTable* found = nullptr;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto known = std::find_if(made.begin(), made.end(), [&](const auto& e) { return e.first == pattern; });
+        if (known != made.end()) {
+            found = known->second.get();
+        } else if (made.size() < kMostPatterns) {
+            std::unique_ptr<DashTable> table = std::make_unique<DashTable>();
+            if (pattern.isEmpty() || pattern.size() % 2 != 0)
                 table.reset();
-            else
-                table->drawn.insert(table->drawn.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
+            for (qsizetype k = 0; k < pattern.size() && table; ++k) {
+                const qreal length = pattern[k];
+                if (!(length >= 1 && length <= 64) || length != std::floor(length))
+                    table.reset();
+                else
+                    table->drawn.insert(table->drawn.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
+            }
+            if (table) {
+                table->sameFrom.assign(table->drawn.size(), 1);
+                for (size_t k = table->drawn.size() - 1; k-- > 0;) {
+                    if (table->drawn[k] == table->drawn[k + 1])
+                        table->sameFrom[k] = table->sameFrom[k + 1] + 1;
+                }
+            }
+            found = table.get();
+            made.emplace_back(pattern, std::move(table));
         }
     }
-    if (table) {
-        table->sameFrom.assign(table->drawn.size(), 1);
-        for (size_t k = table->drawn.size() - 1; k-- > 0;) {
-            if (table->drawn[k] == table->drawn[k + 1])
-                table->sameFrom[k] = table->sameFrom[k + 1] + 1;
-        }
-    }
-    if (made.size() >= 16)
-        made.erase(made.begin());
-    made.emplace_back(pattern, table);
-    return table;
+    if (seen.size() >= 16)
+        seen.erase(seen.begin());
+    seen.emplace_back(pattern, found);
+    return found;
 }
 
 qint64 LineStamp::visited()
@@ -117,6 +138,10 @@ void LineStamp::draw(const QPointF& anchor, const QPointF& direction, const QPoi
 {
     if (!target || target->area.isEmpty())
         return;
+    if (DrawingRecord* record = DrawingRecord::active()) {
+        record->addLine(ink(), anchor, direction, a, b, drawnNext);
+        return;
+    }
     if (width > 1) {
         drawWide(anchor, direction, a, b);
         return;

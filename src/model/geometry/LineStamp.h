@@ -3,7 +3,6 @@
 #include <QLineF>
 #include <QList>
 #include <QPointF>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,7 +28,17 @@ class QPen;
 // exactly the same number of pixels. A dashed pen counts its dashes along
 // the major axis from the anchor's pixel.
 class LineStamp {
+    struct DashTable;
+
 public:
+    // What a stamp draws its lines with: its pen's width, colour and dashes.
+    struct Ink {
+        double width = 1;
+        unsigned int pixel = 0;
+        // The dash pattern (kept for the program's life), or none: solid.
+        const DashTable* dashes = nullptr;
+    };
+
     // For lines in the painter's pen. Usable when the pen is at most 16
     // pixels wide (widths of 0 and 1 draw one pixel), of an opaque solid
     // colour, solid or dashed in whole pen widths, painted opaquely and
@@ -39,7 +48,11 @@ public:
     // For lines in pen, drawn by painter p with its own pen left as it is.
     LineStamp(QPainter* p, const QPen& pen);
 
+    // For lines in the ink of a usable stamp, into target.
+    LineStamp(const PainterImage& target, const Ink& ink);
+
     bool usable() const { return target.has_value(); }
+    Ink ink() const { return {width, pixel, dashes}; }
 
     // The pixels of the line through anchor along direction whose major
     // coordinates lie between those of a and b. Where a one-pixel line of
@@ -75,9 +88,11 @@ private:
         // or not), up to the period's end.
         std::vector<int> sameFrom;
         // The table of pattern, or none where it is not of whole widths
-        // from 1 to 64.
-        static std::shared_ptr<const DashTable> of(const QList<qreal>& pattern);
+        // from 1 to 64 (or the program has seen too many patterns). Each
+        // table is made once and kept for the program's life, so that a
+        // stamp and a record of its lines may point at it from any thread.
+        static const DashTable* of(const QList<qreal>& pattern);
     };
     // For a dashed pen; none for a solid one.
-    std::shared_ptr<const DashTable> dashes;
+    const DashTable* dashes = nullptr;
 };

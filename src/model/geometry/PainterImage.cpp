@@ -62,3 +62,12 @@ std::optional<PainterImage> PainterImage::of(QPainter* p)
     target.area = area;
     return target;
 }
+
+QImage PainterImage::fromOrigin(int dpmX, int dpmY) const
+{
+    QImage view(bits + static_cast<qsizetype>(offset.y()) * stride + static_cast<qsizetype>(offset.x()) * 4,
+                area.right() + 1, area.bottom() + 1, stride, format());
+    view.setDotsPerMeterX(dpmX);
+    view.setDotsPerMeterY(dpmY);
+    return view;
+}

@@ -32,6 +32,12 @@ struct PainterImage {
         return reinterpret_cast<quint32*>(bits + static_cast<qsizetype>(j + offset.y()) * stride) + i + offset.x();
     }
 
+    // An image over the same pixels whose pixel (0, 0) is the painter's, up
+    // to the area's far corner, laid out for dpmX x dpmY dots per metre: for
+    // another painter (on another thread) to draw into what this one may
+    // change. The painter's pixel (0, 0) must lie within the image.
+    QImage fromOrigin(int dpmX, int dpmY) const;
+
     // The image behind p, or none.
     static std::optional<PainterImage> of(QPainter* p);
 };

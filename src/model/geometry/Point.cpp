@@ -2,6 +2,7 @@
 
 #include "model/geometry/Distance.h"
 #include "model/geometry/DotStamp.h"
+#include "model/geometry/DrawingRecord.h"
 #include "model/geometry/Points.h"
 
 #include <QPainter>
@@ -49,9 +50,14 @@ void Point::draw(QPainter* p, ChCoord* cc, Box*, bool highlight, bool) const
     // Into an image the dot is written pixel by pixel, as a list's dots are.
     DotStamp stamp(p, p->pen().color());
     if (stamp.usable()) {
-        stamp.fill(rect);
+        if (DrawingRecord* record = DrawingRecord::active())
+            record->addDot(rect, p->pen().color().rgb());
+        else
+            stamp.fill(rect);
         return;
     }
+    if (DrawingRecord::refuse())
+        return;
     QPainterPath path;
     path.addEllipse(rect);
     p->fillPath(path, QBrush(p->pen().color(), Qt::SolidPattern));

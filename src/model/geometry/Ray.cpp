@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "model/geometry/DrawingRecord.h"
 #include "model/geometry/Intersect.h"
 #include "model/geometry/LineStamp.h"
 #include "model/geometry/Polygon.h"
@@ -65,6 +66,8 @@ const QPen& beamPen(const QPen& base, bool highlight)
 // pattern counted from the anchor.
 void toolkitLine(QPainter* p, const QPointF& anchor, const QPointF& direction, QLineF line)
 {
+    if (DrawingRecord::refuse())
+        return;
     const QPen pen = p->pen();
     const double length = std::hypot(direction.x(), direction.y());
     if (pen.style() == Qt::SolidLine || !(length > 0) || !std::isfinite(length)) {

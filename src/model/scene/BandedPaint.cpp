@@ -136,12 +136,7 @@ void drawBand(const PainterImage& target, Resolution resolution, const PainterSt
     QElapsedTimer clock;
     clock.start();
     const qint64 pixelsBefore = LineStamp::visited();
-    const QRect& area = target.area;
-    QImage view(target.bits + static_cast<qsizetype>(target.offset.y()) * target.stride
-                    + static_cast<qsizetype>(target.offset.x()) * 4,
-                area.right() + 1, area.bottom() + 1, target.stride, target.format());
-    view.setDotsPerMeterX(resolution.x);
-    view.setDotsPerMeterY(resolution.y);
+    QImage view = target.fromOrigin(resolution.x, resolution.y);
     {
         QPainter q(&view);
         q.setClipRect(band.rows);

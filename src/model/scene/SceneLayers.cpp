@@ -48,16 +48,6 @@ void putDown(QPainter* p, const QImage& layer, const QRect& bounds, const std::v
     }
 }
 
-// The pen the shapes [0, end) leave on a painter that had start before them.
-QPen penAfter(const QList<Shape*>& shapes, qsizetype end, const QPen& start)
-{
-    for (qsizetype i = end - 1; i >= 0; --i) {
-        if (const auto* pen = dynamic_cast<const Pen*>(shapes[i]))
-            return pen->pen;
-    }
-    return start;
-}
-
 // The crossings of the live crystals (in order), each pair once, as slots
 // of the n crystals' crossing list.
 std::vector<qsizetype> liveCrossings(const QList<int>& order, qsizetype n)
@@ -244,7 +234,7 @@ void SceneLayers::build(const Key& key, ChCoord* cc, const Box& bb, const SceneC
     std::sort(order.begin(), order.end());
     buildBase(key, cc, bb, scene, background, order.first());
     buildAbove(key, cc, bb, scene, order);
-    lastPen = penAfter(*scene.shapes, scene.shapes->size(), gridPen);
+    lastPen = ScenePainter::penAfter(*scene.shapes, scene.shapes->size(), gridPen);
     addStillCrossings(key, cc, scene, order);
     indexAbove();
     built = key;

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -15,6 +17,7 @@
 #include "model/plot/Grid.h"
 #include "model/scene/CrossPoints.h"
 #include "model/scene/CrossingCover.h"
+#include "model/scene/RecordedShapes.h"
 #include "model/scene/SceneText.h"
 
 namespace ScenePainter {
@@ -27,6 +30,7 @@ constexpr double kLengthBoxHeight = 20;
 constexpr double kLengthMaxPointSize = 12;
 // Pixels beyond the view where the shapes' lines are cut.
 constexpr double kCutBeyond = 8;
+std::atomic<qint64> drawnShapes{0};
 }
 
 QPen measurePen()
@@ -69,6 +73,20 @@ void drawGridLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer)
     Grid::drawLabels(p, cc, textDrawer);
 }
 
+QPen penAfter(const QList<Shape*>& shapes, qsizetype end, const QPen& start)
+{
+    for (qsizetype i = std::min(end, shapes.size()) - 1; i >= 0; --i) {
+        if (const auto* pen = dynamic_cast<const Pen*>(shapes[i]))
+            return pen->pen;
+    }
+    return start;
+}
+
+qint64 shapesDrawn()
+{
+    return drawnShapes;
+}
+
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from, qsizetype to)
 {
@@ -81,6 +99,7 @@ void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& sh
     Box box = std::isfinite(mx) && std::isfinite(my) ? Box(bb.x0 - mx, bb.x1 + mx, bb.y0 - my, bb.y1 + my) : bb;
     if (to < 0 || to > shapes.size())
         to = shapes.size();
+    drawnShapes += std::max<qsizetype>(0, to - from);
     // No shape changes the painter's clip or transform.
     const PainterImageHold image(p);
     for (qsizetype i = from; i < to; ++i)
@@ -125,7 +144,10 @@ void drawTrailsAndMeasure(QPainter* p, ChCoord* cc, const Box& bb, const SceneCo
 void drawScenePart(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
 {
     drawGridLines(p, cc);
-    drawShapes(p, cc, bb, *scene.shapes, scene.hoverIndex, true);
+    if (scene.recordedShapes)
+        scene.recordedShapes->replay(p);
+    else
+        drawShapes(p, cc, bb, *scene.shapes, scene.hoverIndex, true);
     if (scene.crossingCover && scene.crossingCover->paint(p))
         return;
     Box box = bb;

@@ -11,6 +11,7 @@ class DrawText;
 class Line;
 class Points;
 class QPainter;
+class RecordedShapes;
 class Shape;
 
 // The picture of the ray scene in one plot view, in its fixed order: the
@@ -32,6 +33,9 @@ struct SceneContent {
     // The crossings' dots marked beforehand for what the painter may change,
     // if they were.
     const CrossingCover* crossingCover = nullptr;
+    // The shapes drawn beforehand into a record for what the painter may
+    // change, if they were.
+    const RecordedShapes* recordedShapes = nullptr;
 };
 
 namespace ScenePainter {
@@ -48,6 +52,10 @@ void drawGrid(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
 void drawGridLines(QPainter* p, ChCoord* cc);
 // The grid's tick labels alone, to go over everything else.
 void drawGridLabels(QPainter* p, ChCoord* cc, const DrawText& textDrawer);
+// The pen the shapes [0, end) leave on a painter that had start before them.
+QPen penAfter(const QList<Shape*>& shapes, qsizetype end, const QPen& start);
+// The shapes drawn so far by drawShapes, over all threads.
+qint64 shapesDrawn();
 // Shapes [from, to) of the list; the one at hoverIndex highlighted.
 void drawShapes(QPainter* p, ChCoord* cc, const Box& bb, const QList<Shape*>& shapes, int hoverIndex, bool drawExt,
                 qsizetype from = 0, qsizetype to = -1);

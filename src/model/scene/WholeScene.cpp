@@ -11,6 +11,7 @@
 #include "model/scene/BandedPaint.h"
 #include "model/scene/CoreWork.h"
 #include "model/scene/CrossingCover.h"
+#include "model/scene/RecordedShapes.h"
 #include "model/scene/ScenePainter.h"
 
 Box WholeScene::cutTo(const Box& bb, const ChCoord* cc, const QRect& rect)
@@ -30,13 +31,23 @@ void WholeScene::draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneConten
 {
     // Each band's painter reads the same scene and view.
     const bool large = scene.shapes->size() >= qsizetype(kBandedCrystals) * ScenePainter::kShapesPerCrystal;
-    // The crossings' dots of a large scene are marked first on all cores.
+    // The shapes of a large scene are set up once, on all cores, into
+    // records that each band writes its rows of; and the crossings' dots
+    // are marked first on all cores.
+    std::optional<RecordedShapes> recorded;
     std::optional<CrossingCover> cover;
     SceneContent content = scene;
-    if (large && !scene.crossingCover && BandedPaint::enabled()) {
-        cover = CrossingCover::mark(p, cc, *scene.crossPoints, CoreWork::cores());
-        if (cover)
-            content.crossingCover = &*cover;
+    if (large && BandedPaint::enabled()) {
+        if (!scene.recordedShapes) {
+            recorded = RecordedShapes::record(p, cc, bb, scene, CoreWork::cores());
+            if (recorded)
+                content.recordedShapes = &*recorded;
+        }
+        if (!scene.crossingCover) {
+            cover = CrossingCover::mark(p, cc, *scene.crossPoints, CoreWork::cores());
+            if (cover)
+                content.crossingCover = &*cover;
+        }
     }
     const auto drawBand = [cc, &bb, &content](QPainter* q, const QRect& pixels) {
         ScenePainter::drawScenePart(q, cc, cutTo(bb, cc, pixels), content);

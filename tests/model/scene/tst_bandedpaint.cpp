@@ -16,6 +16,7 @@
 #include "model/scene/BandSplit.h"
 #include "model/scene/BandedPaint.h"
 #include "model/scene/CrossingCover.h"
+#include "model/scene/RecordedShapes.h"
 #include "model/scene/WholeScene.h"
 #include "support/TestSupport.h"
 
@@ -148,23 +149,27 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 against %2").arg(banded).arg(whole)));
     }
 
-    // A whole view of a large scene marks the crossings' dots once, on all
-    // cores, and each band paints its rows of them: every crossing is looked
+    // A whole view of a large scene sets up its shapes once, on all cores,
+    // into records, and marks the crossings' dots once; each band writes
+    // its rows of both. Every shape is drawn once and every crossing looked
     // at once, not once for each band, and the picture is still that of one
-    // painter.
-    void aWholeViewLooksAtEachCrossingOnce_data()
+    // painter, with a shape highlighted too.
+    void aWholeViewSetsUpEachShapeAndCrossingOnce_data()
     {
         QTest::addColumn<int>("bands");
         QTest::addColumn<QRect>("clip");
-        QTest::newRow("four bands") << 4 << QRect(0, 0, 900, 600);
-        QTest::newRow("sixteen bands") << 16 << QRect(0, 0, 900, 600);
-        QTest::newRow("a pan's strip") << 6 << QRect(441, 0, 18, 600);
+        QTest::addColumn<int>("hover");
+        QTest::newRow("four bands") << 4 << QRect(0, 0, 900, 600) << -1;
+        QTest::newRow("sixteen bands, a beam highlighted") << 16 << QRect(0, 0, 900, 600) << 40 * 10 + 8;
+        QTest::newRow("a pan's strip, a surface highlighted") << 6 << QRect(441, 0, 18, 600) << 60 * 10 + 5;
     }
-    void aWholeViewLooksAtEachCrossingOnce()
+    void aWholeViewSetsUpEachShapeAndCrossingOnce()
     {
         QFETCH(int, bands);
         QFETCH(QRect, clip);
+        QFETCH(int, hover);
         PaintedScene scene(100);
+        scene.hover = hover;
         // About the crossings, which lie beyond the crystals, so that their
         // dots fill many rows of every band.
         const Point mean = scene.cross.centre();
@@ -182,18 +187,24 @@ private Q_SLOTS:
             WholeScene::draw(&p, &scene.cc, bb, scene.content());
             return image;
         };
-        const qint64 looked = Points::dotsLookedAt(), made = CrossingCover::made(), split = BandedPaint::splitPaints();
+        const qint64 looked = Points::dotsLookedAt(), drawn = ScenePainter::shapesDrawn();
+        const qint64 covers = CrossingCover::made(), records = RecordedShapes::made();
+        const qint64 split = BandedPaint::splitPaints();
         const QImage banded = paint(true);
         QCOMPARE(BandedPaint::splitPaints(), split + 1);
-        QCOMPARE(CrossingCover::made(), made + 1);
+        QCOMPARE(CrossingCover::made(), covers + 1);
+        QCOMPARE(RecordedShapes::made(), records + 1);
         QCOMPARE(Points::dotsLookedAt() - looked, scene.cross.size());
+        QCOMPARE(ScenePainter::shapesDrawn() - drawn, scene.shapes.size());
         const QImage whole = paint(false);
-        QCOMPARE(CrossingCover::made(), made + 1);
+        QCOMPARE(CrossingCover::made(), covers + 1);
+        QCOMPARE(RecordedShapes::made(), records + 1);
+        QVERIFY2(banded == whole,
+                 qPrintable(QStringLiteral("%1 pixels differ").arg(TestSupport::differingPixels(banded, whole))));
         // The crossings show: without them the picture differs.
         scene.cross.x.clear();
         scene.cross.y.clear();
         QVERIFY(paint(false) != whole);
-        QVERIFY2(banded == whole, qPrintable(QStringLiteral("%1 pixels differ").arg(TestSupport::differingPixels(banded, whole))));
     }
 
     // The painter goes on with the pen, brush and font that the drawing
