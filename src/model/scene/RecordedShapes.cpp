@@ -58,10 +58,15 @@ std::optional<RecordedShapes> RecordedShapes::record(QPainter* p, ChCoord* cc, c
         q.setOpacity(opacity);
         q.setBrush(brush);
         q.setPen(ScenePainter::penAfter(shapes, firstOf(k), start));
-        DrawingRecord& run = made.runs[static_cast<size_t>(k)];
-        const DrawingRecord::Recording recording(run);
-        ScenePainter::drawShapes(&q, cc, box, shapes, scene.hoverIndex, true, firstOf(k), firstOf(k + 1));
+        // Each run's record grows on its own thread's stack: records side by
+        // side would share the cache lines of their lists.
+        DrawingRecord run;
+        {
+            const DrawingRecord::Recording recording(run);
+            ScenePainter::drawShapes(&q, cc, box, shapes, scene.hoverIndex, true, firstOf(k), firstOf(k + 1));
+        }
         ends[static_cast<size_t>(k)] = q.pen();
+        made.runs[static_cast<size_t>(k)] = std::move(run);
     });
     for (const DrawingRecord& run : made.runs) {
         if (!run.complete())
