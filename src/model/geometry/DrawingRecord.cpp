@@ -87,10 +87,10 @@ void DrawingRecord::addDot(const QRectF& dot, unsigned int rgb)
 
 void DrawingRecord::replay(QPainter* p) const
 {
+    const PainterImageHold hold(p);
     const std::optional<PainterImage> target = PainterImage::of(p);
     if (!target || !target->areaKnown || target->area.isEmpty())
         return;
-    const PainterImageHold hold(p);
     const int top = target->area.top(), bottom = target->area.bottom();
     for (size_t k = 0; k < ops.size(); ++k) {
         if (rows[k].bottom < top || rows[k].top > bottom)

@@ -78,6 +78,25 @@ LineStamp::LineStamp(const PainterImage& target, const Ink& ink)
     : target(target), width(ink.width), pixel(ink.pixel), dashes(ink.dashes)
 { }
 
+std::unique_ptr<const LineStamp::DashTable> LineStamp::DashTable::built(const QList<qreal>& pattern)
+{
+    if (pattern.isEmpty() || pattern.size() % 2 != 0)
+        return nullptr;
+    auto table = std::make_unique<DashTable>();
+    for (qsizetype k = 0; k < pattern.size(); ++k) {
+        const qreal length = pattern[k];
+        if (!(length >= 1 && length <= 64) || length != std::floor(length))
+            return nullptr;
+        table->drawn.insert(table->drawn.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
+    }
+    table->sameFrom.assign(table->drawn.size(), 1);
+    for (size_t k = table->drawn.size() - 1; k-- > 0;) {
+        if (table->drawn[k] == table->drawn[k + 1])
+            table->sameFrom[k] = table->sameFrom[k + 1] + 1;
+    }
+    return table;
+}
+
 const LineStamp::DashTable* LineStamp::DashTable::of(const QList<qreal>& pattern)
 {
     // The few patterns of a paint, looked up on each thread without a lock
@@ -96,25 +115,8 @@ const LineStamp::DashTable* LineStamp::DashTable::of(const QList<qreal>& pattern
         if (known != made.end()) {
             found = known->second.get();
         } else if (made.size() < kMostPatterns) {
-            std::unique_ptr<DashTable> table = std::make_unique<DashTable>();
-            if (pattern.isEmpty() || pattern.size() % 2 != 0)
-                table.reset();
-            for (qsizetype k = 0; k < pattern.size() && table; ++k) {
-                const qreal length = pattern[k];
-                if (!(length >= 1 && length <= 64) || length != std::floor(length))
-                    table.reset();
-                else
-                    table->drawn.insert(table->drawn.end(), static_cast<size_t>(length), k % 2 == 0 ? 1 : 0);
-            }
-            if (table) {
-                table->sameFrom.assign(table->drawn.size(), 1);
-                for (size_t k = table->drawn.size() - 1; k-- > 0;) {
-                    if (table->drawn[k] == table->drawn[k + 1])
-                        table->sameFrom[k] = table->sameFrom[k + 1] + 1;
-                }
-            }
-            found = table.get();
-            made.emplace_back(pattern, std::move(table));
+            made.emplace_back(pattern, built(pattern));
+            found = made.back().second.get();
         }
     }
     if (seen.size() >= 16)

@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <QList>
 #include <QPointF>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -92,6 +93,8 @@ private:
         // table is made once and kept for the program's life, so that a
         // stamp and a record of its lines may point at it from any thread.
         static const DashTable* of(const QList<qreal>& pattern);
+        // A new table of pattern, or none.
+        static std::unique_ptr<const DashTable> built(const QList<qreal>& pattern);
     };
     // For a dashed pen; none for a solid one.
     const DashTable* dashes = nullptr;

@@ -32,10 +32,18 @@ struct PainterImage {
         return reinterpret_cast<quint32*>(bits + static_cast<qsizetype>(j + offset.y()) * stride) + i + offset.x();
     }
 
+    // Whether the area is known and not empty, and it and the painter's
+    // pixel (0, 0) lie within the image, as they do for an image or a
+    // window's backing store: what fromOrigin needs.
+    bool fromOriginReachesArea() const
+    {
+        return areaKnown && !area.isEmpty() && offset.x() >= 0 && offset.y() >= 0 && area.left() >= 0
+               && area.top() >= 0;
+    }
     // An image over the same pixels whose pixel (0, 0) is the painter's, up
     // to the area's far corner, laid out for dpmX x dpmY dots per metre: for
     // another painter (on another thread) to draw into what this one may
-    // change. The painter's pixel (0, 0) must lie within the image.
+    // change (where fromOriginReachesArea()).
     QImage fromOrigin(int dpmX, int dpmY) const;
 
     // The image behind p, or none.

@@ -236,9 +236,10 @@ namespace {
 
 // Point k of a list: at(k, x, y) gives both coordinates, y(k) the y
 // coordinate alone and then xAfterY(k) the x coordinate of the same point.
-// A dot beside the rows that a picture band paints is passed over having
-// read its y alone: with half a million crossings scanned by every band, the
-// x coordinates are then read for the band's few dots only.
+// A dot beside the rows that a fill may paint is passed over having read its
+// y alone: where half a million crossings are scanned for a strip of rows (a
+// pan's, or the view's share of dots off the canvas), the x coordinates are
+// then read for the few dots that reach them only.
 template <typename At> class PointsOf {
 public:
     PointsOf(qsizetype count, At at) : count(count), give(at) { }

@@ -184,10 +184,8 @@ bool BandedPaint::run(QPainter* p, const std::function<void(QPainter*, const QRe
     if (!splitting || !p->device())
         return false;
     const std::optional<PainterImage> target = PainterImage::of(p);
-    // The bands' images start at the painter's pixel (0, 0), which must lie
-    // within the image, as it does for an image or a window's backing store.
-    if (!target || !target->areaKnown || target->area.isEmpty() || target->offset.x() < 0 || target->offset.y() < 0
-        || target->area.left() < 0 || target->area.top() < 0)
+    // The bands' images start at the painter's pixel (0, 0).
+    if (!target || !target->fromOriginReachesArea())
         return false;
     const QRect& area = target->area;
     // Not numbers, the rows' places tell nothing.

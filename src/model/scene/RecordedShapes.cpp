@@ -22,8 +22,8 @@ std::optional<RecordedShapes> RecordedShapes::record(QPainter* p, ChCoord* cc, c
                                                      const SceneContent& scene, int parts)
 {
     const std::optional<PainterImage> target = PainterImage::of(p);
-    if (!target || !target->areaKnown || target->area.isEmpty() || target->offset.x() < 0 || target->offset.y() < 0
-        || target->area.left() < 0 || target->area.top() < 0)
+    // The runs' painters draw from the painter's pixel (0, 0).
+    if (!target || !target->fromOriginReachesArea())
         return std::nullopt;
     const QList<Shape*>& shapes = *scene.shapes;
     const qsizetype crystals = std::max<qsizetype>(1, shapes.size() / ScenePainter::kShapesPerCrystal);

@@ -29,7 +29,6 @@ Box WholeScene::cutTo(const Box& bb, const ChCoord* cc, const QRect& rect)
 
 void WholeScene::draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneContent& scene)
 {
-    // Each band's painter reads the same scene and view.
     const bool large = scene.shapes->size() >= qsizetype(kBandedCrystals) * ScenePainter::kShapesPerCrystal;
     // The shapes of a large scene are set up once, on all cores, into
     // records that each band writes its rows of; and the crossings' dots
@@ -49,6 +48,7 @@ void WholeScene::draw(QPainter* p, ChCoord* cc, const Box& bb, const SceneConten
                 content.crossingCover = &*cover;
         }
     }
+    // Each band's painter reads the same scene and view.
     const auto drawBand = [cc, &bb, &content](QPainter* q, const QRect& pixels) {
         ScenePainter::drawScenePart(q, cc, cutTo(bb, cc, pixels), content);
     };

@@ -62,6 +62,14 @@ void setView(ChCoord& cc, const QRectF& view)
     cc.setRealRect(view.left(), view.top(), view.right(), view.bottom());
 }
 
+// A white canvas.
+QImage blankCanvas()
+{
+    QImage image(kCanvas, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
 const Crossings& thousand()
 {
     static const Crossings scene(1000);
@@ -71,8 +79,7 @@ const Crossings& thousand()
 // The dots filled one by one within clip, in the ink.
 QImage dotsFilled(const Crossings& scene, const ChCoord& cc, const QRect& clip)
 {
-    QImage image(kCanvas, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = blankCanvas();
     QPainter p(&image);
     p.setClipRect(clip);
     p.setPen(QColor(kInk));
@@ -111,8 +118,7 @@ private Q_SLOTS:
         ChCoord cc;
         setView(cc, scene.around(i, j, widen));
 
-        QImage fast(kCanvas, QImage::Format_RGB32);
-        fast.fill(Qt::white);
+        QImage fast = blankCanvas();
         DotStamp::Work work;
         {
             QPainter p(&fast);
@@ -120,8 +126,7 @@ private Q_SLOTS:
             work = Points::fillDotsOf(&p, &cc, false, scene.cross.x, scene.cross.y);
         }
         // Every dot stamped, one after the other.
-        QImage every(kCanvas, QImage::Format_RGB32);
-        every.fill(Qt::white);
+        QImage every = blankCanvas();
         qint64 reaching = 0;
         {
             QPainter p(&every);
@@ -176,8 +181,7 @@ private Q_SLOTS:
         setView(cc, scene.around(i, j, widen));
         const QImage every = dotsFilled(scene, cc, clip);
 
-        QImage covered(kCanvas, QImage::Format_RGB32);
-        covered.fill(Qt::white);
+        QImage covered = blankCanvas();
         QPainter p(&covered);
         p.setClipRect(clip);
         p.setPen(QColor(kInk));
@@ -200,9 +204,7 @@ private Q_SLOTS:
                 QVERIFY(cover->paint(&q));
             }
         }
-        QImage blank(kCanvas, QImage::Format_RGB32);
-        blank.fill(Qt::white);
-        QVERIFY(every != blank);
+        QVERIFY(every != blankCanvas());
         QVERIFY2(covered == every, qPrintable(QStringLiteral("%1 pixels differ").arg(TestSupport::differingPixels(covered, every))));
     }
 
@@ -221,8 +223,7 @@ private Q_SLOTS:
         const Crossings& scene = thousand();
         ChCoord cc;
         setView(cc, scene.around(500, 501, 4.0));
-        QImage image(kCanvas, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image = blankCanvas();
         const QImage untouched = image;
         QPicture picture;
         QPainter marking;
