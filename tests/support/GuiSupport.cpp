@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "gui/optics/FieldColour.h"
 #include "model/optics/Units.h"
 
 namespace GuiSupport {
@@ -53,10 +54,10 @@ QStringList snapshot(const Body& body)
     for (const char* f : {"RotateAllDeg", "StartE", "DE", "Num", "DX", "DY", "Length"})
         s << QString::fromLatin1(f) + "=" + fieldText(body.CA, f);
     s << "Comment=" + body.Comment->text();
-    s << QStringLiteral("crystals=%1").arg(body.crystals.size());
-    for (qsizetype i = 0; i < body.crystals.size(); ++i) {
+    s << QStringLiteral("crystals=%1").arg(body.crystalList.size());
+    for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
         for (const char* f : kCrystalFields)
-            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + fieldText(body.crystals[i], f);
+            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + cellText(body, i, f);
     }
     s << "AvrCps=" + body.AvrCps->text() << "AvrIps=" + body.AvrIps->text();
     return s;
@@ -147,9 +148,43 @@ std::unique_ptr<Body> makeBody(const Layout& l)
     return body;
 }
 
-void editCrystal(Body& body, int i, const char* field, const QString& text)
+namespace {
+QLineEdit* cellField(const Body& body, int row, const char* field)
 {
-    typeInto(body.crystals.at(i), field, text);
+    return body.crystals.at(row)->findChild<QLineEdit*>(QString::fromLatin1(field));
+}
+}
+
+void typeIntoCell(Body& body, int row, const char* field, const QString& text)
+{
+    typeInto(body.crystals.at(row), field, text);
+}
+
+QString cellText(const Body& body, int row, const char* field)
+{
+    return fieldText(body.crystals.at(row), field);
+}
+
+QColor cellBackground(const Body& body, int row, const char* field)
+{
+    return FieldColour::background(cellField(body, row, field));
+}
+
+QString cellToolTip(Body& body, int row, const char* field)
+{
+    return toolTipOf(cellField(body, row, field));
+}
+
+bool cellEditable(const Body& body, int row, const char* field)
+{
+    return !cellField(body, row, field)->isReadOnly();
+}
+
+QLineEdit* openCell(Body& body, int row, const char* field)
+{
+    QLineEdit* edit = cellField(body, row, field);
+    edit->setFocus();
+    return edit;
 }
 
 void rebuild(Body& body)

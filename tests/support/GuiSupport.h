@@ -80,8 +80,20 @@ Layout layout(int type, const QString& num, const QString& startE = QStringLiter
 // A main window showing the layout. The number of crystals is typed last,
 // so that the final rebuild sees every other value.
 std::unique_ptr<Body> makeBody(const Layout& l);
-// Types into a field of crystal i and presses Return.
-void editCrystal(Body& body, int i, const char* field, const QString& text);
+// The crystal list's cells, addressed as a script or a user would: by the
+// crystal's row and the column's field name ("X", "Y", "Deg", "Energy",
+// "Length", "InBeamC", "BeamW", "Bandwidth", "Reflectivity").
+// Types into the cell's own editor as a user does (its text replaced) and
+// presses Return.
+void typeIntoCell(Body& body, int row, const char* field, const QString& text);
+// The text, background and tooltip that the cell shows.
+QString cellText(const Body& body, int row, const char* field);
+QColor cellBackground(const Body& body, int row, const char* field);
+QString cellToolTip(Body& body, int row, const char* field);
+// Whether the user can type into the cell (the read-outs are not inputs).
+bool cellEditable(const Body& body, int row, const char* field);
+// The cell's editor, open with the focus in it as a visit leaves it.
+QLineEdit* openCell(Body& body, int row, const char* field);
 // Re-enters the number of crystals with a trailing blank more or less, so
 // that the field sees a changed text of the same count: one rebuild of the
 // same layout.

@@ -48,7 +48,7 @@ qint64 timedEnding()
     QTemporaryDir dir;
     auto body = shownBody(QStringLiteral("1000"));
     for (int i = 0; i < 100; ++i)
-        editCrystal(*body, i % 1000, "Energy", QString::number(7000 + i));
+        typeIntoCell(*body, i % 1000, "Energy", QString::number(7000 + i));
     for (int i = 0; i < 20; ++i)
         (i % 2 ? body->CA->Type3 : body->CA->Type4)->click();
     if (!body->save(dir.filePath(QStringLiteral("saved.cfg"))))
@@ -72,14 +72,14 @@ private Q_SLOTS:
     void crystalsWithNoBraggAngleAreFlagged()
     {
         auto body = makeBody(layout(3, "1000", "8000", "-15"));
-        QCOMPARE(body->crystals.size(), qsizetype(1000));
+        QCOMPARE(body->crystalList.size(), qsizetype(1000));
         const double cutOff = 12398.424360387684 / (2 * body->spacing());
         int reachable = 0;
         for (int k = 0; k < 1000; ++k)
             reachable += 8000 - 15.0 * k >= cutOff ? 1 : 0;
         QCOMPARE(reachable, 402);
 
-        const QColor normal = FieldColour::background(body->crystals[0]->Energy);
+        const QColor normal = cellBackground(*body, 0, "Energy");
         for (int k = 0; k < 1000; ++k) {
             const ACrystal* c = body->crystals[k];
             const bool flagged = k >= reachable;
@@ -96,10 +96,10 @@ private Q_SLOTS:
         QCOMPARE(body->avgCrossTrail.points.last().label, QStringLiteral("8000-1985[eV]"));
 
         // An edit that brings one back counts it at once.
-        editCrystal(*body, 999, "Energy", QStringLiteral("3000"));
+        typeIntoCell(*body, 999, "Energy", QStringLiteral("3000"));
         QCOMPARE(body->NoBraggAngle->text(), QStringLiteral("Crystals with no Bragg angle: 597"));
         QCOMPARE(body->avgCrossTrail.points.last().label, QStringLiteral("8000-3000[eV]"));
-        QCOMPARE(FieldColour::background(body->crystals[999]->Energy), normal);
+        QCOMPARE(cellBackground(*body, 999, "Energy"), normal);
     }
 
     void everyCrystalReflectingLeavesTheReadOutEmpty()
@@ -107,12 +107,12 @@ private Q_SLOTS:
         auto body = makeBody(layout(3, "10"));
         QCOMPARE(body->NoBraggAngle->text(), QString());
         QCOMPARE(body->avgCrossTrail.points.last().label, QStringLiteral("8000-7865[eV]"));
-        editCrystal(*body, 4, "Energy", QStringLiteral("15.5"));
+        typeIntoCell(*body, 4, "Energy", QStringLiteral("15.5"));
         QCOMPARE(body->NoBraggAngle->text(), QStringLiteral("Crystals with no Bragg angle: 1"));
-        QCOMPARE(body->crystals[4]->Deg->text(), QStringLiteral("  -1.000000"));
+        QCOMPARE(cellText(*body, 4, "Deg"), QStringLiteral("  -1.000000"));
         body->history->stack.undo();
         QCOMPARE(body->NoBraggAngle->text(), QString());
-        QVERIFY(body->crystals[4]->Energy->text() != QStringLiteral("–"));
+        QVERIFY(cellText(*body, 4, "Energy") != QStringLiteral("–"));
     }
 
     // The file keeps the figures it always wrote: a save, a load and a save
@@ -123,7 +123,7 @@ private Q_SLOTS:
         const QString first = dir.filePath(QStringLiteral("first.cfg"));
         const QString second = dir.filePath(QStringLiteral("second.cfg"));
         auto body = makeBody(layout(3, "8", "2050", "-20"));
-        editCrystal(*body, 1, "Energy", QStringLiteral("-8000"));
+        typeIntoCell(*body, 1, "Energy", QStringLiteral("-8000"));
         QVERIFY(body->save(first));
         const QByteArray bytes = TestSupport::fileBytes(first);
         QVERIFY(bytes.contains("-113281.9006"));
@@ -132,7 +132,7 @@ private Q_SLOTS:
         Body other;
         QVERIFY(other.load(first));
         QCOMPARE(other.NoBraggAngle->text(), QStringLiteral("Crystals with no Bragg angle: 5"));
-        QCOMPARE(other.crystals[1]->Energy->text(), QStringLiteral("–"));
+        QCOMPARE(cellText(other, 1, "Energy"), QStringLiteral("–"));
         QVERIFY(other.save(second));
         QCOMPARE(TestSupport::fileBytes(second), bytes);
     }
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(num->text(), shown);
         const int built = shown.toInt();
-        QCOMPARE(body->crystals.size(), qsizetype(built > 0 ? built : 1));
+        QCOMPARE(body->crystalList.size(), qsizetype(built > 0 ? built : 1));
         // The field reads as the list stands: undo and redo bring both back.
         body->history->stack.undo();
         QCOMPARE(num->text(), QStringLiteral("10"));
@@ -214,14 +214,14 @@ private Q_SLOTS:
         QFETCH(QString, count);
         auto body = shownBody(QStringLiteral("10"));
         typeInto(body->CA, "Num", count);
-        QCOMPARE(body->crystals.size(), qsizetype(count.toInt()));
+        QCOMPARE(body->crystalList.size(), qsizetype(count.toInt()));
         // A window taller than the rows need, as the user leaves it.
         body->resize(body->width(), 700);
         QTRY_COMPARE(body->height(), 700);
         QVERIFY(listArea(*body)->viewport()->height() > 4 * body->crystals.first()->height());
         const ACrystal* first = body->crystals.first();
         QVERIFY2(first->y() < first->height(), qPrintable(QString::number(first->y())));
-        if (body->crystals.size() == 2) {
+        if (body->crystalList.size() == 2) {
             const int gap = body->crystals[1]->y() - first->y() - first->height();
             QVERIFY2(gap >= 0 && gap < first->height() / 2, qPrintable(QString::number(gap)));
         }
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), body->crystals[149]->Deg);
-        QCOMPARE(body->crystals[150]->Deg->text(), QStringLiteral("  20.000000"));
+        QCOMPARE(cellText(*body, 150, "Deg"), QStringLiteral("  20.000000"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), body->crystals[148]->Deg);
 

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(body.document->currentFile().isEmpty());
         QVERIFY(!body.menu->recent->files().contains(QFileInfo(path).absoluteFilePath()));
         // Save asks for a name: the file is not written.
-        editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+        typeIntoCell(body, 1, "Energy", QStringLiteral("7990"));
         body.Save->click();
         QVERIFY(body.document->saveDialog.isVisible());
         body.document->saveDialog.reject();
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(body.document->currentFile(), QFileInfo(path).absoluteFilePath());
         QVERIFY(body.menu->recent->files().contains(QFileInfo(path).absoluteFilePath()));
         // A save onto it asks first: Cancel keeps the file as it was.
-        editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+        typeIntoCell(body, 1, "Energy", QStringLiteral("7990"));
         QString asked;
         clickInNextBox(QStringLiteral("Cancel"), &asked);
         body.Save->click();
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path), LayoutSupport::text(body.layoutState()).toUtf8());
         // Written whole, it is an ordinary file again.
         closeMessageBoxes();
-        editCrystal(body, 1, "Energy", QStringLiteral("7980"));
+        typeIntoCell(body, 1, "Energy", QStringLiteral("7980"));
         body.Save->click();
         QVERIFY(messageBoxes().isEmpty());
         QCOMPARE(fileBytes(path), LayoutSupport::text(body.layoutState()).toUtf8());
@@ -181,7 +181,7 @@ private Q_SLOTS:
         Body body;
         QVERIFY(body.load(path));
         // An unchanged file is saved without a question.
-        editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+        typeIntoCell(body, 1, "Energy", QStringLiteral("7990"));
         body.Save->click();
         QVERIFY(messageBoxes().isEmpty());
         QCOMPARE(fileBytes(path), LayoutSupport::text(body.layoutState()).toUtf8());
@@ -197,7 +197,7 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(path));
         }
         const QByteArray theirs = QFile::exists(path) ? fileBytes(path) : QByteArray();
-        editCrystal(body, 2, "Energy", QStringLiteral("7970"));
+        typeIntoCell(body, 2, "Energy", QStringLiteral("7970"));
         QString text;
         clickInNextBox(QStringLiteral("Cancel"), &text);
         body.Save->click();
@@ -218,7 +218,7 @@ private Q_SLOTS:
         body.Save->click();
         QCOMPARE(fileBytes(path), LayoutSupport::text(body.layoutState()).toUtf8());
         QVERIFY(!body.isWindowModified());
-        editCrystal(body, 3, "Energy", QStringLiteral("7950"));
+        typeIntoCell(body, 3, "Energy", QStringLiteral("7950"));
         body.Save->click();
         QVERIFY(messageBoxes().isEmpty());
     }
@@ -232,7 +232,7 @@ private Q_SLOTS:
         body.show();
         QVERIFY(QTest::qWaitForWindowExposed(&body));
         QVERIFY(body.load(path));
-        editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+        typeIntoCell(body, 1, "Energy", QStringLiteral("7990"));
         CHECKED(changeBehindTheProgram(path));
         const QByteArray theirs = fileBytes(path);
         // Save them? Save. The file changed: Cancel. The window stays.
@@ -267,15 +267,15 @@ private Q_SLOTS:
         typeInto(body.CA, "StartE", QStringLiteral("8000,5"));
         QCOMPARE(fieldText(body.CA, "StartE"), QStringLiteral("8000.5"));
         QVERIFY(!FieldColour::isUnreadable(body.CA->StartE));
-        QCOMPARE(fieldText(body.crystals[0], "Energy"), QStringLiteral(" 8000.5000"));
-        editCrystal(body, 1, "Energy", QStringLiteral("7990,25"));
-        QCOMPARE(fieldText(body.crystals[1], "Energy"), QStringLiteral(" 7990.2500"));
+        QCOMPARE(cellText(body, 0, "Energy"), QStringLiteral(" 8000.5000"));
+        typeIntoCell(body, 1, "Energy", QStringLiteral("7990,25"));
+        QCOMPARE(cellText(body, 1, "Energy"), QStringLiteral(" 7990.2500"));
         typeInto(body.MC, "LatticeC", QStringLiteral("5,431"));
         QCOMPARE(fieldText(body.MC, "LatticeC"), QStringLiteral("5.431"));
         QCOMPARE(fieldText(body.MC, "Spacing"), QStringLiteral("3.13559"));
         // The point is read as well, and the file keeps the point.
         typeInto(body.CA, "DE", QStringLiteral("-12.5"));
-        QCOMPARE(fieldText(body.crystals[2], "Energy"), QStringLiteral(" 7975.5000"));
+        QCOMPARE(cellText(body, 2, "Energy"), QStringLiteral(" 7975.5000"));
         QVERIFY(LayoutSupport::text(body.layoutState()).contains(QStringLiteral("# Start Energy       : 8000.5\n")));
         // A group separator is never one.
         typeInto(body.CA, "StartE", QStringLiteral("8.000,5"));

@@ -42,7 +42,7 @@ private Q_SLOTS:
         body.show();
         QVERIFY(QTest::qWaitForWindowActive(&body));
         QCOMPARE(body.windowTitle(), QStringLiteral("Untitled[*] - Kirondel"));
-        editCrystal(body, 2, "Energy", QStringLiteral("7975"));
+        typeIntoCell(body, 2, "Energy", QStringLiteral("7975"));
         QVERIFY(body.isWindowModified());
 
         // Save with no file yet asks for a name, as Save As does.
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(!body.isWindowModified());
 
         // Save again writes the current file without a question.
-        editCrystal(body, 3, "Energy", QStringLiteral("7960"));
+        typeIntoCell(body, 3, "Energy", QStringLiteral("7960"));
         QVERIFY(body.isWindowModified());
         body.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&body));
@@ -99,7 +99,7 @@ private Q_SLOTS:
         body.show();
         QVERIFY(body.load(path));
         QVERIFY(!body.isWindowModified());
-        editCrystal(body, 1, "Deg", QStringLiteral("20"));
+        typeIntoCell(body, 1, "Deg", QStringLiteral("20"));
         const LayoutState edited = body.layoutState();
 
         QString question;
@@ -123,7 +123,7 @@ private Q_SLOTS:
         Body body;
         body.show();
         QVERIFY(QTest::qWaitForWindowExposed(&body));
-        editCrystal(body, 1, "Deg", QStringLiteral("20"));
+        typeIntoCell(body, 1, "Deg", QStringLiteral("20"));
         body.menu->undoAction->trigger();
         QVERIFY(body.close());
         QVERIFY(messageBoxes().isEmpty());
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Body body;
         body.show();
-        editCrystal(body, 1, "Deg", QStringLiteral("20"));
+        typeIntoCell(body, 1, "Deg", QStringLiteral("20"));
         // Save, then the dialog: cancelled, the window stays.
         answerNextMessageBox(QMessageBox::Save);
         QTimer::singleShot(200, &body.document->saveDialog, [&body] { body.document->saveDialog.reject(); });
@@ -156,7 +156,7 @@ private Q_SLOTS:
         Body body;
         body.show();
         QVERIFY(QTest::qWaitForWindowActive(&body));
-        editCrystal(body, 1, "Deg", QStringLiteral("20"));
+        typeIntoCell(body, 1, "Deg", QStringLiteral("20"));
         const LayoutState edited = body.layoutState();
         // No file can be made in /proc, not even by the superuser.
         const QString name = QStringLiteral("/proc/kirondel-closing");

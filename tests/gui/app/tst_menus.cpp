@@ -189,7 +189,7 @@ private Q_SLOTS:
     void exportedTableReadsBack()
     {
         Body body;
-        GuiSupport::typeInto(body.crystals[2], "Energy", QStringLiteral("7900"));
+        GuiSupport::typeIntoCell(body, 2, "Energy", QStringLiteral("7900"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("table.csv"));
         QVERIFY(body.menu->exportTable(path));
@@ -198,9 +198,9 @@ private Q_SLOTS:
         const QString text = QString::fromUtf8(file.readAll());
         QStringList lines = text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.takeLast(), QString()); // every record ends with CRLF
-        QCOMPARE(lines.size(), 1 + body.crystals.size() + 2);
+        QCOMPARE(lines.size(), 1 + body.crystalList.size() + 2);
         QCOMPARE(parseCsvLine(lines[0]).first(), QStringLiteral("kind"));
-        for (qsizetype i = 0; i < body.crystals.size(); ++i) {
+        for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
             const QStringList f = parseCsvLine(lines[i + 1]);
             ACrystal* c = body.crystals[i];
             QCOMPARE(f.size(), 16);
@@ -243,7 +243,7 @@ private Q_SLOTS:
             QCOMPARE(body.menu->fileMenu->title(), QStringLiteral("ファイル(&F)"));
             QCOMPARE(body.menu->editMenu->title(), QStringLiteral("編集(&E)"));
             QCOMPARE(body.menu->helpMenu->title(), QStringLiteral("ヘルプ(&H)"));
-            GuiSupport::editCrystal(body, 1, "Energy", QStringLiteral("7990"));
+            GuiSupport::typeIntoCell(body, 1, "Energy", QStringLiteral("7990"));
             body.menu->undoAction->trigger();
             Q_EMIT body.menu->recentMenu->aboutToShow();
             QList<QAction*> actions{body.menu->saveAction, body.menu->saveAsAction, body.menu->loadAction,

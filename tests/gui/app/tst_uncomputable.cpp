@@ -30,36 +30,33 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, dashed);
         auto body = makeBody(layout(3, QStringLiteral("4")));
-        editCrystal(*body, 1, field.toLatin1().constData(), typed);
-        ACrystal* c = body->crystals[1];
+        typeIntoCell(*body, 1, field.toLatin1().constData(), typed);
         for (const char* name : kCrystalFields) {
-            auto* edit = c->findChild<QLineEdit*>(QString::fromLatin1(name));
-            const QString shown = edit->text();
+            const QString shown = cellText(*body, 1, name);
             QVERIFY2(!shown.contains(QLatin1String("inf")) && !shown.contains(QLatin1String("nan")), name);
             if (!dashed.contains(QLatin1String(name)))
                 continue;
             QCOMPARE(shown, QStringLiteral("–"));
-            QCOMPARE(FieldColour::background(edit), FieldColour::noBraggAngle());
-            QVERIFY2(edit->toolTip().contains(QLatin1String("cannot be computed")), qPrintable(edit->toolTip()));
+            QCOMPARE(cellBackground(*body, 1, name), FieldColour::noBraggAngle());
+            const QString tip = cellToolTip(*body, 1, name);
+            QVERIFY2(tip.contains(QLatin1String("cannot be computed")), qPrintable(tip));
         }
         // The file keeps the figure; a visit to the dashed field changes nothing.
         const QString saved = LayoutSupport::text(body->layoutState());
         QVERIFY(saved.contains(QLatin1String("inf")) || saved.contains(QLatin1String("nan")));
         const int steps = body->history->stack.count();
-        QLineEdit* first = c->findChild<QLineEdit*>(dashed.first());
-        first->setFocus();
-        QTest::keyClick(first, Qt::Key_Return);
+        QTest::keyClick(openCell(*body, 1, qPrintable(dashed.first())), Qt::Key_Return);
         QCOMPARE(body->history->stack.count(), steps);
         QCOMPARE(LayoutSupport::text(body->layoutState()), saved);
         // A computable figure again clears the mark.
-        editCrystal(*body, 1, "Deg", QStringLiteral("14"));
-        editCrystal(*body, 1, "Length", QStringLiteral("4"));
-        editCrystal(*body, 1, "X", QStringLiteral("3"));
-        editCrystal(*body, 1, "Y", QStringLiteral("1"));
+        typeIntoCell(*body, 1, "Deg", QStringLiteral("14"));
+        typeIntoCell(*body, 1, "Length", QStringLiteral("4"));
+        typeIntoCell(*body, 1, "X", QStringLiteral("3"));
+        typeIntoCell(*body, 1, "Y", QStringLiteral("1"));
         for (const char* name : kCrystalFields)
-            QVERIFY2(c->findChild<QLineEdit*>(QString::fromLatin1(name))->text() != QStringLiteral("–"), name);
-        QVERIFY(FieldColour::background(c->Energy) != FieldColour::noBraggAngle());
-        QVERIFY(FieldColour::background(c->X) != FieldColour::noBraggAngle());
+            QVERIFY2(cellText(*body, 1, name) != QStringLiteral("–"), name);
+        QVERIFY(cellBackground(*body, 1, "Energy") != FieldColour::noBraggAngle());
+        QVERIFY(cellBackground(*body, 1, "X") != FieldColour::noBraggAngle());
     }
 
     void aSpacingThatCannotBeComputedShowsADash()

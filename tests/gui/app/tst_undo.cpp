@@ -79,8 +79,8 @@ enum class Step { CrystalEnergy, CrystalPosition, StartEnergy, Count, Indices, P
 void takeStep(Body& body, Step step, const QString& file)
 {
     switch (step) {
-    case Step::CrystalEnergy: editCrystal(body, 3, "Energy", QStringLiteral("7950.5")); break;
-    case Step::CrystalPosition: editCrystal(body, 1, "X", QStringLiteral("6.25")); break;
+    case Step::CrystalEnergy: typeIntoCell(body, 3, "Energy", QStringLiteral("7950.5")); break;
+    case Step::CrystalPosition: typeIntoCell(body, 1, "X", QStringLiteral("6.25")); break;
     case Step::StartEnergy: typeInto(body.CA, "StartE", QStringLiteral("9000")); break;
     case Step::Count: typeInto(body.CA, "Num", QStringLiteral("9")); break;
     case Step::Indices: typeInto(body.MC, "IndexH", QStringLiteral("3")); break;
@@ -102,7 +102,7 @@ private:
     static QString savedLayout(const QTemporaryDir& dir)
     {
         auto other = makeBody(layout(5, "4", "9500", "-40"));
-        editCrystal(*other, 2, "Deg", QStringLiteral("33.5"));
+        typeIntoCell(*other, 2, "Deg", QStringLiteral("33.5"));
         const QString path = dir.filePath(QStringLiteral("other.cfg"));
         QString error;
         if (!LayoutFileIO::write(path, LayoutWriter::write(other->layoutState()), error))
@@ -138,8 +138,8 @@ private Q_SLOTS:
         // rebuild discards and its undo must bring back; and a few trail
         // points.
         typeInto(body->CA, "RotateAllDeg", QStringLiteral("5"));
-        editCrystal(*body, 5, "Deg", QStringLiteral("15.125"));
-        editCrystal(*body, 6, "Y", QStringLiteral("-2.5"));
+        typeIntoCell(*body, 5, "Deg", QStringLiteral("15.125"));
+        typeIntoCell(*body, 6, "Y", QStringLiteral("-2.5"));
         const Seen before = seen(*body);
         const int steps = body->history->stack.count();
 
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(body->load(path));
         for (const QString& sh : shown) {
             const QStringList part = sh.split(QLatin1Char('|'));
-            QCOMPARE(fieldText(body->crystals[part[0].toInt()], qPrintable(part[1])), part[2]);
+            QCOMPARE(cellText(*body, part[0].toInt(), qPrintable(part[1])), part[2]);
         }
         const Seen after = seen(*body);
         QCOMPARE(body->history->stack.count(), steps + 1);
@@ -321,29 +321,29 @@ private Q_SLOTS:
         auto body = makeBody(layout(3, "6"));
         CHECKED(takeStep(*body, Step(step), file));
         // The crystal of the replaced layout differs from the current one.
-        const QString replaced = fieldText(body->crystals[2], "X");
+        const QString replaced = cellText(*body, 2, "X");
         body->menu->undoAction->trigger();
         const Seen current = seen(*body);
-        QVERIFY(fieldText(body->crystals[2], "X") != replaced);
+        QVERIFY(cellText(*body, 2, "X") != replaced);
 
-        editCrystal(*body, 2, "X", QStringLiteral("4.75"));
+        typeIntoCell(*body, 2, "X", QStringLiteral("4.75"));
         QVERIFY(!(seen(*body) == current));
         body->menu->undoAction->trigger();
         QVERIFY2(seen(*body) == current, qPrintable(firstDifference(seen(*body), current)));
         // And redo makes the edit again on this layout.
         body->menu->redoAction->trigger();
-        QCOMPARE(fieldText(body->crystals[2], "X"), QStringLiteral("    4.75000"));
-        QCOMPARE(body->crystals.size(), 6);
+        QCOMPARE(cellText(*body, 2, "X"), QStringLiteral("    4.75000"));
+        QCOMPARE(body->crystalList.size(), 6);
     }
 
     void anEditAfterAnUndoDropsTheRedo()
     {
         auto body = makeBody(layout(3, "6"));
-        editCrystal(*body, 1, "Energy", QStringLiteral("7990"));
+        typeIntoCell(*body, 1, "Energy", QStringLiteral("7990"));
         body->menu->undoAction->trigger();
         QVERIFY(body->menu->redoAction->isEnabled());
         const Seen undone = seen(*body);
-        editCrystal(*body, 2, "Energy", QStringLiteral("7960"));
+        typeIntoCell(*body, 2, "Energy", QStringLiteral("7960"));
         QVERIFY(!body->menu->redoAction->isEnabled());
         body->menu->undoAction->trigger();
         QVERIFY2(seen(*body) == undone, qPrintable(firstDifference(seen(*body), undone)));
@@ -353,7 +353,7 @@ private Q_SLOTS:
     {
         auto body = std::make_unique<Body>();
         const Seen start = seen(*body);
-        editCrystal(*body, 2, "Length", QStringLiteral("5"));
+        typeIntoCell(*body, 2, "Length", QStringLiteral("5"));
         const Seen edited = seen(*body);
         body->focusWindow.show();
         body->focusWindow.activateWindow();
@@ -367,7 +367,7 @@ private Q_SLOTS:
     void theStepsNameWhatTheyUndo()
     {
         auto body = makeBody(layout(3, "6"));
-        editCrystal(*body, 3, "Energy", QStringLiteral("7950"));
+        typeIntoCell(*body, 3, "Energy", QStringLiteral("7950"));
         QCOMPARE(body->menu->undoAction->text(), QStringLiteral("&Undo Edit Crystal 4"));
         typeButton(body->CA, 6)->click();
         QCOMPARE(body->menu->undoAction->text(), QStringLiteral("&Undo Setup Type 6"));
@@ -384,7 +384,7 @@ private Q_SLOTS:
         const Seen start = seen(*body);
         const int n = TestSupport::sanitized() ? 1000 : 1100;
         for (int i = 0; i < n; ++i)
-            editCrystal(*body, i % 3, "Energy", QString::number(7900 + i));
+            typeIntoCell(*body, i % 3, "Energy", QString::number(7900 + i));
         QCOMPARE(body->history->stack.count(), std::min(n, body->history->stack.undoLimit()));
         while (body->history->stack.canUndo())
             body->history->stack.undo();
@@ -399,7 +399,7 @@ private Q_SLOTS:
         if (mallinfo2().uordblks == 0)
             QSKIP("the allocator in use does not report the heap in use");
         auto body = makeBody(layout(3, "300"));
-        QCOMPARE(body->crystals.size(), 300);
+        QCOMPARE(body->crystalList.size(), 300);
         for (int i = 0; i < 20; ++i)
             (i % 2 ? body->CA->Type3 : body->CA->Type4)->click();
         QVERIFY(body->history->stack.count() >= 20);
@@ -417,7 +417,7 @@ private Q_SLOTS:
         auto body = std::make_unique<Body>();
         QVERIFY(!body->isWindowModified());
         QVERIFY(body->windowTitle().contains(QStringLiteral("[*]")));
-        editCrystal(*body, 1, "Energy", QStringLiteral("7990"));
+        typeIntoCell(*body, 1, "Energy", QStringLiteral("7990"));
         QVERIFY(body->isWindowModified());
         body->menu->undoAction->trigger();
         QVERIFY(!body->isWindowModified());
@@ -436,7 +436,7 @@ private Q_SLOTS:
         QVERIFY(body->isWindowModified());
         body->menu->redoAction->trigger();
         QVERIFY(!body->isWindowModified());
-        editCrystal(*body, 2, "Energy", QStringLiteral("7970"));
+        typeIntoCell(*body, 2, "Energy", QStringLiteral("7970"));
         body->menu->undoAction->trigger();
         body->menu->undoAction->trigger();
         QCOMPARE(TestSupport::fileBytes(path), bytes);

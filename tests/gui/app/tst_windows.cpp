@@ -175,7 +175,7 @@ private Q_SLOTS:
         body->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(body.get()));
         ACrystal* last = body->crystals.last();
-        body->crystals[body->crystals.size() - 2]->Length->setFocus();
+        body->crystals[body->crystalList.size() - 2]->Length->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(last->X->hasFocus());
         QWidget* viewport = body->CLBase->parentWidget();

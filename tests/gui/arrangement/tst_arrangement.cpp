@@ -76,7 +76,7 @@ private Q_SLOTS:
         }
         QVERIFY(body->layoutGeneration() > generation);
         QCOMPARE(shownRows(*body), placedRows(*body));
-        QCOMPARE(body->shapes.size(), 10 * body->crystals.size());
+        QCOMPARE(body->shapes.size(), 10 * body->crystalList.size());
     }
 
     void rotateAllTurnsTheLayoutAndBack()
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Body body;
         typeInto(body.CA, "Num", num);
-        QCOMPARE(body.crystals.size(), count);
+        QCOMPARE(body.crystalList.size(), count);
         QCOMPARE(body.CA->Num->text(), shown);
         QCOMPARE(body.crossPoints.size(), qsizetype(count) * (count - 1) / 2);
     }
@@ -120,8 +120,8 @@ private Q_SLOTS:
     {
         auto body = GuiSupport::makeBody(GuiSupport::layout(3, QStringLiteral("3")));
         const QList<CrystalRow> placed = shownRows(*body);
-        typeInto(body->crystals[1], "Deg", QStringLiteral("20"));
-        QCOMPARE(body->crystals[1]->Deg->text(), QStringLiteral("  20.000000"));
+        GuiSupport::typeIntoCell(*body, 1, "Deg", QStringLiteral("20"));
+        QCOMPARE(GuiSupport::cellText(*body, 1, "Deg"), QStringLiteral("  20.000000"));
         const qsizetype trail = body->avgCrossTrail.points.size();
         typeInto(body->CA, "DX", QStringLiteral("11")); // ignored by type 3, but still a rebuild
         QCOMPARE(body->avgCrossTrail.points.size(), trail + 1);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         const int generation = body->layoutGeneration();
         typeInto(body->CA, "Num", QStringLiteral("3"));
         QCOMPARE(body->layoutGeneration(), generation + 1);
-        QCOMPARE(body->crystals.size(), 3);
+        QCOMPARE(body->crystalList.size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(body->crystals[i], old[i].data());
         // Panels 3 and 4 are gone from the list at once and deleted later.

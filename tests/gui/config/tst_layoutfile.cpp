@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("layout.cfg"));
         auto body = GuiSupport::makeBody(GuiSupport::layout(5, QStringLiteral("4")));
-        typeInto(body->crystals[2], "Energy", QStringLiteral("7800"));
+        GuiSupport::typeIntoCell(*body, 2, "Energy", QStringLiteral("7800"));
         typeInto(body.get(), "Comment", QStringLiteral("saved"));
         saveTo(*body, path);
         QCOMPARE(fileBytes(path), LayoutWriter::write(body->layoutState()));
@@ -168,15 +168,15 @@ private Q_SLOTS:
         QCOMPARE(body->layoutGeneration(), rebuilds ? generation + 1 : generation);
         QCOMPARE(body->avgCrossTrail.points.size(), trail + 1);
         QCOMPARE(body->imagePointTrail.points.size(), trail + 1);
-        QCOMPARE(body->shapes.size(), 10 * body->crystals.size());
+        QCOMPARE(body->shapes.size(), 10 * body->crystalList.size());
         // The lattice panel's hint and every energy's harmonics follow the
         // loaded reflection.
         const Reflections::Reflection r = expected.lattice.reflection();
         const QString why = r.known ? Reflections::reason(r.structure, r.indices) : QString();
         QCOMPARE(body->MC->IndexH->toolTip(), why);
         QCOMPARE(FieldColour::background(body->MC->IndexH) == FieldColour::hint(), !why.isEmpty());
-        for (qsizetype i = 0; i < body->crystals.size(); ++i) {
-            QCOMPARE(GuiSupport::toolTipOf(body->crystals[i]->Energy),
+        for (qsizetype i = 0; i < body->crystalList.size(); ++i) {
+            QCOMPARE(GuiSupport::cellToolTip(*body, i, "Energy"),
                      Reflections::harmonicsText(r, braggEnergy(body->crystalList.row(i).surface.angleDeg, expected.d),
                                                 expected.lattice.curveSettings()));
         }
@@ -189,14 +189,14 @@ private Q_SLOTS:
         const QString first = dir.filePath(QStringLiteral("first.cfg"));
         const QString second = dir.filePath(QStringLiteral("second.cfg"));
         auto body = GuiSupport::makeBody(GuiSupport::layout(4, QStringLiteral("5")));
-        typeInto(body->crystals[0], "Deg", QStringLiteral("100"));
-        typeInto(body->crystals[3], "X", QStringLiteral("-12.5"));
+        GuiSupport::typeIntoCell(*body, 0, "Deg", QStringLiteral("100"));
+        GuiSupport::typeIntoCell(*body, 3, "X", QStringLiteral("-12.5"));
         saveTo(*body, first);
         Body other;
         loadFrom(other, first);
         saveTo(other, second);
         QCOMPARE(fileBytes(second), fileBytes(first));
-        QCOMPARE(other.crystals[0]->Deg->text(), QStringLiteral(" 100.000000"));
+        QCOMPARE(GuiSupport::cellText(other, 0, "Deg"), QStringLiteral(" 100.000000"));
     }
 
     // A file without its closing Comment line was cut short: what it holds
@@ -299,7 +299,7 @@ private Q_SLOTS:
         loadFrom(body, path);
         const qint64 ms = timer.elapsed();
         QVERIFY2(ms < (TestSupport::sanitized() ? 20000 : 2000), qPrintable(QString::number(ms)));
-        QCOMPARE(body.crystals.size(), 1000);
+        QCOMPARE(body.crystalList.size(), 1000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(body.findChildren<ACrystal*>().size(), 1000 + 1); // and the header row
     }

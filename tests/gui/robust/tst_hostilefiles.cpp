@@ -159,7 +159,7 @@ private Q_SLOTS:
             typeInto(body.CA, "DX", "3.5");
             typeInto(body.CA, "Length", "6");
             typeInto(body.CA, "Num", "7");
-            typeInto(body.crystals[3], "Length", "7.25");
+            GuiSupport::typeIntoCell(body, 3, "Length", "7.25");
             typeInto(&body, "Comment", QStringLiteral("well formed, type 5"));
             wellFormedPath = dir.filePath(QStringLiteral("wellformed.cfg"));
             QVERIFY(QMetaObject::invokeMethod(&body, "save", Q_ARG(QString, wellFormedPath)));

@@ -80,7 +80,7 @@ QObject* panelOf(Body& body, Panel panel)
     switch (panel) {
     case Panel::Lattice: return body.MC;
     case Panel::Parameters: return body.CA;
-    case Panel::Crystal: return body.crystals.isEmpty() ? nullptr : body.crystals.first();
+    case Panel::Crystal: return body.crystalList.isEmpty() ? nullptr : body.crystals.first();
     }
     return nullptr;
 }
@@ -121,10 +121,10 @@ QStringList figures(Body& body)
 {
     QStringList s;
     s << "Num=" + body.CA->Num->text() << "Spacing=" + body.MC->Spacing->text();
-    s << QStringLiteral("crystals=%1").arg(body.crystals.size());
-    for (qsizetype i = 0; i < body.crystals.size(); ++i) {
+    s << QStringLiteral("crystals=%1").arg(body.crystalList.size());
+    for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
         for (const char* f : kCrystalFields)
-            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + GuiSupport::fieldText(body.crystals[i], f);
+            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + GuiSupport::cellText(body, i, f);
     }
     s << "AvrCps=" + body.AvrCps->text() << "AvrIps=" + body.AvrIps->text();
     return s;
@@ -236,7 +236,7 @@ private Q_SLOTS:
         Body fresh;
         CHECKED(paintAndCheck(fresh));
         defaults = figures(fresh);
-        QCOMPARE(fresh.crystals.size(), 10);
+        QCOMPARE(fresh.crystalList.size(), 10);
     }
 
     // One window takes every hostile text in turn; each one is followed by
@@ -368,14 +368,14 @@ private Q_SLOTS:
         }
         CHECKED(paintAndCheck(fresh));
         if (fresh.CA->Num->text() == QLatin1String("1000"))
-            QCOMPARE(fresh.crystals.size(), qsizetype(Arrangement::kMaxCrystals));
+            QCOMPARE(fresh.crystalList.size(), qsizetype(Arrangement::kMaxCrystals));
         for (const QString& x : expected) {
             const QString target = x.section(QLatin1Char('='), 0, 0);
             const QString value = x.section(QLatin1Char('='), 1);
             const QString panel = target.section(QLatin1Char('.'), 0, 0);
             const QString field = target.section(QLatin1Char('.'), 1);
             if (panel == QLatin1String("K*")) {
-                QVERIFY(!fresh.crystals.isEmpty());
+                QVERIFY(!fresh.crystalList.isEmpty());
                 for (ACrystal* c : std::as_const(fresh.crystals))
                     QCOMPARE(GuiSupport::fieldText(c, qPrintable(field)), value);
             } else {

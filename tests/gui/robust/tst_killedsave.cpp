@@ -67,9 +67,9 @@ QStringList snapshot(const Body& body)
         s << QString::fromLatin1(f) + "=" + fieldText(body.CA, f);
     s << QStringLiteral("type=%1 rotate=%2").arg(body.CA->setupType()).arg(body.CA->RotateAll->isChecked());
     s << "Comment=" + body.Comment->text();
-    for (qsizetype i = 0; i < body.crystals.size(); ++i) {
+    for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
         for (const char* f : {"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW"})
-            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + fieldText(body.crystals[i], f);
+            s << QStringLiteral("%1 %2=").arg(i).arg(QLatin1String(f)) + GuiSupport::cellText(body, i, f);
     }
     return s;
 }
@@ -81,7 +81,7 @@ void makeOldLayout(Body& body)
     body.CA->Type4->click();
     typeInto(body.CA, "StartE", "9500");
     typeInto(body.CA, "Num", "7");
-    typeInto(body.crystals[2], "Length", "5.5");
+    GuiSupport::typeIntoCell(body, 2, "Length", "5.5");
     typeInto(&body, "Comment", QStringLiteral("the old layout, kept whole"));
 }
 
@@ -216,7 +216,7 @@ private Q_SLOTS:
 
         Body body;
         CHECKED(makeNewLayout(body));
-        QCOMPARE(body.crystals.size(), 300);
+        QCOMPARE(body.crystalList.size(), 300);
         const QString complete = dir.filePath(QStringLiteral("complete.cfg"));
         QVERIFY(save(body, complete));
         newSize = QFileInfo(complete).size();

@@ -373,7 +373,7 @@ private Q_SLOTS:
     void aLongExportShowsItsProgress()
     {
         auto large = GuiSupport::makeBody(GuiSupport::layout(6, QStringLiteral("1000"), "8000", "-2"));
-        QCOMPARE(large->crystals.size(), 1000);
+        QCOMPARE(large->crystalList.size(), 1000);
         for (int i = 0; i < 100000; ++i) {
             large->avgCrossTrail.add(Point(i * 1e-4, std::sin(i * 1e-3)));
             large->imagePointTrail.add(Point(-i * 1e-4, std::cos(i * 1e-3)));

@@ -79,30 +79,30 @@ private Q_SLOTS:
         QFETCH(double, lowestPeak);
         QFETCH(double, highestPeak);
         Body body;
-        editCrystal(body, 2, "Energy", energy);
-        QLineEdit* width = body.crystals[2]->Bandwidth;
-        QLineEdit* peak = body.crystals[2]->Reflectivity;
-        QVERIFY(width->isReadOnly() && peak->isReadOnly());
+        typeIntoCell(body, 2, "Energy", energy);
+        QVERIFY(!cellEditable(body, 2, "Bandwidth") && !cellEditable(body, 2, "Reflectivity"));
+        const QString width = cellText(body, 2, "Bandwidth");
+        const QString peak = cellText(body, 2, "Reflectivity");
         const Physics::Figures& f = body.crystalList.figures(2);
         bool ok = false;
-        const double fwhm = width->text().toDouble(&ok);
+        const double fwhm = width.toDouble(&ok);
         QVERIFY(ok);
-        QCOMPARE(width->text(), QString::number(fwhm, 'f', 4));
+        QCOMPARE(width, QString::number(fwhm, 'f', 4));
         QVERIFY2(fwhm > 1.04 * f.bandwidth && fwhm < 1.09 * f.bandwidth,
-                 qPrintable(width->text() + QStringLiteral(" against ") + QString::number(f.bandwidth)));
+                 qPrintable(width + QStringLiteral(" against ") + QString::number(f.bandwidth)));
         if (arcsec > 0) {
             const double theta = f.braggAngleDeg * M_PI / 180;
             const double angle = fwhm / (f.energy / std::tan(theta)) * 180 / M_PI * 3600;
             QVERIFY2(std::abs(angle - arcsec) <= 0.02 * arcsec, qPrintable(QString::number(angle)));
         }
-        const double percent = peak->text().toDouble(&ok);
+        const double percent = peak.toDouble(&ok);
         QVERIFY(ok);
-        QCOMPARE(peak->text(), QString::number(percent, 'f', 1));
-        QVERIFY2(percent >= lowestPeak && percent <= highestPeak, qPrintable(peak->text()));
+        QCOMPARE(peak, QString::number(percent, 'f', 1));
+        QVERIFY2(percent >= lowestPeak && percent <= highestPeak, qPrintable(peak));
 
         // Resting the pointer on either field tells the whole curve.
-        for (QLineEdit* field : {width, peak}) {
-            const QString tip = toolTipOf(field);
+        for (const char* field : {"Bandwidth", "Reflectivity"}) {
+            const QString tip = cellToolTip(body, 2, field);
             for (const char* part : {"FWHM (σ)", "µrad", "arcsec", "ω_D", "|F_H| / |F_0|", "R_int",
                                      "Peak reflectivity σ", "π", "Refraction shift", "Extinction length",
                                      "absorption depth"})
@@ -110,7 +110,8 @@ private Q_SLOTS:
             QVERIFY2(!tip.contains(QStringLiteral("secondary")), qPrintable(tip));
         }
         // The other crystals keep theirs.
-        QCOMPARE(body.crystals[1]->Bandwidth->text(), Body().crystals[1]->Bandwidth->text());
+        Body other;
+        QCOMPARE(cellText(body, 1, "Bandwidth"), cellText(other, 1, "Bandwidth"));
     }
 
     // An edit works out the edited crystal's curve alone; a change of the
@@ -119,7 +120,7 @@ private Q_SLOTS:
     {
         auto body = makeBody(layout(3, "100"));
         const long long before = body->crystalList.curvesComputed();
-        editCrystal(*body, 40, "Energy", QStringLiteral("7420"));
+        typeIntoCell(*body, 40, "Energy", QStringLiteral("7420"));
         QCOMPARE(body->crystalList.curvesComputed(), before + 1);
         const QList<CrystalRow> rows = body->crystalList.rows();
         typeInto(body->MC, "Thickness", QStringLiteral("30"));
@@ -130,10 +131,11 @@ private Q_SLOTS:
     void aCrystalThatReflectsNothingShowsWhy()
     {
         Body body;
-        editCrystal(body, 2, "Energy", QStringLiteral("1000"));
-        for (QLineEdit* field : {body.crystals[2]->Bandwidth, body.crystals[2]->Reflectivity}) {
-            QCOMPARE(field->text(), QStringLiteral("–"));
-            QVERIFY2(toolTipOf(field).startsWith(QStringLiteral("Not available")), qPrintable(toolTipOf(field)));
+        typeIntoCell(body, 2, "Energy", QStringLiteral("1000"));
+        for (const char* field : {"Bandwidth", "Reflectivity"}) {
+            QCOMPARE(cellText(body, 2, field), QStringLiteral("–"));
+            const QString tip = cellToolTip(body, 2, field);
+            QVERIFY2(tip.startsWith(QStringLiteral("Not available")), qPrintable(tip));
         }
     }
 
@@ -144,15 +146,15 @@ private Q_SLOTS:
         typeInto(body.MC, "IndexK", QStringLiteral("0"));
         typeInto(body.MC, "IndexL", QStringLiteral("0"));
         QVERIFY(body.MC->IndexH->toolTip().startsWith(QStringLiteral("Forbidden")));
-        for (const ACrystal* c : std::as_const(body.crystals)) {
-            QCOMPARE(c->Bandwidth->text(), QStringLiteral("–"));
-            QCOMPARE(c->Reflectivity->text(), QStringLiteral("–"));
+        for (int i = 0; i < body.crystalList.size(); ++i) {
+            QCOMPARE(cellText(body, i, "Bandwidth"), QStringLiteral("–"));
+            QCOMPARE(cellText(body, i, "Reflectivity"), QStringLiteral("–"));
         }
         QCOMPARE(body.Coverage->text(), QStringLiteral("Coverage: –"));
         // InP(200): strong, since In and P differ by 34 electrons.
         body.MC->SelCrystal->setCurrentIndex(4);
         QVERIFY(body.MC->IndexH->toolTip().isEmpty());
-        QVERIFY(body.crystals[0]->Bandwidth->text().toDouble() > 0.1);
+        QVERIFY(cellText(body, 0, "Bandwidth").toDouble() > 0.1);
     }
 
     // Si(333) at 8388 eV stands at 2 theta_B = 90 degrees: pi polarisation
@@ -162,36 +164,36 @@ private Q_SLOTS:
         Body body;
         for (const char* index : {"IndexH", "IndexK", "IndexL"})
             typeInto(body.MC, index, QStringLiteral("3"));
-        editCrystal(body, 0, "Energy", QStringLiteral("8388"));
-        const double sigma = body.crystals[0]->Reflectivity->text().toDouble();
-        QVERIFY2(sigma > 50, qPrintable(body.crystals[0]->Reflectivity->text()));
-        const QString sigmaWidth = body.crystals[0]->Bandwidth->text();
+        typeIntoCell(body, 0, "Energy", QStringLiteral("8388"));
+        const double sigma = cellText(body, 0, "Reflectivity").toDouble();
+        QVERIFY2(sigma > 50, qPrintable(cellText(body, 0, "Reflectivity")));
+        const QString sigmaWidth = cellText(body, 0, "Bandwidth");
         const int steps = body.history->stack.count();
 
         body.MC->Polarisation->setFocus();
         QTest::keyClick(body.MC->Polarisation, Qt::Key_Down);
         QCOMPARE(body.MC->Polarisation->currentText(), QStringLiteral("π"));
-        QCOMPARE(body.crystals[0]->Bandwidth->text(), QStringLiteral("–"));
-        QCOMPARE(body.crystals[0]->Reflectivity->text(), QStringLiteral("–"));
-        QVERIFY2(toolTipOf(body.crystals[0]->Bandwidth).startsWith(QStringLiteral("No reflection for π")),
-                 qPrintable(toolTipOf(body.crystals[0]->Bandwidth)));
+        QCOMPARE(cellText(body, 0, "Bandwidth"), QStringLiteral("–"));
+        QCOMPARE(cellText(body, 0, "Reflectivity"), QStringLiteral("–"));
+        QVERIFY2(cellToolTip(body, 0, "Bandwidth").startsWith(QStringLiteral("No reflection for π")),
+                 qPrintable(cellToolTip(body, 0, "Bandwidth")));
         // The crystals stay where they are: only the curves change.
         QCOMPARE(body.history->stack.count(), steps + 1);
         QCOMPARE(body.history->stack.undoText(), QStringLiteral("Edit Polarisation"));
 
         QTest::keyClick(body.MC->Polarisation, Qt::Key_Down);
         QCOMPARE(body.MC->Polarisation->currentText(), QStringLiteral("unpolarised"));
-        const double mean = body.crystals[0]->Reflectivity->text().toDouble();
-        QVERIFY2(std::abs(mean - sigma / 2) < 0.5, qPrintable(body.crystals[0]->Reflectivity->text()));
-        QCOMPARE(body.crystals[0]->Bandwidth->text(), sigmaWidth);
+        const double mean = cellText(body, 0, "Reflectivity").toDouble();
+        QVERIFY2(std::abs(mean - sigma / 2) < 0.5, qPrintable(cellText(body, 0, "Reflectivity")));
+        QCOMPARE(cellText(body, 0, "Bandwidth"), sigmaWidth);
 
         // Undo goes back through pi to sigma.
         body.history->stack.undo();
         QCOMPARE(body.MC->Polarisation->currentText(), QStringLiteral("π"));
-        QCOMPARE(body.crystals[0]->Reflectivity->text(), QStringLiteral("–"));
+        QCOMPARE(cellText(body, 0, "Reflectivity"), QStringLiteral("–"));
         body.history->stack.undo();
         QCOMPARE(body.MC->Polarisation->currentText(), QStringLiteral("σ"));
-        QCOMPARE(body.crystals[0]->Reflectivity->text().toDouble(), sigma);
+        QCOMPARE(cellText(body, 0, "Reflectivity").toDouble(), sigma);
     }
 
     // Graphite as HOPG: its mosaic of 0.4 degrees passes a band a hundred
@@ -206,30 +208,30 @@ private Q_SLOTS:
         typeInto(body.MC, "IndexH", QStringLiteral("0"));
         typeInto(body.MC, "IndexK", QStringLiteral("0"));
         typeInto(body.MC, "IndexL", QStringLiteral("2"));
-        editCrystal(body, 0, "Energy", QStringLiteral("8000"));
-        const double mosaicWidth = body.crystals[0]->Bandwidth->text().toDouble();
-        const double mosaicPeak = body.crystals[0]->Reflectivity->text().toDouble();
+        typeIntoCell(body, 0, "Energy", QStringLiteral("8000"));
+        const double mosaicWidth = cellText(body, 0, "Bandwidth").toDouble();
+        const double mosaicPeak = cellText(body, 0, "Reflectivity").toDouble();
         // An independent Bacon-Lowde figure: about 323 eV at 8 keV, peak 28-42 %.
-        QVERIFY2(mosaicWidth > 290 && mosaicWidth < 356, qPrintable(body.crystals[0]->Bandwidth->text()));
-        QVERIFY2(mosaicPeak > 28 && mosaicPeak < 42, qPrintable(body.crystals[0]->Reflectivity->text()));
-        QVERIFY2(toolTipOf(body.crystals[0]->Bandwidth).contains(QStringLiteral("secondary extinction length")),
-                 qPrintable(toolTipOf(body.crystals[0]->Bandwidth)));
+        QVERIFY2(mosaicWidth > 290 && mosaicWidth < 356, qPrintable(cellText(body, 0, "Bandwidth")));
+        QVERIFY2(mosaicPeak > 28 && mosaicPeak < 42, qPrintable(cellText(body, 0, "Reflectivity")));
+        QVERIFY2(cellToolTip(body, 0, "Bandwidth").contains(QStringLiteral("secondary extinction length")),
+                 qPrintable(cellToolTip(body, 0, "Bandwidth")));
 
         typeInto(body.MC, "Mosaic", QStringLiteral("0"));
         QCOMPARE(body.history->stack.undoText(), QStringLiteral("Edit Mosaic"));
-        const double perfectWidth = body.crystals[0]->Bandwidth->text().toDouble();
-        QVERIFY2(perfectWidth > 0 && perfectWidth < mosaicWidth / 100, qPrintable(body.crystals[0]->Bandwidth->text()));
+        const double perfectWidth = cellText(body, 0, "Bandwidth").toDouble();
+        QVERIFY2(perfectWidth > 0 && perfectWidth < mosaicWidth / 100, qPrintable(cellText(body, 0, "Bandwidth")));
         body.history->stack.undo();
         QCOMPARE(body.MC->Mosaic->text(), QStringLiteral("0.4"));
-        QCOMPARE(body.crystals[0]->Bandwidth->text().toDouble(), mosaicWidth);
+        QCOMPARE(cellText(body, 0, "Bandwidth").toDouble(), mosaicWidth);
 
         // A thin plate reflects less.
         typeInto(body.MC, "Thickness", QStringLiteral("10"));
         QCOMPARE(body.history->stack.undoText(), QStringLiteral("Edit Thickness"));
-        QVERIFY2(body.crystals[0]->Reflectivity->text().toDouble() < mosaicPeak / 2,
-                 qPrintable(body.crystals[0]->Reflectivity->text()));
+        QVERIFY2(cellText(body, 0, "Reflectivity").toDouble() < mosaicPeak / 2,
+                 qPrintable(cellText(body, 0, "Reflectivity")));
         body.history->stack.undo();
-        QCOMPARE(body.crystals[0]->Reflectivity->text().toDouble(), mosaicPeak);
+        QCOMPARE(cellText(body, 0, "Reflectivity").toDouble(), mosaicPeak);
         // Another preset brings its own: a perfect, thick crystal.
         body.MC->SelCrystal->setCurrentIndex(0);
         QCOMPARE(body.MC->Mosaic->text(), QStringLiteral("0"));
@@ -277,7 +279,7 @@ private Q_SLOTS:
                                                   QString::number(gap, 'f', 4)));
 
         // An edit of one crystal moves its band, and the read-out with it.
-        editCrystal(*body, 1, "Energy", QStringLiteral("7999.5"));
+        typeIntoCell(*body, 1, "Energy", QStringLiteral("7999.5"));
         QTRY_COMPARE(coverageOf(*body), QStringLiteral("Coverage: 100.0 %, no gap"));
         // No crystal reflects: nothing to cover.
         typeInto(body->CA, "StartE", QStringLiteral("1000"));
@@ -303,7 +305,7 @@ private Q_SLOTS:
             QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 5, qPrintable(QString::number(i)));
         // The curve follows an edit of its crystal's energy out of the view.
         const QRgb third = body->crystalList.colour(2).rgb();
-        editCrystal(*body, 2, "Energy", QStringLiteral("9500"));
+        typeIntoCell(*body, 2, "Energy", QStringLiteral("9500"));
         QCOMPARE(pixelsOf(w, third), 0);
         body->ScaleReset->click();
         QVERIFY(pixelsOf(w, third) > 0);
@@ -312,11 +314,11 @@ private Q_SLOTS:
         // A view the user has taken stays through an edit of one crystal...
         const QRectF taken(8000, 0, 100, 1);
         w.realC = taken;
-        editCrystal(*body, 2, "Energy", QStringLiteral("9400"));
+        typeIntoCell(*body, 2, "Energy", QStringLiteral("9400"));
         QCOMPARE(w.realC, taken);
         // ...and a new row of crystals is shown whole at once.
         typeInto(body->CA, "Num", QStringLiteral("8"));
-        QCOMPARE(body->crystals.size(), 8);
+        QCOMPARE(body->crystalList.size(), 8);
         QCOMPARE(w.realC, w.realC0);
         for (qsizetype i = 0; i < body->crystalList.size(); ++i)
             QVERIFY2(pixelsOf(w, body->crystalList.colour(i).rgb()) > 0, qPrintable(QString::number(i)));
@@ -379,10 +381,10 @@ private Q_SLOTS:
         const QStringList lines = TestSupport::fileLines(path);
         QVERIFY2(lines[0].trimmed().endsWith(QStringLiteral(",bandwidth_eV,peak_reflectivity,integrated_reflectivity_urad")),
                  qPrintable(lines[0]));
-        for (qsizetype i = 0; i < body.crystals.size(); ++i) {
+        for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
             const QStringList cells = lines[i + 1].trimmed().split(QLatin1Char(','));
-            QCOMPARE(QString::number(cells[13].toDouble(), 'f', 4), body.crystals[i]->Bandwidth->text());
-            QCOMPARE(QString::number(cells[14].toDouble() * 100, 'f', 1), body.crystals[i]->Reflectivity->text());
+            QCOMPARE(QString::number(cells[13].toDouble(), 'f', 4), cellText(body, i, "Bandwidth"));
+            QCOMPARE(QString::number(cells[14].toDouble() * 100, 'f', 1), cellText(body, i, "Reflectivity"));
             const Physics::CrystalCurve& c = *body.crystalList.curve(i);
             QCOMPARE(cells[15].toDouble(), c.figures().integrated * 1e6);
         }

@@ -84,7 +84,7 @@ private Q_SLOTS:
         };
         int step = 0;
         for (const auto& e : edits) {
-            typeInto(body->crystals[e.crystal], e.field, QString::fromLatin1(e.text));
+            GuiSupport::typeIntoCell(*body, e.crystal, e.field, QString::fromLatin1(e.text));
             CHECKED(compareWithLayersOff(*body, f, QStringLiteral("edit %1").arg(++step)));
         }
         // A highlighted shape, then the view moved, then a rebuild.
@@ -93,10 +93,10 @@ private Q_SLOTS:
         body->hoverIndex = -1;
         body->graphWindow.realC.translate(body->graphWindow.realC.width() / 7, 0);
         CHECKED(compareWithLayersOff(*body, f, QStringLiteral("moved view")));
-        typeInto(body->crystals[b], "Energy", QStringLiteral("7800"));
+        GuiSupport::typeIntoCell(*body, b, "Energy", QStringLiteral("7800"));
         CHECKED(compareWithLayersOff(*body, f, QStringLiteral("edit after the move")));
         typeInto(body->CA, "DE", QStringLiteral("-20"));
-        typeInto(body->crystals[a], "Energy", QStringLiteral("7700"));
+        GuiSupport::typeIntoCell(*body, a, "Energy", QStringLiteral("7700"));
         CHECKED(compareWithLayersOff(*body, f, QStringLiteral("edit after a rebuild")));
     }
 

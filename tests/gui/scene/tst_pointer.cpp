@@ -333,8 +333,8 @@ private Q_SLOTS:
         QFETCH(bool, crystalsWindow);
         QFETCH(int, crystal);
         body = makeBody(layout(3, QStringLiteral("30")));
-        editCrystal(*body, 5, "Energy", QStringLiteral("7926"));
-        editCrystal(*body, 20, "Energy", QStringLiteral("7698.5"));
+        typeIntoCell(*body, 5, "Energy", QStringLiteral("7926"));
+        typeIntoCell(*body, 20, "Energy", QStringLiteral("7698.5"));
         DispABase& w = crystalsWindow ? body->crystalsWindow : body->graphWindow;
         QVERIFY(showCanvas(w, kCanvas));
         CrystalOptics* c = body->crystalList.opticsList().at(crystal);

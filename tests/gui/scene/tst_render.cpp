@@ -170,7 +170,7 @@ private Q_SLOTS:
         auto body = makeBody(layout(3, QStringLiteral("4")));
         body->ResetCPs->click();
         for (const char* e : {"7986", "7987", "7988", "7989"})
-            editCrystal(*body, 1, "Energy", QString::fromLatin1(e));
+            typeIntoCell(*body, 1, "Energy", QString::fromLatin1(e));
         QCOMPARE(body->avgCrossTrail.points.size(), 5);
         // The focus window is centred on the newest focus; the trail from
         // the four small edits before it is in view.
@@ -241,9 +241,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, imaging);
         auto body = makeBody(layout(3, QStringLiteral("3")));
-        editCrystal(*body, 1, "Deg", QStringLiteral("25"));
-        editCrystal(*body, 2, "X", QStringLiteral("100"));
-        editCrystal(*body, 2, "Y", QStringLiteral("-50"));
+        typeIntoCell(*body, 1, "Deg", QStringLiteral("25"));
+        typeIntoCell(*body, 2, "X", QStringLiteral("100"));
+        typeIntoCell(*body, 2, "Y", QStringLiteral("-50"));
         DispABase& w = imaging ? body->imagingWindow : body->focusWindow;
         QVERIFY(showCanvas(w, QSize(400, 400)));
         QVERIFY(w.canvas.mapTo(&w, QPoint()) != QPoint());
@@ -279,7 +279,7 @@ private Q_SLOTS:
         const QString count = what == 2 ? QStringLiteral("1") : what == 3 ? QStringLiteral("30") : QStringLiteral("3");
         auto body = makeBody(layout(3, count));
         if (what == 3)
-            editCrystal(*body, 12, "Energy", QStringLiteral("7818"));
+            typeIntoCell(*body, 12, "Energy", QStringLiteral("7818"));
         DispABase& w = what == 0 ? body->focusWindow : what == 1 ? body->imagingWindow : body->graphWindow;
         QVERIFY(showCanvas(w, QSize(400, 400)));
         QVERIFY(w.canvas.mapTo(&w, QPoint()) != QPoint());
@@ -370,7 +370,7 @@ private Q_SLOTS:
     void emptySceneStillPaints()
     {
         auto body = makeBody(layout(6, QStringLiteral("0")));
-        QVERIFY(body->crystals.isEmpty());
+        QVERIFY(body->crystalList.isEmpty());
         body->ScaleReset->click();
         QCOMPARE(body->graphWindow.realC, QRectF(-10, -10, 20, 20));
         const QImage image = paintWindow(body->graphWindow, kCanvas);

@@ -93,8 +93,8 @@ void checkCrossings(const Body& body)
                             .arg(m.x(), 0, 'g', 17)
                             .arg(m.y(), 0, 'g', 17)));
 
-    QCOMPARE(body.centrePoints.points.size(), body.crystals.size());
-    for (qsizetype i = 0; i < body.crystals.size(); ++i) {
+    QCOMPARE(body.centrePoints.points.size(), body.crystalList.size());
+    for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
         QVERIFY(close(body.centrePoints.points[i].x, body.crystalList.optics(i).centreX(), 0));
         QVERIFY(close(body.centrePoints.points[i].y, body.crystalList.optics(i).centreY(), 0));
     }
@@ -176,14 +176,14 @@ private Q_SLOTS:
         QFETCH(QList<QColor>, colours);
         auto body = makeBody(layout(3, num));
         const qsizetype n = colours.size();
-        QCOMPARE(body->crystals.size(), n);
+        QCOMPARE(body->crystalList.size(), n);
         // A crystal edit and a rebuild of the same layout change nothing of this.
         for (int round = 0; round < 3; ++round) {
             if (round == 1)
-                editCrystal(*body, static_cast<int>(n - 1), "Energy", QStringLiteral("7900"));
+                typeIntoCell(*body, static_cast<int>(n - 1), "Energy", QStringLiteral("7900"));
             if (round == 2)
                 rebuild(*body);
-            QCOMPARE(body->crystals.size(), n);
+            QCOMPARE(body->crystalList.size(), n);
             QCOMPARE(body->shapes.size(), 10 * n);
             QCOMPARE(body->crossPoints.size(), n * (n - 1) / 2);
             QCOMPARE(body->centrePoints.points.size(), n);
@@ -234,10 +234,10 @@ private Q_SLOTS:
         QFETCH(QString, value);
         auto body = makeBody(layout(3, QStringLiteral("6")));
         if (crystal >= 0)
-            editCrystal(*body, crystal, field.toLatin1().constData(), value);
+            typeIntoCell(*body, crystal, field.toLatin1().constData(), value);
         checkCrossings(*body);
         // A second edit of another crystal builds on the first.
-        editCrystal(*body, (crystal + 1) % 6, "Deg", QStringLiteral("13"));
+        typeIntoCell(*body, (crystal + 1) % 6, "Deg", QStringLiteral("13"));
         checkCrossings(*body);
         const Point last = body->avgCrossTrail.points.last();
         QCOMPARE(last.x, body->crossPoints.centre().x);
@@ -262,9 +262,9 @@ private Q_SLOTS:
         QFETCH(QString, value);
         auto body = makeBody(layout(3, QStringLiteral("5")));
         const QString before = body->crystals[2]->findChild<QLineEdit*>(field)->text();
-        editCrystal(*body, 2, field.toLatin1().constData(), value);
-        editCrystal(*body, 4, "Deg", QStringLiteral("12"));
-        editCrystal(*body, 2, field.toLatin1().constData(), before);
+        typeIntoCell(*body, 2, field.toLatin1().constData(), value);
+        typeIntoCell(*body, 4, "Deg", QStringLiteral("12"));
+        typeIntoCell(*body, 2, field.toLatin1().constData(), before);
         QVERIFY(std::isfinite(body->crossPoints.centre().x));
         QVERIFY(std::isfinite(body->crossPoints.centre().y));
         checkCrossings(*body);
@@ -284,16 +284,16 @@ private Q_SLOTS:
     {
         QFETCH(double, offset);
         auto body = makeBody(layout(3, QStringLiteral("4")));
-        editCrystal(*body, 1, "X", QStringLiteral("3000"));
-        editCrystal(*body, 1, "Y", QStringLiteral("-2000"));
+        typeIntoCell(*body, 1, "X", QStringLiteral("3000"));
+        typeIntoCell(*body, 1, "Y", QStringLiteral("-2000"));
         const double angle0 = body->crystalList.row(0).surface.angleDeg;
-        const QString angle1 = body->crystals[1]->Deg->text();
-        editCrystal(*body, 1, "Deg", QString::number(angle0 + offset, 'g', 17));
+        const QString angle1 = cellText(*body, 1, "Deg");
+        typeIntoCell(*body, 1, "Deg", QString::number(angle0 + offset, 'g', 17));
         QVERIFY(std::fabs(body->crossPoints.at(0).x) > 1e12);
         checkCrossings(*body);
-        editCrystal(*body, 1, "Deg", angle1);
-        editCrystal(*body, 1, "X", QStringLiteral("10"));
-        editCrystal(*body, 1, "Y", QStringLiteral("3"));
+        typeIntoCell(*body, 1, "Deg", angle1);
+        typeIntoCell(*body, 1, "X", QStringLiteral("10"));
+        typeIntoCell(*body, 1, "Y", QStringLiteral("3"));
         checkCrossings(*body);
         const QPointF m = mean(expectedCrossings(*body));
         const Point shown = body->avgCrossTrail.points.last();
@@ -331,7 +331,7 @@ private Q_SLOTS:
         l.length = QStringLiteral("10");
         l.d = 3.13553;
         auto body = makeBody(l);
-        QCOMPARE(body->crystals.size(), 4);
+        QCOMPARE(body->crystalList.size(), 4);
         QCOMPARE(body->crossPoints.size(), 6);
         // The first two beams diverge: they cross behind the row.
         QVERIFY2(near(body->crossPoints.at(0).x, -291.67, 0.01) && near(body->crossPoints.at(0).y, -159.13, 0.01),
@@ -352,7 +352,7 @@ private Q_SLOTS:
         const qsizetype n0 = body->avgCrossTrail.points.size();
         QVERIFY(n0 > 0);
         QCOMPARE(body->imagePointTrail.points.size(), n0);
-        editCrystal(*body, 1, "Energy", QStringLiteral("7990"));
+        typeIntoCell(*body, 1, "Energy", QStringLiteral("7990"));
         QCOMPARE(body->avgCrossTrail.points.size(), n0 + 1);
         QCOMPARE(body->imagePointTrail.points.size(), n0 + 1);
         // A new layout does not restart the trails.
@@ -378,11 +378,11 @@ private Q_SLOTS:
         auto body = makeBody(layout(3, QStringLiteral("4")));
         body->ResetCPs->click();
         GuiSupport::typeInto(body->CA, "Num", QStringLiteral("1"));
-        QCOMPARE(body->crystals.size(), 1);
+        QCOMPARE(body->crystalList.size(), 1);
         QVERIFY(body->crossPoints.isEmpty());
         // The trail point from the four crystals stays; one crystal adds none.
         QCOMPARE(body->avgCrossTrail.points.size(), 1);
-        editCrystal(*body, 0, "Energy", QStringLiteral("8100"));
+        typeIntoCell(*body, 0, "Energy", QStringLiteral("8100"));
         QCOMPARE(body->avgCrossTrail.points.size(), 1);
         QCOMPARE(body->imagePointTrail.points.size(), 1);
         // "Rest CPs" with no cross points leaves both trails empty, and the
@@ -390,7 +390,7 @@ private Q_SLOTS:
         body->ResetCPs->click();
         QVERIFY(body->avgCrossTrail.points.isEmpty());
         QVERIFY(body->imagePointTrail.points.isEmpty());
-        editCrystal(*body, 0, "Energy", QStringLiteral("8000"));
+        typeIntoCell(*body, 0, "Energy", QStringLiteral("8000"));
         QCOMPARE(body->focusWindow.realC.center(), QPointF(0, 0));
         QCOMPARE(body->imagingWindow.realC.center(), QPointF(0, 0));
         QCOMPARE(body->focusWindow.realC0.center(), QPointF(0, 0));
@@ -456,9 +456,9 @@ private Q_SLOTS:
     {
         auto body = makeBody(layout(3, QStringLiteral("4")));
         const qsizetype before = body->avgCrossTrail.points.size();
-        editCrystal(*body, 0, "Energy", QStringLiteral("8100"));
-        editCrystal(*body, 3, "Energy", QStringLiteral("7800.25"));
-        editCrystal(*body, 1, "Energy", QStringLiteral("7000"));
+        typeIntoCell(*body, 0, "Energy", QStringLiteral("8100"));
+        typeIntoCell(*body, 3, "Energy", QStringLiteral("7800.25"));
+        typeIntoCell(*body, 1, "Energy", QStringLiteral("7000"));
         const QList<Point>& trail = body->avgCrossTrail.points;
         QCOMPARE(trail[before - 1].label, QStringLiteral("8000-7955[eV]"));
         QCOMPARE(trail[before].label, QStringLiteral("8100-7955[eV]"));
@@ -496,7 +496,7 @@ private Q_SLOTS:
         body->resize(large);
         QTRY_COMPARE(body->size(), large);
         if (field.isEmpty())
-            editCrystal(*body, 1, "Energy", value);
+            typeIntoCell(*body, 1, "Energy", value);
         else
             GuiSupport::typeInto(body->CA, field.toLatin1().constData(), value);
         if (!resized) {
@@ -521,7 +521,7 @@ private Q_SLOTS:
         body->imagingWindow.setRealC(QRectF(0, 0, 0.5, 7));
         body->crystalsWindow.setRealC(QRectF(1, 1, 1, 1));
 
-        editCrystal(*body, 4, "X", QStringLiteral("80"));
+        typeIntoCell(*body, 4, "X", QStringLiteral("80"));
         // The graph window: a new default view, the current one untouched.
         QVERIFY2(sameRect(body->graphWindow.realC0, expectedGraphFit(*body)),
                  qPrintable(text(body->graphWindow.realC0) + " vs " + text(expectedGraphFit(*body))));
@@ -550,8 +550,8 @@ private Q_SLOTS:
         // One crystal far from the origin: no cross points, whose empty mean
         // (the origin) still counts.
         auto body = makeBody(layout(3, QStringLiteral("1")));
-        editCrystal(*body, 0, "X", QStringLiteral("50"));
-        editCrystal(*body, 0, "Y", QStringLiteral("40"));
+        typeIntoCell(*body, 0, "X", QStringLiteral("50"));
+        typeIntoCell(*body, 0, "Y", QStringLiteral("40"));
         const QRectF r = body->graphWindow.realC0;
         QVERIFY(r.contains(QPointF(0, 0)));
         QVERIFY(near(r.x(), -0.1 * r.width() / 1.2, 1e-9));
@@ -584,7 +584,7 @@ private Q_SLOTS:
         l.length = length;
         auto body = makeBody(l);
         if (!angle.isEmpty())
-            editCrystal(*body, 0, "Deg", angle);
+            typeIntoCell(*body, 0, "Deg", angle);
         body->ScaleReset->click();
         for (DispABase* w : body->plotWindows()) {
             QVERIFY2(finiteView(w->realC0), qPrintable(w->windowTitle() + text(w->realC0)));
@@ -593,7 +593,7 @@ private Q_SLOTS:
         if (!crystals.isNull())
             QVERIFY2(sameRect(body->crystalsWindow.realC0, crystals), qPrintable(text(body->crystalsWindow.realC0)));
         if (num == QLatin1String("0")) {
-            QVERIFY(body->crystals.isEmpty());
+            QVERIFY(body->crystalList.isEmpty());
             QVERIFY(body->shapes.isEmpty());
             QVERIFY(sameRect(body->graphWindow.realC0, QRectF(-10, -10, 20, 20)));
         }
