@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "gui/app/Body.h"
+#include "gui/optics/CrystalTable.h"
+#include "gui/optics/CrystalTableModel.h"
 #include "model/history/LayoutHistory.h"
 #include "model/arrangement/Arrangement.h"
 #include "model/scene/CrossPointTracer.h"
@@ -28,7 +30,6 @@
 #include "model/scene/SceneLayers.h"
 #include "model/geometry/LineStamp.h"
 #include "model/scene/BandedPaint.h"
-#include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 
 namespace {
@@ -54,11 +55,18 @@ std::unique_ptr<Body> makeBody(int n)
     return body;
 }
 
-// Types an energy into a crystal's field and presses Return, as a user does.
-void typeEnergy(ACrystal* crystal, double energy)
+// Types an energy into a crystal's Energy cell and presses Return, as a
+// user does: the cell's editor opens, takes the text and hands it on.
+void typeEnergy(Body& body, int row, double energy)
 {
-    crystal->Energy->setText(QString::number(energy, 'f', 1));
-    QTest::keyClick(crystal->Energy, Qt::Key_Return);
+    const QModelIndex cell = body.tableModel->index(row, CrystalRow::Energy);
+    body.table->setCurrentIndex(cell);
+    body.table->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(body.table->indexWidget(cell));
+    if (!editor)
+        return;
+    editor->setText(QString::number(energy, 'f', 1));
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 void paintWindow(DispABase& window, QImage& image)
@@ -75,7 +83,7 @@ void BM_Rebuild(benchmark::State& state)
         QMetaObject::invokeMethod(body.get(), "newLayout");
         flushDeferredDeletes();
     }
-    state.counters["crystals"] = static_cast<double>(body->crystals.size());
+    state.counters["crystals"] = static_cast<double>(body->crystalList.size());
 }
 BENCHMARK(BM_Rebuild)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -83,10 +91,10 @@ void BM_Edit(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     auto body = makeBody(n);
-    ACrystal* middle = body->crystals[n / 2];
+    const int middle = n / 2;
     int i = 0;
     for (auto _ : state) {
-        typeEnergy(middle, 7900 + (i++ % 50));
+        typeEnergy(*body, middle, 7900 + (i++ % 50));
         flushDeferredDeletes();
     }
 }
@@ -100,14 +108,14 @@ void BM_EditAndPaint(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     auto body = makeBody(n);
-    ACrystal* edited[] = {body->crystals[n / 3], body->crystals[2 * n / 3]};
+    const int edited[] = {n / 3, 2 * n / 3};
     std::vector<QImage> images;
     for (DispABase* w : body->plotWindows())
         images.emplace_back(w->canvas.size(), QImage::Format_RGB32);
     const QList<DispABase*> windows = body->plotWindows();
     int i = 0;
     const auto editAndPaint = [&] {
-        typeEnergy(edited[i % 2], 7900 + (i % 50));
+        typeEnergy(*body, edited[i % 2], 7900 + (i % 50));
         ++i;
         flushDeferredDeletes();
         // The Coverage read-out that follows the edit.
@@ -289,7 +297,7 @@ void BM_Load(benchmark::State& state)
         QMetaObject::invokeMethod(body.get(), "load", Q_ARG(QString, path));
         flushDeferredDeletes();
     }
-    state.counters["crystals"] = static_cast<double>(body->crystals.size());
+    state.counters["crystals"] = static_cast<double>(body->crystalList.size());
 }
 BENCHMARK(BM_Load)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -363,7 +371,7 @@ void BM_RebuildShown(benchmark::State& state)
         (i++ % 2 ? body->CA->Type3 : body->CA->Type4)->click();
         settle();
     }
-    state.counters["crystals"] = static_cast<double>(body->crystals.size());
+    state.counters["crystals"] = static_cast<double>(body->crystalList.size());
 }
 BENCHMARK(BM_RebuildShown)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -510,7 +518,7 @@ void BM_UndoMemory(benchmark::State& state)
         flushDeferredDeletes();
         const size_t before = mallinfo2().uordblks;
         for (int i = 0; i < 1000; ++i)
-            typeEnergy(body->crystals[(i * 37) % 1000], 7000 + i % 97);
+            typeEnergy(*body, (i * 37) % 1000, 7000 + i % 97);
         flushDeferredDeletes();
         const size_t mid = mallinfo2().uordblks;
         for (int i = 0; i < 100; ++i)

@@ -2,18 +2,10 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
-    <name>ACrystal</name>
+    <name>CrystalTableModel</name>
     <message>
         <source>This figure cannot be computed: it is infinite or not a number.</source>
         <translation>この値は計算できません: 無限大か数値ではありません。</translation>
-    </message>
-    <message>
-        <source>1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A Crystal</source>
-        <translation>結晶</translation>
     </message>
     <message>
         <source>Angle [deg]</source>
@@ -58,6 +50,13 @@
     <message>
         <source>Reflectivity [%]</source>
         <translation>反射率 [%]</translation>
+    </message>
+</context>
+<context>
+    <name>CrystalTable</name>
+    <message>
+        <source>No</source>
+        <translation>番号</translation>
     </message>
 </context>
 <context>
@@ -709,6 +708,10 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
     <message>
         <source>Replace them?</source>
         <translation>置き換えますか?</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Crystal Rows</source>
+        <translation>結晶の行をコピー(&amp;C)</translation>
     </message>
 </context>
 <context>

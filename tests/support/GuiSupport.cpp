@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "gui/optics/CrystalTable.h"
 #include "gui/optics/FieldColour.h"
 #include "model/optics/Units.h"
 
@@ -148,43 +149,104 @@ std::unique_ptr<Body> makeBody(const Layout& l)
     return body;
 }
 
-namespace {
-QLineEdit* cellField(const Body& body, int row, const char* field)
+CrystalTable* crystalTable(const Body& body)
 {
-    return body.crystals.at(row)->findChild<QLineEdit*>(QString::fromLatin1(field));
-}
+    return body.findChild<CrystalTable*>(QStringLiteral("CrystalTable"));
 }
 
-void typeIntoCell(Body& body, int row, const char* field, const QString& text)
+QModelIndex cellIndex(const QAbstractItemView* table, int row, const char* field)
 {
-    typeInto(body.crystals.at(row), field, text);
+    const QAbstractItemModel* model = table->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal, Qt::UserRole).toString() == QLatin1String(field))
+            return model->index(row, c);
+    }
+    return QModelIndex();
 }
 
-QString cellText(const Body& body, int row, const char* field)
+QLineEdit* openCell(QAbstractItemView* table, int row, const char* field)
 {
-    return fieldText(body.crystals.at(row), field);
+    const QModelIndex cell = cellIndex(table, row, field);
+    if (!cell.isValid())
+        return nullptr;
+    // As a click on the cell: the open editor hands its text on and
+    // closes, the cell becomes the current one and opens its own.
+    table->setFocus();
+    table->setCurrentIndex(cell);
+    table->scrollTo(cell);
+    table->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
+    if (editor)
+        editor->setFocus();
+    return editor;
 }
 
-QColor cellBackground(const Body& body, int row, const char* field)
+void typeIntoCell(QAbstractItemView* table, int row, const char* field, const QString& text)
 {
-    return FieldColour::background(cellField(body, row, field));
+    QLineEdit* editor = openCell(table, row, field);
+    QVERIFY2(editor, field);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 
-QString cellToolTip(Body& body, int row, const char* field)
+QString cellText(const QAbstractItemView* table, int row, const char* field)
 {
-    return toolTipOf(cellField(body, row, field));
+    const QModelIndex cell = cellIndex(table, row, field);
+    return cell.isValid() ? cell.data().toString()
+                          : QStringLiteral("<no cell %1 of row %2>").arg(QLatin1String(field)).arg(row);
 }
 
-bool cellEditable(const Body& body, int row, const char* field)
+QColor cellBackground(const QAbstractItemView* table, int row, const char* field)
 {
-    return !cellField(body, row, field)->isReadOnly();
+    const QVariant colour = cellIndex(table, row, field).data(Qt::BackgroundRole);
+    return colour.isValid() ? colour.value<QColor>() : table->palette().color(QPalette::Base);
+}
+
+QString cellToolTip(const QAbstractItemView* table, int row, const char* field)
+{
+    return cellIndex(table, row, field).data(Qt::ToolTipRole).toString();
+}
+
+bool cellEditable(const QAbstractItemView* table, int row, const char* field)
+{
+    return cellIndex(table, row, field).flags() & Qt::ItemIsEditable;
+}
+
+QModelIndex cellIndex(const Body& body, int row, const char* field)
+{
+    return cellIndex(crystalTable(body), row, field);
 }
 
 QLineEdit* openCell(Body& body, int row, const char* field)
 {
-    QLineEdit* edit = cellField(body, row, field);
-    edit->setFocus();
-    return edit;
+    return openCell(crystalTable(body), row, field);
+}
+
+void typeIntoCell(Body& body, int row, const char* field, const QString& text)
+{
+    typeIntoCell(crystalTable(body), row, field, text);
+}
+
+QString cellText(const Body& body, int row, const char* field)
+{
+    return cellText(crystalTable(body), row, field);
+}
+
+QColor cellBackground(const Body& body, int row, const char* field)
+{
+    return cellBackground(crystalTable(body), row, field);
+}
+
+QString cellToolTip(Body& body, int row, const char* field)
+{
+    return cellToolTip(crystalTable(body), row, field);
+}
+
+bool cellEditable(const Body& body, int row, const char* field)
+{
+    return cellEditable(crystalTable(body), row, field);
 }
 
 void rebuild(Body& body)

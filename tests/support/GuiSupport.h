@@ -19,8 +19,8 @@
 
 #include "gui/app/Body.h"
 #include "gui/app/LayoutDocument.h"
-#include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
+#include "gui/optics/CrystalTable.h"
 #include "gui/optics/MCrystal.h"
 #include "support/TestSupport.h"
 
@@ -90,10 +90,22 @@ void typeIntoCell(Body& body, int row, const char* field, const QString& text);
 QString cellText(const Body& body, int row, const char* field);
 QColor cellBackground(const Body& body, int row, const char* field);
 QString cellToolTip(Body& body, int row, const char* field);
+// The crystal table, and the index of a cell in its model.
+CrystalTable* crystalTable(const Body& body);
+QModelIndex cellIndex(const Body& body, int row, const char* field);
 // Whether the user can type into the cell (the read-outs are not inputs).
 bool cellEditable(const Body& body, int row, const char* field);
-// The cell's editor, open with the focus in it as a visit leaves it.
+// The cell's editor, open with the focus in it as a visit leaves it; none
+// for a cell that takes no typing.
 QLineEdit* openCell(Body& body, int row, const char* field);
+// The same on a crystal table of its own.
+QModelIndex cellIndex(const QAbstractItemView* table, int row, const char* field);
+void typeIntoCell(QAbstractItemView* table, int row, const char* field, const QString& text);
+QString cellText(const QAbstractItemView* table, int row, const char* field);
+QColor cellBackground(const QAbstractItemView* table, int row, const char* field);
+QString cellToolTip(const QAbstractItemView* table, int row, const char* field);
+bool cellEditable(const QAbstractItemView* table, int row, const char* field);
+QLineEdit* openCell(QAbstractItemView* table, int row, const char* field);
 // Re-enters the number of crystals with a trailing blank more or less, so
 // that the field sees a changed text of the same count: one rebuild of the
 // same layout.

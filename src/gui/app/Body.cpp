@@ -18,8 +18,6 @@
 #include <QSet>
 #include <cmath>
 
-#include "gui/app/CrystalListArea.h"
-#include "gui/app/CrystalRowKeys.h"
 #include "gui/app/FieldUndoKeys.h"
 #include "gui/app/LayoutDocument.h"
 #include "gui/app/LongWork.h"
@@ -30,8 +28,10 @@
 #include "model/arrangement/Arrangement.h"
 #include "model/geometry/Shape.h"
 #include "model/history/LayoutHistory.h"
-#include "gui/optics/ACrystal.h"
 #include "gui/optics/CommittedField.h"
+#include "gui/optics/CrystalCellDelegate.h"
+#include "gui/optics/CrystalTable.h"
+#include "gui/optics/CrystalTableModel.h"
 #include "gui/optics/CAlign.h"
 #include "gui/optics/MCrystal.h"
 #include "model/optics/Units.h"
@@ -91,7 +91,7 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     undoKeys = new FieldUndoKeys(menu->undoAction, menu->redoAction, this);
     for (QLineEdit* f : findChildren<QLineEdit*>())
         undoKeys->watch(f);
-    rowKeys = new CrystalRowKeys(crystals, findChild<CrystalListArea*>(), this);
+    connect(table->cellDelegate(), &CrystalCellDelegate::editorOpened, undoKeys, &FieldUndoKeys::watch);
     openPlotWindows();
     styleTrail(avgCrossTrail, QColor(200, 0, 200));
     styleTrail(imagePointTrail, QColor(0, 160, 200));
@@ -109,8 +109,11 @@ void Body::takeForm()
     form.setupUi(this);
     MC = form.MC;
     CA = form.CA;
-    CLBase = form.CLBase;
-    CL = form.CL;
+    table = form.crystalTable;
+    // The name by which scripts and tests find the crystal list.
+    table->setObjectName(QStringLiteral("CrystalTable"));
+    tableModel = new CrystalTableModel(crystalList, this);
+    table->setModel(tableModel);
     AvrCps = form.AvrCps;
     AvrIps = form.AvrIps;
     MPos = form.MPos;
@@ -138,15 +141,7 @@ void Body::takeForm()
     };
     for (const auto& b : buttonTips)
         b.button->setToolTip(tr(b.tip));
-    // The column titles stay above the scrolling rows, inset as the rows are.
-    ACrystal* header = ACrystal::createHeader();
-    const QMargins inset = CLBase->layout()->contentsMargins();
-    header->setContentsMargins(inset.left(), 0, inset.right(), 0);
-    form.CLScroll->setHeader(header);
-    // The list scrolls to the field that Tab reaches; the area itself is
-    // no stop.
-    form.CLScroll->setFocusPolicy(Qt::NoFocus);
-    chainPanelsTabOrder();
+    chainTabOrder();
 }
 
 void Body::openPlotWindows()
@@ -194,6 +189,8 @@ void Body::connectControls()
     connect(MC, SIGNAL(newValue()), this, SLOT(newCrystal()));
     connect(MC, SIGNAL(curvesChanged(QString)), this, SLOT(newCurveSettings(QString)));
     connect(CA, SIGNAL(newValue()), this, SLOT(newLayout()));
+    connect(tableModel, &CrystalTableModel::crystalEdited, this, &Body::crystalEdited);
+    connect(menu->copyAction, &QAction::triggered, this, &Body::copyCrystals);
     coverageWindow.canvas.installEventFilter(this);
     for (DispABase* w : plotWindows()) {
         connect(w, SIGNAL(drawImage(QPainter*)), this, SLOT(draw(QPainter*)));
@@ -258,18 +255,12 @@ void Body::tileWhenFramed()
 
 Body::~Body()
 {
-    // The panels are children of the crystal list's frame and outlive the
-    // crystals they show, which go first: they are cut off from them (a
-    // panel that loses the focus while the window goes still reports an
-    // edit). The scene only points into the crystals.
-    for (ACrystal* c : std::as_const(crystals))
-        c->detach();
+    // The table's model goes before the crystals it shows: the view is
+    // cut off from it (an editor that loses the focus while the window
+    // goes still hands its text on). The scene only points into the
+    // crystals.
+    table->setModel(nullptr);
     shapes.clear();
-    // The window goes before its widgets, and with it its repaint manager:
-    // otherwise every one of the thousands of fields, as it is deleted,
-    // walks its own subtree to take it out of that manager's lists, which
-    // made ending at 1000 crystals a third slower.
-    destroy();
 }
 
 QList<DispABase*> Body::plotWindows()
@@ -362,9 +353,7 @@ void Body::newCurveSettings(const QString& what)
 {
     // The crystals stay where they are; what they reflect changes.
     crystalList.setCurveSettings(MC->fields().curveSettings());
-    crystalList.refigure();
-    for (ACrystal* c : std::as_const(crystals))
-        c->showRow();
+    tableModel->refigure();
     updateCoverage(-1);
     // The bands change as a whole: the coverage window shows them anew.
     fitViews(-1);
@@ -406,43 +395,17 @@ ArrangementParams Body::buildLayout()
         CA->showCrystalCount(static_cast<int>(rows.size()));
     LongWork work(this, tr("Building %n crystal(s)…", nullptr, static_cast<int>(rows.size())), 2 * rows.size());
     const LongWorkInProgress inProgress(longWork, &work);
-    showCrystals(rows);
+    showRows(rows);
     redraw(-1, true);
     return p;
 }
 
-void Body::showCrystals(const QList<CrystalRow>& rows)
+void Body::showRows(const QList<CrystalRow>& rows)
 {
     // The scene and the last trace point into the crystals, which all change.
     shapes.clear();
     tracer.invalidate();
-    crystalList.setRows(rows);
-    // One panel per crystal, panel i the view of crystal i: only the
-    // difference in count is made or deleted.
-    while (crystals.size() > rows.size()) {
-        ACrystal* c = crystals.takeLast();
-        c->detach();
-        c->disconnect(this);
-        disconnect(c, nullptr, this, nullptr);
-        CL->removeWidget(c);
-        c->hide();
-        c->deleteLater();
-    }
-    placedPanels = std::min(placedPanels, crystals.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (longWork)
-            longWork->step(i);
-        if (i < crystals.size()) {
-            crystals[i]->showRow();
-            continue;
-        }
-        auto* c = new ACrystal(&crystalList, i);
-        connect(c, SIGNAL(edited(ACrystal*)), this, SLOT(crystalEdited(ACrystal*)));
-        for (QLineEdit* f : c->editableFields())
-            undoKeys->watch(f);
-        rowKeys->watch(c);
-        crystals.append(c);
-    }
+    tableModel->setRows(rows);
 }
 
 void Body::fitToContents()
@@ -450,7 +413,7 @@ void Body::fitToContents()
     // The size hint follows the new list only once the layouts from the list
     // up to the window have been redone (each one, redone, tells the next
     // one up).
-    for (QWidget* w = CLBase; w; w = w->parentWidget()) {
+    for (QWidget* w = table; w; w = w->parentWidget()) {
         if (QLayout* l = w->layout())
             l->activate();
     }
@@ -483,7 +446,7 @@ void Body::showLayoutState(const LayoutState& s)
     CA->showFields(s.params);
     setSpacing(s.d);
     updateReflection();
-    showCrystals(s.crystals);
+    showRows(s.crystals);
     if (Comment->text() != s.comment)
         Comment->setText(s.comment);
 }
@@ -517,10 +480,9 @@ void Body::restoreLayout(const LayoutState& state)
 
 void Body::restoreRow(qsizetype i, const CrystalRow& row)
 {
-    if (i < 0 || i >= crystals.size())
+    if (i < 0 || i >= crystalList.size())
         return;
-    crystalList.setRow(i, row);
-    crystals[i]->showRow();
+    tableModel->setRow(static_cast<int>(i), row);
     redraw(static_cast<int>(i), false);
 }
 
@@ -531,56 +493,14 @@ void Body::restoreTrails()
 
 // ---- The scene ------------------------------------------------------------
 
-void Body::placeCrystalsInList()
+void Body::chainTabOrder()
 {
-    const qsizetype n = crystals.size();
-    // New panels join the list all at once: while they are added the list is
-    // hidden, so that its layout and its scroll area work it out once for
-    // all of them and not once per panel (which made a thousand new rows
-    // quadratic, seconds on screen). A panel already in its row stays there.
-    const qsizetype firstNew = placedPanels;
-    const bool many = n - firstNew > 1;
-    const bool wasShown = CLBase->isVisible();
-    if (many && wasShown)
-        CLBase->hide();
-    for (qsizetype i = firstNew; i < n; ++i) {
-        if (longWork)
-            longWork->step(n + i);
-        CL->addWidget(crystals[i], static_cast<int>(i) + 1, 0);
-    }
-    if (many && wasShown)
-        CLBase->show();
-    placedPanels = n;
-    shapes = crystalList.drawingList();
-    chainTabOrder(firstNew);
-}
-
-void Body::chainTabOrder(qsizetype from)
-{
-    // Tab follows the screen: the parameters, the crystal table row by row,
-    // then the buttons and the comment. Rows already in place stay chained.
-    QWidget* prev =
-        from > 0 && from <= crystals.size() ? crystals[from - 1]->editableFields().last() : CA->tabOrder().last();
-    for (qsizetype i = from; i < crystals.size(); ++i) {
-        for (QWidget* f : crystals[i]->editableFields()) {
-            setTabOrder(prev, f);
-            prev = f;
-        }
-    }
-    if (from < crystals.size() || from == 0)
-        setTabOrder(prev, ShowGraph);
-}
-
-void Body::chainPanelsTabOrder()
-{
-    const QList<QWidget*> order = MC->tabOrder() + CA->tabOrder()
+    // Tab follows the screen: the panels, the crystal table, then the
+    // buttons and the comment.
+    const QList<QWidget*> order = MC->tabOrder() + CA->tabOrder() + QList<QWidget*>{table}
         + QList<QWidget*>{ShowGraph, ResetCPs, SquareG, ScaleReset, Save, Load, Comment};
-    const qsizetype panels = MC->tabOrder().size() + CA->tabOrder().size();
-    // The crystal rows come between the panels and the buttons.
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        if (i != panels)
-            setTabOrder(order[i - 1], order[i]);
-    }
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void Body::drawEverything()
@@ -588,12 +508,15 @@ void Body::drawEverything()
     redraw(-1, true);
 }
 
-void Body::crystalEdited(ACrystal* edited)
+void Body::crystalEdited(int row)
 {
-    const int changed = edited ? static_cast<int>(edited->index()) : -1;
-    redraw(changed, true);
-    if (changed >= 0)
-        history->crystalEdited(changed);
+    redraw(row, true);
+    history->crystalEdited(row);
+}
+
+void Body::copyCrystals()
+{
+    table->copy();
 }
 
 void Body::redraw(int changed, bool addTrailPoint)
@@ -601,8 +524,7 @@ void Body::redraw(int changed, bool addTrailPoint)
     // An edit of one crystal changes only that crystal's crossings; its
     // number, colours and row, and the scene list, stay as they are.
     if (changed < 0) {
-        shapes.clear();
-        placeCrystalsInList();
+        shapes = crystalList.drawingList();
         graphLayers.sceneChanged();
         crystalsLayers.sceneChanged();
     } else {

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QTimer>
 
-// Complete for the meta-object code of the crystalEdited(ACrystal*) slot.
-#include "gui/optics/ACrystal.h"
 #include "gui/plot/DispABase.h"
 #include "model/config/LayoutState.h"
 #include "model/history/HistoryTarget.h"
@@ -55,10 +53,8 @@ public:
     DispABase imagingWindow;
     // The energies that the crystals reflect: each one's Darwin band.
     DispABase coverageWindow;
-    // The crystals of the layout, and the panels of the crystal list, panel
-    // i the view of crystal i.
+    // The crystals of the layout, which the crystal table shows.
     CrystalList crystalList;
-    QList<ACrystal*> crystals;
     int hoverIndex = -1;
     QList<Shape*> shapes;
     CrossPoints crossPoints;
@@ -70,8 +66,8 @@ public:
     // The widgets of the form.
     MCrystal* MC = nullptr;
     CAlign* CA = nullptr;
-    QFrame* CLBase = nullptr;
-    QGridLayout* CL = nullptr;
+    class CrystalTable* table = nullptr;
+    class CrystalTableModel* tableModel = nullptr;
     QLabel* AvrCps = nullptr;
     QLabel* AvrIps = nullptr;
     QLabel* MPos = nullptr;
@@ -144,8 +140,10 @@ private Q_SLOTS:
     void newCurveSettings(const QString& what);
     void newLayout();
     void drawEverything();
-    // A crystal panel's fields were edited.
-    void crystalEdited(ACrystal* edited);
+    // A crystal of the table was edited.
+    void crystalEdited(int row);
+    // Edit > Copy: the selected rows of the crystal table.
+    void copyCrystals();
     void resetScale();
     void squareG();
     void updates();
@@ -192,14 +190,11 @@ private:
     // The views' default rectangles, after a change of crystal `changed`
     // (-1: of any).
     void fitViews(int changed);
-    void placeCrystalsInList();
-    // The crystal panels of a new arrangement: the existing panels are
-    // reused, and only the difference in count is made or deleted.
-    void showCrystals(const QList<CrystalRow>& rows);
+    // A new set of rows in the crystal table.
+    void showRows(const QList<CrystalRow>& rows);
     void updateReflection();
-    // The Tab order of the panels, and of the crystal rows from row `from`.
-    void chainPanelsTabOrder();
-    void chainTabOrder(qsizetype from);
+    // The Tab order: the panels, the crystal table, the buttons.
+    void chainTabOrder();
     // The window as large as its contents ask for (the whole crystal list),
     // within the screen it is on.
     void fitToContents();
@@ -220,8 +215,6 @@ private:
 
     // Ctrl+Z and Ctrl+Y in the fields: the design's undo and redo.
     class FieldUndoKeys* undoKeys = nullptr;
-    // Up and Down in the crystal list: the same field of the next row.
-    class CrystalRowKeys* rowKeys = nullptr;
     CrossPointTracer tracer;
     int generation = 0;
     // The windows came back where they were left; else they are tiled
@@ -234,9 +227,6 @@ private:
     int framesWaited = 0;
     // The load or rebuild going on, which shows its progress when it is long.
     class LongWork* longWork = nullptr;
-    // The panels that stand in the rows of the crystal list's grid (the
-    // first ones of `crystals`).
-    qsizetype placedPanels = 0;
     Reflections::Reflection reflectionInForce;
     // What the coverage window shows, and whether the pointer is over it.
     CoverageScene coverageScene;

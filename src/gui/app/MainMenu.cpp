@@ -12,7 +12,6 @@
 #include "gui/app/MessageBox.h"
 #include "gui/app/RecentFiles.h"
 #include "model/history/LayoutHistory.h"
-#include "gui/optics/ACrystal.h"
 #include "model/config/CrystalTableCsv.h"
 #include "gui/optics/CAlign.h"
 #include "model/optics/CrystalPresets.h"
@@ -65,6 +64,9 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     editMenu->addAction(undoAction);
     editMenu->addAction(redoAction);
+    editMenu->addSeparator();
+    copyAction = editMenu->addAction(tr("&Copy Crystal Rows"));
+    copyAction->setShortcut(QKeySequence::Copy);
 
     helpMenu = bar->addMenu(tr("&Help"));
     setupTypesAction = helpMenu->addAction(tr("&Setup Types"));

@@ -30,6 +30,8 @@ public:
     QAction* quitAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    // The selected rows of the crystal table, every row when none is.
+    QAction* copyAction = nullptr;
     QAction* setupTypesAction = nullptr;
     QAction* aboutAction = nullptr;
     RecentFiles* recent = nullptr;

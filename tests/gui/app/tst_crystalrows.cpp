@@ -11,22 +11,15 @@
 #include "model/geometry/Points.h"
 #include "model/history/LayoutHistory.h"
 #include <QUndoStack>
-#include "gui/app/CrystalListArea.h"
+#include <QClipboard>
+#include <QHeaderView>
+
+#include "gui/app/MainMenu.h"
 #include "support/GuiSupport.h"
 
 using namespace GuiSupport;
 
 namespace {
-// A field's left edge and width in the main window's coordinates.
-QPair<int, int> column(const QWidget* field)
-{
-    return {field->mapTo(field->window(), QPoint(0, 0)).x(), field->width()};
-}
-
-const QList<QLineEdit * ACrystal::*> kColumnFields{&ACrystal::X,      &ACrystal::Y,        &ACrystal::Deg,
-                                                   &ACrystal::Energy, &ACrystal::Length,   &ACrystal::InBeamC,
-                                                   &ACrystal::BeamW,  &ACrystal::Bandwidth, &ACrystal::Reflectivity};
-
 std::unique_ptr<Body> shownBody(const QString& count)
 {
     auto body = makeBody(layout(3, count));
@@ -34,11 +27,6 @@ std::unique_ptr<Body> shownBody(const QString& count)
     if (!QTest::qWaitForWindowExposed(body.get()))
         qWarning("main window not shown");
     return body;
-}
-
-CrystalListArea* listArea(const Body& body)
-{
-    return body.findChild<CrystalListArea*>();
 }
 
 // Builds a shown window of 1000 crystals with a long history, saves it, and
@@ -81,14 +69,14 @@ private Q_SLOTS:
 
         const QColor normal = cellBackground(*body, 0, "Energy");
         for (int k = 0; k < 1000; ++k) {
-            const ACrystal* c = body->crystals[k];
+            const QString energy = cellText(*body, k, "Energy");
             const bool flagged = k >= reachable;
-            QVERIFY2(!c->Energy->text().contains(QLatin1Char('-')), qPrintable(c->Energy->text()));
-            QCOMPARE(c->Energy->text() == QStringLiteral("–"), flagged);
-            QCOMPARE(FieldColour::background(c->Energy), flagged ? FieldColour::noBraggAngle() : normal);
+            QVERIFY2(!energy.contains(QLatin1Char('-')), qPrintable(energy));
+            QCOMPARE(energy == QStringLiteral("–"), flagged);
+            QCOMPARE(cellBackground(*body, k, "Energy"), flagged ? FieldColour::noBraggAngle() : normal);
             if (flagged)
-                QVERIFY2(c->Energy->toolTip().contains(QStringLiteral("1977.0418 eV")),
-                         qPrintable(c->Energy->toolTip()));
+                QVERIFY2(cellToolTip(*body, k, "Energy").contains(QStringLiteral("1977.0418 eV")),
+                         qPrintable(cellToolTip(*body, k, "Energy")));
         }
         QCOMPARE(body->NoBraggAngle->text(), QStringLiteral("Crystals with no Bragg angle: 598"));
         // The trail names the energies of the crystals that reflect.
@@ -181,26 +169,29 @@ private Q_SLOTS:
     }
 
     // The header stays where it is while the rows scroll under it, and its
-    // columns stand over the rows' columns, row 100 and later included.
+    // sections stand over the rows' columns, row 100 and later included.
     void theHeaderStaysAboveTheRowsInTheirColumns()
     {
         auto body = shownBody(QStringLiteral("300"));
-        CrystalListArea* area = listArea(*body);
-        auto* header = qobject_cast<ACrystal*>(area->header());
-        QVERIFY(header);
+        CrystalTable* table = crystalTable(*body);
+        QHeaderView* header = table->horizontalHeader();
         QVERIFY(header->isVisible());
-        QVERIFY(!body->CLBase->isAncestorOf(header));
         const QPoint at = header->mapTo(body.get(), QPoint(0, 0));
-        for (const qsizetype row : {0, 99, 100, 299}) {
-            area->ensureWidgetVisible(body->crystals[row]);
+        for (const int row : {0, 99, 100, 299}) {
+            table->scrollTo(table->model()->index(row, 0));
             QCOMPARE(header->mapTo(body.get(), QPoint(0, 0)), at);
-            for (QLineEdit* ACrystal::*f : kColumnFields)
-                QCOMPARE(column(body->crystals[row]->*f), column(header->*f));
+            for (int c = 0; c < table->model()->columnCount(); ++c) {
+                const QRect cell = table->visualRect(table->model()->index(row, c));
+                QCOMPARE(cell.left(), header->sectionViewportPosition(c));
+                // The cell is the section less its grid line.
+                QVERIFY(std::abs(cell.width() - header->sectionSize(c)) <= 1);
+            }
         }
-        QVERIFY(area->verticalScrollBar()->value() > 0);
+        QVERIFY(table->verticalScrollBar()->value() > 0);
         // The last row scrolled into view sits below the header, not under it.
-        const int rowTop = body->crystals[299]->mapTo(body.get(), QPoint(0, 0)).y();
-        QVERIFY(rowTop >= at.y() + header->height());
+        const QRect last = table->visualRect(table->model()->index(299, 0));
+        QVERIFY(table->viewport()->rect().contains(last));
+        QVERIFY(table->viewport()->mapTo(body.get(), last.topLeft()).y() >= at.y() + header->height());
     }
 
     void fewRowsSitAtTheTop_data()
@@ -218,13 +209,12 @@ private Q_SLOTS:
         // A window taller than the rows need, as the user leaves it.
         body->resize(body->width(), 700);
         QTRY_COMPARE(body->height(), 700);
-        QVERIFY(listArea(*body)->viewport()->height() > 4 * body->crystals.first()->height());
-        const ACrystal* first = body->crystals.first();
-        QVERIFY2(first->y() < first->height(), qPrintable(QString::number(first->y())));
-        if (body->crystalList.size() == 2) {
-            const int gap = body->crystals[1]->y() - first->y() - first->height();
-            QVERIFY2(gap >= 0 && gap < first->height() / 2, qPrintable(QString::number(gap)));
-        }
+        CrystalTable* table = crystalTable(*body);
+        const int rowHeight = table->rowHeight(0);
+        QVERIFY(table->viewport()->height() > 4 * rowHeight);
+        QCOMPARE(table->rowViewportPosition(0), 0);
+        if (body->crystalList.size() == 2)
+            QCOMPARE(table->rowViewportPosition(1), rowHeight);
     }
 
     // A larger window gives the list its height, and its width to every
@@ -236,18 +226,19 @@ private Q_SLOTS:
         QVERIFY(start.width() <= 1150);
         body->resize(start);
         QTRY_COMPARE(body->size(), start);
-        CrystalListArea* area = listArea(*body);
-        const int height = area->height();
+        CrystalTable* table = crystalTable(*body);
+        const int height = table->height();
         QList<int> widths;
-        for (QLineEdit* ACrystal::*f : kColumnFields)
-            widths << (body->crystals[0]->*f)->width();
+        const int columns = table->model()->columnCount();
+        for (int c = 0; c < columns; ++c)
+            widths << table->columnWidth(c);
         body->resize(1500, 1000);
         QTRY_COMPARE(body->size(), QSize(1500, 1000));
-        QVERIFY2(area->height() >= height + 450,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(area->height())));
+        QVERIFY2(table->height() >= height + 450,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(table->height())));
         int least = 10000, most = 0;
-        for (qsizetype i = 0; i < kColumnFields.size(); ++i) {
-            const int grown = (body->crystals[0]->*kColumnFields[i])->width() - widths[i];
+        for (int c = 0; c < columns; ++c) {
+            const int grown = table->columnWidth(c) - widths[c];
             least = std::min(least, grown);
             most = std::max(most, grown);
         }
@@ -255,40 +246,83 @@ private Q_SLOTS:
         QVERIFY2(least >= 30 && most <= 2 * least, qPrintable(QStringLiteral("%1 to %2").arg(least).arg(most)));
     }
 
-    // Up and Down in a crystal field go to the same field of the next row,
-    // scrolling the list; the typing of the field left is applied.
+    // Up and Down in a cell's editor go to the same column of the next row,
+    // scrolling the list; the typing of the cell left is applied.
     void upAndDownMoveBetweenRows()
     {
         auto body = shownBody(QStringLiteral("300"));
         body->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(body.get()));
-        QScrollBar* bar = listArea(*body)->verticalScrollBar();
-        body->crystals[0]->Deg->setFocus();
-        QCOMPARE(QApplication::focusWidget(), body->crystals[0]->Deg);
+        CrystalTable* table = crystalTable(*body);
+        QScrollBar* bar = table->verticalScrollBar();
+        // The editor in focus, and the cell it edits.
+        const auto editing = [&](int row, const char* field) {
+            const QModelIndex cell = cellIndex(*body, row, field);
+            QWidget* editor = table->indexWidget(cell);
+            return table->currentIndex() == cell && editor && QApplication::focusWidget() == editor;
+        };
+        QVERIFY(openCell(*body, 0, "Deg"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), body->crystals[0]->Deg);
+        QVERIFY(editing(0, "Deg"));
         for (int i = 1; i <= 150; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-            QCOMPARE(QApplication::focusWidget(), body->crystals[i]->Deg);
+            QVERIFY2(editing(i, "Deg"), qPrintable(QString::number(i)));
         }
         QVERIFY(bar->value() > 0);
-        // The field in focus is in view.
-        const QRect view = listArea(*body)->viewport()->rect();
-        const QWidget* f = body->crystals[150]->Deg;
-        QVERIFY(view.contains(QRect(f->mapTo(listArea(*body)->viewport(), QPoint(0, 0)), f->size())));
+        // The cell in focus is in view.
+        QVERIFY(table->viewport()->rect().contains(table->visualRect(cellIndex(*body, 150, "Deg"))));
 
+        // Typing replaces the number, and going on applies it.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), body->crystals[149]->Deg);
+        QVERIFY(editing(149, "Deg"));
         QCOMPARE(cellText(*body, 150, "Deg"), QStringLiteral("  20.000000"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), body->crystals[148]->Deg);
+        QVERIFY(editing(148, "Deg"));
 
-        body->crystals[299]->Energy->setFocus();
+        QVERIFY(openCell(*body, 299, "Energy"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), body->crystals[299]->Energy);
+        QVERIFY(editing(299, "Energy"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), body->crystals[298]->Energy);
+        QVERIFY(editing(298, "Energy"));
+    }
+
+    // Edit > Copy puts the selected rows on the clipboard, tab-separated
+    // under a header line; with none selected, every row. Ctrl+C in a
+    // cell's editor copies its text, as in any field.
+    void copyingRows()
+    {
+        auto body = shownBody(QStringLiteral("5"));
+        CrystalTable* table = crystalTable(*body);
+        const auto copied = [] { return QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+        const auto rowLine = [&](int row) {
+            QStringList cells{QString::number(row + 1)};
+            for (const char* f : {"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW", "Bandwidth", "Reflectivity"})
+                cells << cellText(*body, row, f).trimmed();
+            return cells.join(QLatin1Char('\t'));
+        };
+        const QString header = QStringLiteral("No\tPos. X\tPos. Y\tAngle [deg]\tEnergy[eV]\tLength\tIn Beam C.\tBeam W.\t"
+                                              "Bandwidth [eV]\tReflectivity [%]");
+        QGuiApplication::clipboard()->clear();
+        table->clearSelection();
+        body->menu->copyAction->trigger();
+        QStringList lines = copied();
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], header);
+        QCOMPARE(lines[5], rowLine(4));
+
+        table->selectRow(3);
+        table->selectionModel()->select(table->model()->index(1, 2), QItemSelectionModel::Select);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        lines = copied();
+        QCOMPARE(lines, (QStringList{header, rowLine(1), rowLine(3)}));
+
+        QLineEdit* editor = openCell(*body, 2, "Energy");
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), cellText(*body, 2, "Energy"));
     }
 
     // The window goes quickly at 1000 crystals and a long history. A slow
@@ -316,9 +350,10 @@ private Q_SLOTS:
         for (QWidget* w : {static_cast<QWidget*>(body.ShowGraph), static_cast<QWidget*>(body.ResetCPs),
                            static_cast<QWidget*>(body.SquareG), static_cast<QWidget*>(body.ScaleReset),
                            static_cast<QWidget*>(body.Save), static_cast<QWidget*>(body.Load),
-                           static_cast<QWidget*>(body.MC->Spacing), static_cast<QWidget*>(body.crystals[0]->InBeamC),
-                           static_cast<QWidget*>(qobject_cast<ACrystal*>(listArea(body)->header())->InBeamC)})
+                           static_cast<QWidget*>(body.MC->Spacing)})
             QVERIFY2(w->toolTip().size() > 20, qPrintable(w->objectName()));
+        QVERIFY(cellToolTip(body, 0, "InBeamC").size() > 20);
+        QVERIFY(crystalTable(body)->model()->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString().size() > 20);
         QVERIFY(body.MC->Spacing->toolTip().contains(QStringLiteral("spacing d")));
     }
 };

@@ -65,9 +65,15 @@ private Q_SLOTS:
             expected << w;
         for (QWidget* w : {body->CA->StartE, body->CA->DE, body->CA->Num, body->CA->DX, body->CA->DY, body->CA->Length})
             expected << w;
-        for (const ACrystal* c : std::as_const(body->crystals))
-            for (QWidget* w : {c->X, c->Y, c->Deg, c->Energy, c->Length})
-                expected << w;
+        // The crystal table, whose input cells Tab visits row by row.
+        CrystalTable* table = crystalTable(*body);
+        QList<QModelIndex> cells;
+        for (int row = 0; row < body->crystalList.size(); ++row) {
+            for (const char* f : {"X", "Y", "Deg", "Energy", "Length"}) {
+                expected << table;
+                cells << cellIndex(*body, row, f);
+            }
+        }
         for (QWidget* w : {static_cast<QWidget*>(body->ShowGraph), static_cast<QWidget*>(body->ResetCPs),
                            static_cast<QWidget*>(body->SquareG), static_cast<QWidget*>(body->ScaleReset),
                            static_cast<QWidget*>(body->Save), static_cast<QWidget*>(body->Load),
@@ -75,6 +81,7 @@ private Q_SLOTS:
             expected << w;
         body->MC->IndexH->setFocus();
         QList<QWidget*> seen{QApplication::focusWidget()};
+        QList<QModelIndex> visitedCells;
         int typeStops = 0;
         while (seen.size() < expected.size() && typeStops < 10) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -84,6 +91,8 @@ private Q_SLOTS:
                 continue;
             }
             seen << QApplication::focusWidget();
+            if (QApplication::focusWidget() == table)
+                visitedCells << table->currentIndex();
         }
         QVERIFY(typeStops >= 1);
         QCOMPARE(seen.size(), expected.size());
@@ -91,13 +100,15 @@ private Q_SLOTS:
             QVERIFY2(seen[i] == expected[i], qPrintable(QStringLiteral("%1: %2 for %3").arg(i).arg(
                                                  seen[i] ? seen[i]->objectName() : QStringLiteral("none"),
                                                  expected[i]->objectName())));
-        // Rows added by a rebuild join the chain in their place.
+        QCOMPARE(visitedCells, cells);
+        // Rows added by a rebuild join the chain in their place; Tab in a
+        // cell's editor applies it and opens the next input cell.
         typeInto(body->CA, "Num", QStringLiteral("12"));
-        body->crystals[9]->Length->setFocus();
-        QTest::keyClick(body->crystals[9]->Length, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), body->crystals[10]->X);
-        body->crystals[11]->Length->setFocus();
-        QTest::keyClick(body->crystals[11]->Length, Qt::Key_Tab);
+        QTest::keyClick(openCell(*body, 9, "Length"), Qt::Key_Tab);
+        QCOMPARE(table->currentIndex(), cellIndex(*body, 10, "X"));
+        QVERIFY(table->indexWidget(table->currentIndex()));
+        QTest::keyClick(openCell(*body, 11, "Length"), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body->ShowGraph));
     }
 
@@ -105,9 +116,11 @@ private Q_SLOTS:
     {
         auto body = shownBody();
         const QString spacing = body->MC->Spacing->text();
-        for (QLineEdit* f : {body->MC->Spacing, body->crystals[0]->InBeamC, body->crystals[0]->BeamW}) {
-            QVERIFY(f->isReadOnly());
-            QCOMPARE(f->focusPolicy(), Qt::ClickFocus);
+        QVERIFY(body->MC->Spacing->isReadOnly());
+        QCOMPARE(body->MC->Spacing->focusPolicy(), Qt::ClickFocus);
+        for (const char* f : {"InBeamC", "BeamW", "Bandwidth", "Reflectivity"}) {
+            QVERIFY2(!cellEditable(*body, 0, f), f);
+            QVERIFY2(!openCell(*body, 0, f), f);
         }
         // The stray "f" of an Alt+F once ended in d: it takes no key.
         QTest::mouseClick(body->MC->Spacing, Qt::LeftButton);
@@ -125,8 +138,6 @@ private Q_SLOTS:
         QTest::newRow("rotation") << "CA" << "RotateAllDeg" << "3";
         QTest::newRow("lattice constant") << "MC" << "LatticeC" << "5.43";
         QTest::newRow("index") << "MC" << "IndexK" << "3";
-        QTest::newRow("crystal energy") << "K" << "Energy" << "7990";
-        QTest::newRow("crystal angle") << "K" << "Deg" << "15";
     }
     void unreadableNumbersTurnRed()
     {
@@ -134,9 +145,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, readable);
         auto body = shownBody();
-        QObject* parent = panel == QLatin1String("CA")   ? static_cast<QObject*>(body->CA)
-                          : panel == QLatin1String("MC") ? static_cast<QObject*>(body->MC)
-                                                         : body->crystals[2];
+        QObject* parent = panel == QLatin1String("CA") ? static_cast<QObject*>(body->CA) : body->MC;
         auto* edit = parent->findChild<QLineEdit*>(field);
         QVERIFY(edit);
         const QColor normal = FieldColour::background(edit);
@@ -154,8 +163,43 @@ private Q_SLOTS:
         QCOMPARE(FieldColour::background(edit), FieldColour::unreadable());
         typeInto(parent, qPrintable(field), readable);
         QCOMPARE(FieldColour::background(edit), normal);
-        if (panel != QLatin1String("K"))
-            QCOMPARE(edit->toolTip(), tip);
+        QCOMPARE(edit->toolTip(), tip);
+    }
+
+    // The same in a cell of the crystal table, whose mark stays with the
+    // cell while its editor comes and goes.
+    void unreadableNumbersTurnACellRed_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("crystal energy") << "Energy" << "7990";
+        QTest::newRow("crystal angle") << "Deg" << "15";
+        QTest::newRow("crystal length") << "Length" << "4";
+    }
+    void unreadableNumbersTurnACellRed()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, readable);
+        auto body = shownBody();
+        const QColor normal = cellBackground(*body, 2, qPrintable(field));
+        const QString tip = cellToolTip(*body, 2, qPrintable(field));
+        QVERIFY(normal != FieldColour::unreadable());
+
+        typeIntoCell(*body, 2, qPrintable(field), QStringLiteral("1,5"));
+        QCOMPARE(cellBackground(*body, 2, qPrintable(field)), FieldColour::unreadable());
+        const QString why = cellToolTip(*body, 2, qPrintable(field));
+        QVERIFY2(why.contains(QStringLiteral("read as 0")) && why.contains(QStringLiteral("1,5")), qPrintable(why));
+        // Only that cell: its neighbours keep their colours.
+        QCOMPARE(cellBackground(*body, 3, qPrintable(field)), normal);
+
+        // Still red after a visit; its own colour and tooltip come back with a number.
+        QTest::keyClick(openCell(*body, 2, qPrintable(field)), Qt::Key_Return);
+        body->Comment->setFocus();
+        QCOMPARE(cellBackground(*body, 2, qPrintable(field)), FieldColour::unreadable());
+        typeIntoCell(*body, 2, qPrintable(field), readable);
+        QCOMPARE(cellBackground(*body, 2, qPrintable(field)), normal);
+        if (field != QLatin1String("Energy"))
+            QCOMPARE(cellToolTip(*body, 2, qPrintable(field)), tip);
     }
 
     void aLoadedUnreadableFieldIsRedToo()

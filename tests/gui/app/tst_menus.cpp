@@ -10,7 +10,6 @@
 
 #include "gui/app/Body.h"
 #include "gui/app/MainMenu.h"
-#include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 #include "support/GuiSupport.h"
 
@@ -78,7 +77,7 @@ private Q_SLOTS:
         Body body;
         body.show();
         QVERIFY(QTest::qWaitForWindowActive(&body));
-        body.crystals[1]->Energy->setFocus();
+        QVERIFY(GuiSupport::openCell(body, 1, "Energy"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(body.document->saveDialog.isVisible());
         body.document->saveDialog.close();
@@ -202,17 +201,17 @@ private Q_SLOTS:
         QCOMPARE(parseCsvLine(lines[0]).first(), QStringLiteral("kind"));
         for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
             const QStringList f = parseCsvLine(lines[i + 1]);
-            ACrystal* c = body.crystals[i];
+            const auto c = [&](const char* field) { return GuiSupport::cellText(body, int(i), field); };
             QCOMPARE(f.size(), 16);
             QCOMPARE(f[0], QStringLiteral("crystal"));
             QCOMPARE(f[1].toInt(), int(i + 1));
             // Full precision that prints like the panel's rounded fields.
-            QCOMPARE(QString::asprintf("%11.5f", f[2].toDouble()), c->X->text());
-            QCOMPARE(QString::asprintf("%11.5f", f[3].toDouble()), c->Y->text());
-            QCOMPARE(QString::asprintf("%11.6f", f[4].toDouble()), c->Deg->text());
-            QCOMPARE(QString::asprintf("%10.4f", f[5].toDouble()), c->Energy->text());
-            QCOMPARE(QString::asprintf("%10.5f", f[6].toDouble()), c->Length->text());
-            QCOMPARE(QString::asprintf("%11.5f", f[8].toDouble()), c->BeamW->text());
+            QCOMPARE(QString::asprintf("%11.5f", f[2].toDouble()), c("X"));
+            QCOMPARE(QString::asprintf("%11.5f", f[3].toDouble()), c("Y"));
+            QCOMPARE(QString::asprintf("%11.6f", f[4].toDouble()), c("Deg"));
+            QCOMPARE(QString::asprintf("%10.4f", f[5].toDouble()), c("Energy"));
+            QCOMPARE(QString::asprintf("%10.5f", f[6].toDouble()), c("Length"));
+            QCOMPARE(QString::asprintf("%11.5f", f[8].toDouble()), c("BeamW"));
             QCOMPARE(f[9].toDouble(), body.crystalList.row(i).surface.x);
             QCOMPARE(f[10].toDouble(), body.crystalList.row(i).surface.y);
             // The Darwin bandwidth of Si(111) near 8 keV, about an eV.

@@ -10,7 +10,6 @@
 #include "gui/app/LanguageChoice.h"
 #include "model/config/LayoutFileIO.h"
 #include "model/optics/Units.h"
-#include "gui/app/CrystalListArea.h"
 #include "gui/app/MainMenu.h"
 #include "gui/app/RecentFiles.h"
 #include "gui/app/WindowPlaces.h"
@@ -185,11 +184,10 @@ private Q_SLOTS:
             QCOMPARE(body.imagingWindow.windowTitle(), titles[2]);
             QCOMPARE(body.coverageWindow.windowTitle(), titles[3]);
             QCOMPARE(body.graphWindow.windowTitle(), titles[4]);
-            auto* row = qobject_cast<ACrystal*>(body.findChild<CrystalListArea*>()->header());
-            QVERIFY(row);
-            const QStringList shown{row->X->text(), row->Y->text(), row->Deg->text(), row->Energy->text(),
-                                    row->Length->text(), row->InBeamC->text(), row->BeamW->text(),
-                                    row->Bandwidth->text()};
+            const QAbstractItemModel* table = GuiSupport::crystalTable(body)->model();
+            QStringList shown;
+            for (int c = 0; c < 8; ++c)
+                shown << table->headerData(c, Qt::Horizontal).toString();
             QCOMPARE(shown, header);
         }
         QCoreApplication::removeTranslator(&translator);
@@ -241,8 +239,8 @@ private Q_SLOTS:
         QCOMPARE(body.MC->Spacing->text(), QStringLiteral("3.1356"));
         QCOMPARE(units.d, 3.1356);
         // Crystal 1 reflects the start energy with that spacing.
-        QCOMPARE(body.crystals.first()->Energy->text(), QStringLiteral(" 8000.0000"));
-        QCOMPARE(body.crystals.first()->Deg->text(), QString::asprintf("%11.6f", braggAngle(8000)));
+        QCOMPARE(GuiSupport::cellText(body, 0, "Energy"), QStringLiteral(" 8000.0000"));
+        QCOMPARE(GuiSupport::cellText(body, 0, "Deg"), QString::asprintf("%11.6f", braggAngle(8000)));
     }
 
     void formLayoutAsDesigned()
@@ -252,11 +250,9 @@ private Q_SLOTS:
         const auto grid = [&](const char* name) { return body.findChild<QGridLayout*>(QString::fromLatin1(name)); };
         QCOMPARE(grid("gridLayout_2")->itemAtPosition(1, 0)->widget(), static_cast<QWidget*>(body.MC));
         QCOMPARE(grid("gridLayout_2")->itemAtPosition(3, 0)->widget(), static_cast<QWidget*>(body.CA));
-        // The crystal list scrolls inside its area.
-        auto* area = qobject_cast<QScrollArea*>(grid("gridLayout_2")->itemAtPosition(5, 0)->widget());
-        QVERIFY(area);
-        QCOMPARE(area->widget(), static_cast<QWidget*>(body.CLBase));
-        QVERIFY(area->widgetResizable());
+        // The crystal table under the panels.
+        QCOMPARE(grid("gridLayout_2")->itemAtPosition(5, 0)->widget(),
+                 static_cast<QWidget*>(GuiSupport::crystalTable(body)));
         QCOMPARE(grid("gridLayout_4")->itemAtPosition(1, 8)->widget(), static_cast<QWidget*>(body.Load));
         QVERIFY(!grid("gridLayout_4")->itemAtPosition(1, 5));
         QCOMPARE(grid("gridLayout_5")->itemAtPosition(0, 1)->widget(), static_cast<QWidget*>(body.Comment));

@@ -198,14 +198,16 @@ private Q_SLOTS:
         body->show();
         body->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(body.get()));
+        const bool cell = panel == QLatin1String("K");
         QObject* parent = panel == QLatin1String("CA")   ? static_cast<QObject*>(body->CA)
                           : panel == QLatin1String("MC") ? static_cast<QObject*>(body->MC)
-                          : panel == QLatin1String("K")  ? static_cast<QObject*>(body->crystals[2])
                                                          : body.get();
-        auto* edit = parent->findChild<QLineEdit*>(field);
+        // A cell of the crystal table is edited in an editor of its own.
+        QLineEdit* edit = cell ? openCell(*body, 2, qPrintable(field)) : parent->findChild<QLineEdit*>(field);
         QVERIFY(edit);
         const Seen before = seen(*body);
         const QString shown = edit->text();
+        const auto shownNow = [&] { return cell ? cellText(*body, 2, qPrintable(field)) : edit->text(); };
         const auto press = [](QKeyCombination key) {
             QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
         };
@@ -213,19 +215,25 @@ private Q_SLOTS:
         const QKeyCombination ctrlShiftZ(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
         const QKeyCombination ctrlY(Qt::ControlModifier, Qt::Key_Y);
 
-        // Typed and applied with Return: the focus stays in the field.
+        // Typed and applied with Return: the focus stays in the field (in
+        // the table, on the cell, whose editor closes).
         edit->setFocus();
         QCOMPARE(QApplication::focusWidget(), edit);
         edit->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), edit);
+        if (cell) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(crystalTable(*body)));
+            QCOMPARE(crystalTable(*body)->currentIndex(), cellIndex(*body, 2, qPrintable(field)));
+        } else {
+            QCOMPARE(QApplication::focusWidget(), edit);
+        }
         const Seen after = seen(*body);
         QVERIFY(!(after == before));
 
         press(ctrlZ);
         QVERIFY2(seen(*body) == before, qPrintable(firstDifference(seen(*body), before)));
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(shownNow(), shown);
         press(ctrlShiftZ);
         QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
         press(ctrlZ);
@@ -234,8 +242,11 @@ private Q_SLOTS:
 
         // Typing not applied yet: the first Ctrl+Z takes the typing back and
         // leaves the design; redo keys stay with the field while it types.
-        const QString applied = edit->text();
+        const QString applied = shownNow();
         const int steps = body->history->stack.index();
+        if (cell)
+            edit = openCell(*body, 2, qPrintable(field));
+        QVERIFY(edit);
         edit->end(false);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
         QCOMPARE(edit->text(), applied + QLatin1Char('7'));
@@ -448,8 +459,11 @@ private Q_SLOTS:
         auto body = makeBody(layout(3, "6"));
         const int steps = body->history->stack.count();
         const Seen start = seen(*body);
-        for (QLineEdit* field : {body->crystals[3]->Deg, body->crystals[3]->Energy, body->CA->StartE,
-                                 body->MC->IndexH, body->Comment}) {
+        for (const char* cell : {"Deg", "Energy"}) {
+            QTest::keyClick(openCell(*body, 3, cell), Qt::Key_Return);
+            body->CA->DE->setFocus();
+        }
+        for (QLineEdit* field : {body->CA->StartE, body->MC->IndexH, body->Comment}) {
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
             body->CA->DE->setFocus();

@@ -174,13 +174,17 @@ private Q_SLOTS:
         // Tab reaches the last row, which the list scrolls into view.
         body->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(body.get()));
-        ACrystal* last = body->crystals.last();
-        body->crystals[body->crystalList.size() - 2]->Length->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(last->X->hasFocus());
-        QWidget* viewport = body->CLBase->parentWidget();
-        const QRect shown(last->X->mapTo(viewport, QPoint(0, 0)), last->X->size());
-        QVERIFY2(viewport->rect().contains(shown), qPrintable(text(shown)));
+        const int last = static_cast<int>(body->crystalList.size()) - 1;
+        QLineEdit* before = GuiSupport::openCell(*body, last - 1, "Length");
+        QVERIFY(before);
+        QTest::keyClick(before, Qt::Key_Tab);
+        CrystalTable* table = GuiSupport::crystalTable(*body);
+        const QModelIndex reached = GuiSupport::cellIndex(*body, last, "X");
+        QCOMPARE(table->currentIndex(), reached);
+        QWidget* editor = table->indexWidget(reached);
+        QVERIFY(editor && editor->hasFocus());
+        const QRect shown = table->visualRect(reached);
+        QVERIFY2(table->viewport()->rect().contains(shown), qPrintable(text(shown)));
     }
 
     void showGraphBringsBackEveryPlotWindow()

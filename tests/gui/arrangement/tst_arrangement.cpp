@@ -128,60 +128,34 @@ private Q_SLOTS:
         QCOMPARE(shownRows(*body), placed);
     }
 
-    // A rebuild keeps the panels it can use and makes or deletes only the
-    // difference in count; the panels it deletes no longer reach the scene.
-    void panelsAreReusedAcrossRebuilds()
+    // A rebuild shows the table anew as a whole; an edit of one crystal
+    // changes that row alone, and every edit retraces once.
+    void aRebuildResetsTheTableAndAnEditChangesOneRow()
     {
         auto body = GuiSupport::makeBody(GuiSupport::layout(3, QStringLiteral("5")));
-        QList<QPointer<ACrystal>> old;
-        for (ACrystal* c : body->crystals)
-            old << c;
-        typeInto(body->CA, "DE", QStringLiteral("-30"));
-        for (qsizetype i = 0; i < old.size(); ++i)
-            QCOMPARE(body->crystals[i], old[i].data());
-
+        QAbstractItemModel* model = GuiSupport::crystalTable(*body)->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
         const int generation = body->layoutGeneration();
-        typeInto(body->CA, "Num", QStringLiteral("3"));
-        QCOMPARE(body->layoutGeneration(), generation + 1);
-        QCOMPARE(body->crystalList.size(), 3);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(body->crystals[i], old[i].data());
-        // Panels 3 and 4 are gone from the list at once and deleted later.
-        QVERIFY(!old[3].isNull());
-        QCOMPARE(body->CL->indexOf(old[3].data()), -1);
-        const qsizetype trail = body->avgCrossTrail.points.size();
-        typeInto(old[4].data(), "Energy", QStringLiteral("9000"));
-        QCOMPARE(body->avgCrossTrail.points.size(), trail);
-        flushDeferredDeletes();
-        QVERIFY(old[3].isNull() && old[4].isNull());
-        QCOMPARE(shownRows(*body), placedRows(*body));
-    }
-
-    void newPanelsAreConnected()
-    {
-        auto body = GuiSupport::makeBody(GuiSupport::layout(3, QStringLiteral("2")));
         typeInto(body->CA, "Num", QStringLiteral("4"));
-        const QList<ACrystal*> panels = body->crystals;
-        // Leaving a line edit also finishes its edit, so moving on to the next
-        // panel may announce the previous one once more: count every announcement.
-        std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (ACrystal* c : panels)
-            spies.push_back(std::make_unique<QSignalSpy>(c, SIGNAL(updated())));
-        const auto announced = [&spies] {
-            qsizetype n = 0;
-            for (const auto& s : spies)
-                n += s->count();
-            return n;
-        };
+        QCOMPARE(body->layoutGeneration(), generation + 1);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model->rowCount(), 4);
+
         const qsizetype trail = body->avgCrossTrail.points.size();
-        for (int i = 0; i < panels.size(); ++i) {
-            const qsizetype before = spies[static_cast<size_t>(i)]->count();
-            typeInto(panels[i], "Energy", QStringLiteral("9000"));
-            QCOMPARE(spies[static_cast<size_t>(i)]->count(), before + 1);
-            // Every announcement retraces once.
-            QCOMPARE(body->avgCrossTrail.points.size(), trail + announced());
+        for (int i = 0; i < 4; ++i) {
+            changes.clear();
+            GuiSupport::typeIntoCell(*body, i, "Energy", QStringLiteral("9000"));
+            QCOMPARE(changes.count(), 1);
+            const auto topLeft = changes.first().at(0).value<QModelIndex>();
+            const auto bottomRight = changes.first().at(1).value<QModelIndex>();
+            QCOMPARE(topLeft.row(), i);
+            QCOMPARE(bottomRight.row(), i);
+            QCOMPARE(body->avgCrossTrail.points.size(), trail + i + 1);
         }
-        QCOMPARE(body->crystals, panels); // a crystal edit retraces, it does not rebuild
+        // A crystal edit retraces, it does not rebuild.
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(body->layoutGeneration(), generation + 1);
     }
 };
 

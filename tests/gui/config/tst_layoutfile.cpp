@@ -300,8 +300,9 @@ private Q_SLOTS:
         const qint64 ms = timer.elapsed();
         QVERIFY2(ms < (TestSupport::sanitized() ? 20000 : 2000), qPrintable(QString::number(ms)));
         QCOMPARE(body.crystalList.size(), 1000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(body.findChildren<ACrystal*>().size(), 1000 + 1); // and the header row
+        // One table of the rows, no widget per crystal.
+        QCOMPARE(GuiSupport::crystalTable(body)->model()->rowCount(), 1000);
+        QVERIFY(body.findChildren<QLineEdit*>().size() < 100);
     }
 };
 

@@ -26,7 +26,6 @@
 #include <memory>
 
 #include "gui/app/Body.h"
-#include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 #include "gui/optics/MCrystal.h"
 #include "model/config/LayoutReplay.h"

@@ -17,7 +17,6 @@
 
 #include "gui/app/Body.h"
 #include "model/arrangement/Arrangement.h"
-#include "gui/optics/ACrystal.h"
 #include "gui/optics/CAlign.h"
 #include "gui/optics/MCrystal.h"
 #include "support/GuiSupport.h"
@@ -75,20 +74,16 @@ void dropSizeHintNotes(QtMsgType type, const QMessageLogContext& context, const 
 // A field of the lattice panel, the parameters panel, or the first crystal.
 enum class Panel { Lattice, Parameters, Crystal };
 
-QObject* panelOf(Body& body, Panel panel)
-{
-    switch (panel) {
-    case Panel::Lattice: return body.MC;
-    case Panel::Parameters: return body.CA;
-    case Panel::Crystal: return body.crystalList.isEmpty() ? nullptr : body.crystals.first();
-    }
-    return nullptr;
-}
-
+// The field, or for a crystal the editor of the first crystal's cell, open.
 QLineEdit* fieldOf(Body& body, Panel panel, const QString& name)
 {
-    QObject* parent = panelOf(body, panel);
-    return parent ? parent->findChild<QLineEdit*>(name) : nullptr;
+    switch (panel) {
+    case Panel::Lattice: return body.MC->findChild<QLineEdit*>(name);
+    case Panel::Parameters: return body.CA->findChild<QLineEdit*>(name);
+    case Panel::Crystal:
+        return body.crystalList.isEmpty() ? nullptr : GuiSupport::openCell(body, 0, qPrintable(name));
+    }
+    return nullptr;
 }
 
 // Replaces the field's text as a user does and presses Return: short Latin-1
@@ -359,10 +354,9 @@ private Q_SLOTS:
                 typeButton(fresh, value.toInt())->click();
                 continue;
             }
-            QObject* parent = panel == QLatin1String("M")   ? static_cast<QObject*>(fresh.MC)
-                              : panel == QLatin1String("C") ? static_cast<QObject*>(fresh.CA)
-                                                            : fresh.crystals.at(panel.mid(1).toInt());
-            auto* edit = parent->findChild<QLineEdit*>(field);
+            QLineEdit* edit = panel == QLatin1String("M")   ? fresh.MC->findChild<QLineEdit*>(field)
+                              : panel == QLatin1String("C") ? fresh.CA->findChild<QLineEdit*>(field)
+                                                            : GuiSupport::openCell(fresh, panel.mid(1).toInt(), qPrintable(field));
             QVERIFY2(edit, qPrintable(e));
             CHECKED(enter(edit, value));
         }
@@ -376,13 +370,13 @@ private Q_SLOTS:
             const QString field = target.section(QLatin1Char('.'), 1);
             if (panel == QLatin1String("K*")) {
                 QVERIFY(!fresh.crystalList.isEmpty());
-                for (ACrystal* c : std::as_const(fresh.crystals))
-                    QCOMPARE(GuiSupport::fieldText(c, qPrintable(field)), value);
-            } else {
-                QObject* parent = panel == QLatin1String("M")   ? static_cast<QObject*>(fresh.MC)
-                                  : panel == QLatin1String("C") ? static_cast<QObject*>(fresh.CA)
-                                                                : fresh.crystals.at(panel.mid(1).toInt());
+                for (int i = 0; i < fresh.crystalList.size(); ++i)
+                    QCOMPARE(GuiSupport::cellText(fresh, i, qPrintable(field)), value);
+            } else if (panel == QLatin1String("M") || panel == QLatin1String("C")) {
+                const QObject* parent = panel == QLatin1String("M") ? static_cast<QObject*>(fresh.MC) : fresh.CA;
                 QCOMPARE(GuiSupport::fieldText(parent, qPrintable(field)), value);
+            } else {
+                QCOMPARE(GuiSupport::cellText(fresh, panel.mid(1).toInt(), qPrintable(field)), value);
             }
         }
         // The ordinary layout again, the count first.

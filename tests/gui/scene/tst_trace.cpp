@@ -188,20 +188,16 @@ private Q_SLOTS:
             QCOMPARE(body->crossPoints.size(), n * (n - 1) / 2);
             QCOMPARE(body->centrePoints.points.size(), n);
             for (qsizetype i = 0; i < n; ++i) {
-                ACrystal* panel = body->crystals[i];
                 CrystalOptics* c = body->crystalList.opticsList()[i];
                 QCOMPARE(c->incidentPen.pen.color(), colours[i]);
                 QCOMPARE(c->reflectedPen.pen.color(), colours[i]);
                 QCOMPARE(c->incidentPen.pen.width(), 1);
                 QCOMPARE(c->reflectedPen.pen.width(), 1);
                 QCOMPARE(c->surfacePen.pen.color(), QColor(128, 0, 192));
-                QCOMPARE(panel->No->text(), QString::number(i + 1));
-                const int at = body->CL->indexOf(panel);
-                QVERIFY(at >= 0);
-                int row = -1, column = -1, rs = 0, cs = 0;
-                body->CL->getItemPosition(at, &row, &column, &rs, &cs);
-                QCOMPARE(row, static_cast<int>(i) + 1);
-                QCOMPARE(column, 0);
+                // The table numbers the row, in the crystal's colour.
+                const QAbstractItemModel* table = crystalTable(*body)->model();
+                QCOMPARE(table->headerData(int(i), Qt::Vertical).toString(), QString::number(i + 1));
+                QCOMPARE(table->headerData(int(i), Qt::Vertical, Qt::ForegroundRole).value<QColor>(), colours[i]);
                 Shape* const expected[] = {&c->incidentPen,    &c->incidentStart,   &c->incidentCentre,
                                            &c->incidentEnd,    &c->surfacePen,      &c->surface,
                                            &c->reflectedPen,   &c->reflectedStart,  &c->reflectedCentre,
@@ -261,7 +257,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, value);
         auto body = makeBody(layout(3, QStringLiteral("5")));
-        const QString before = body->crystals[2]->findChild<QLineEdit*>(field)->text();
+        const QString before = cellText(*body, 2, qPrintable(field));
         typeIntoCell(*body, 2, field.toLatin1().constData(), value);
         typeIntoCell(*body, 4, "Deg", QStringLiteral("12"));
         typeIntoCell(*body, 2, field.toLatin1().constData(), before);

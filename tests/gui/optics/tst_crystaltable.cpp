@@ -5,7 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "gui/optics/ACrystal.h"
+#include "gui/optics/CrystalTable.h"
+#include "gui/optics/CrystalTableModel.h"
 #include "model/optics/CrystalList.h"
 #include "model/optics/Units.h"
 #include "model/geometry/Angle.h"
@@ -16,37 +17,41 @@ namespace {
 
 const char* const kFieldNames[] = {"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW"};
 
+// One crystal in a list of its own, converted with d = 3.13553, and the
+// table that shows it.
+struct OneCrystal {
+    OneCrystal(double angleDeg, double centreX, double centreY, double length) : model(list)
+    {
+        list.setSpacing(3.13553);
+        model.setRows({CrystalRow::of(CrystalOptics(angleDeg, centreX, centreY, length), list.spacing())});
+        view.setModel(&model);
+        view.show();
+    }
+    // The crystal's optical model, as the list holds it.
+    const CrystalOptics& optics() const { return list.optics(0); }
+    CrystalTable* table() { return &view; }
+    const CrystalTable* table() const { return &view; }
+    QString text(const char* field) const { return GuiSupport::cellText(&view, 0, field); }
+    void type(const char* field, const QString& text) { GuiSupport::typeIntoCell(&view, 0, field, text); }
+
+    CrystalList list;
+    CrystalTableModel model;
+    CrystalTable view;
+};
+
 // The seven texts of a crystal row, in the order X, Y, Deg, Energy, Length,
 // InBeamC, BeamW.
-QStringList fieldTexts(const ACrystal& c)
+QStringList fieldTexts(const OneCrystal& c)
 {
     QStringList texts;
     for (const char* name : kFieldNames)
-        texts << GuiSupport::fieldText(&c, name);
+        texts << c.text(name);
     return texts;
 }
 
-// One crystal in a list of its own, converted with d = 3.13553, and the
-// panel that shows it.
-struct OneCrystal {
-    OneCrystal(double angleDeg, double centreX, double centreY, double length)
-    {
-        list.setSpacing(3.13553);
-        list.setRows({CrystalRow::of(CrystalOptics(angleDeg, centreX, centreY, length), list.spacing())});
-        panel = std::make_unique<ACrystal>(&list, 0);
-    }
-    // The crystal's optical model, as the list holds it.
-    const CrystalOptics& model() const { return list.optics(0); }
-    ACrystal* get() const { return panel.get(); }
-    ACrystal* operator->() const { return panel.get(); }
-
-    CrystalList list;
-    std::unique_ptr<ACrystal> panel;
-};
-
 QString frontEnd(const OneCrystal& c)
 {
-    return QString::asprintf("%.5f, %.5f", c.model().surface.x, c.model().surface.y);
+    return QString::asprintf("%.5f, %.5f", c.optics().surface.x, c.optics().surface.y);
 }
 
 // The panel of the worked example: 8 keV at the rounded angle, centred on
@@ -61,7 +66,7 @@ std::unique_ptr<OneCrystal> exampleCrystal()
 // reflected ones from the same points along twice the crystal angle.
 void verifyRaysFollowSurface(const OneCrystal& one)
 {
-    const CrystalOptics& c = one.model();
+    const CrystalOptics& c = one.optics();
     const Line& s = c.surface;
     const double x0 = s.x, y0 = s.y;
     const double mx = x0 + s.length / 2 * s.ux, my = y0 + s.length / 2 * s.uy;
@@ -98,7 +103,7 @@ void verifyRaysFollowSurface(const OneCrystal& one)
 
 // One crystal row: the figures it shows for a model, and what each of its
 // fields does when the user types into it.
-class TstACrystal : public KirondelTest {
+class TstCrystalTable : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { units.setD(3.13553); }
@@ -121,11 +126,9 @@ private Q_SLOTS:
     void anEnergyWithNoBraggAngleIsFlagged();
 
     void headerShowsTitles();
-    void headerIgnoresTyping_data();
-    void headerIgnoresTyping();
 };
 
-void TstACrystal::constructedFields_data()
+void TstCrystalTable::constructedFields_data()
 {
     QTest::addColumn<double>("angle");
     QTest::addColumn<double>("cx");
@@ -173,7 +176,7 @@ void TstACrystal::constructedFields_data()
         << "-4.99924, 0.08726";
 }
 
-void TstACrystal::constructedFields()
+void TstCrystalTable::constructedFields()
 {
     QFETCH(double, angle);
     QFETCH(double, cx);
@@ -183,16 +186,15 @@ void TstACrystal::constructedFields()
     QFETCH(QString, frontEnd);
 
     const OneCrystal one(angle, cx, cy, length);
-    const ACrystal& c = *one.panel;
-    QCOMPARE(fieldTexts(c), fields);
+    QCOMPARE(fieldTexts(one), fields);
     QCOMPARE(::frontEnd(one), frontEnd);
-    QCOMPARE(c.No->text(), QStringLiteral("1"));
-    QCOMPARE(FieldColour::background(c.InBeamC), QColor(255, 255, 224));
-    QCOMPARE(FieldColour::background(c.BeamW), QColor(255, 255, 224));
+    QCOMPARE(one.model.headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
+    QCOMPARE(GuiSupport::cellBackground(one.table(), 0, "InBeamC"), QColor(255, 255, 224));
+    QCOMPARE(GuiSupport::cellBackground(one.table(), 0, "BeamW"), QColor(255, 255, 224));
     verifyRaysFollowSurface(one);
 }
 
-void TstACrystal::editFields_data()
+void TstCrystalTable::editFields_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
@@ -272,7 +274,7 @@ void TstACrystal::editFields_data()
         << "100.00000, 0.00000";
 }
 
-void TstACrystal::editFields()
+void TstCrystalTable::editFields()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);
@@ -280,13 +282,13 @@ void TstACrystal::editFields()
     QFETCH(QString, frontEnd);
 
     auto c = exampleCrystal();
-    GuiSupport::typeInto(c->get(), field.toLatin1().constData(), typed);
-    QCOMPARE(fieldTexts(*c->panel), fields);
+    c->type(field.toLatin1().constData(), typed);
+    QCOMPARE(fieldTexts(*c), fields);
     QCOMPARE(::frontEnd(*c), frontEnd);
     verifyRaysFollowSurface(*c);
 }
 
-void TstACrystal::editEmitsUpdatedOnce_data()
+void TstCrystalTable::editEmitsUpdatedOnce_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
@@ -305,26 +307,26 @@ void TstACrystal::editEmitsUpdatedOnce_data()
     QTest::newRow("unreachable energy") << "Energy" << "10" << 1;
 }
 
-void TstACrystal::editEmitsUpdatedOnce()
+void TstCrystalTable::editEmitsUpdatedOnce()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     auto c = exampleCrystal();
     QFETCH(int, announced);
-    QSignalSpy spy(c->get(), SIGNAL(updated()));
+    QSignalSpy spy(&c->model, &CrystalTableModel::crystalEdited);
     if (typed == QLatin1String("="))
-        typed = c->panel->findChild<QLineEdit*>(field)->text();
-    GuiSupport::typeInto(c->get(), field.toLatin1().constData(), typed);
+        typed = c->text(qPrintable(field));
+    c->type(field.toLatin1().constData(), typed);
     QCOMPARE(spy.count(), announced);
 }
 
-void TstACrystal::angleTurnsAboutTheFrontEnd()
+void TstCrystalTable::angleTurnsAboutTheFrontEnd()
 {
     auto c = exampleCrystal();
-    const Line& s = c->model().surface;
+    const Line& s = c->optics().surface;
     const double x0 = s.x, y0 = s.y, length = s.length;
     for (const char* angle : {"20", "-30", "90", "0"}) {
-        GuiSupport::typeInto(c->get(), "Deg", QString::fromLatin1(angle));
+        c->type("Deg", QString::fromLatin1(angle));
         QCOMPARE(s.x, x0);
         QCOMPARE(s.y, y0);
         QCOMPARE(s.length, length);
@@ -332,29 +334,29 @@ void TstACrystal::angleTurnsAboutTheFrontEnd()
     }
 }
 
-void TstACrystal::lengthKeepsTheCentre()
+void TstCrystalTable::lengthKeepsTheCentre()
 {
     auto one = exampleCrystal();
-    ACrystal* c = one->get();
-    const double x = c->X->text().toDouble(), y = c->Y->text().toDouble();
-    const double width = c->BeamW->text().toDouble();
+    OneCrystal* c = one.get();
+    const double x = c->text("X").toDouble(), y = c->text("Y").toDouble();
+    const double width = c->text("BeamW").toDouble();
     // The centre stays up to rounding in the last decimal (the y of 0 may
     // come back as -0.00000).
     for (const char* length : {"20", "2.5", "40", "10"}) {
-        GuiSupport::typeInto(c, "Length", QString::fromLatin1(length));
-        QVERIFY2(std::fabs(c->X->text().toDouble() - x) <= 1e-5, length);
-        QVERIFY2(std::fabs(c->Y->text().toDouble() - y) <= 1e-5, length);
+        c->type("Length", QString::fromLatin1(length));
+        QVERIFY2(std::fabs(c->text("X").toDouble() - x) <= 1e-5, length);
+        QVERIFY2(std::fabs(c->text("Y").toDouble() - y) <= 1e-5, length);
         const double scale = QString::fromLatin1(length).toDouble() / 10;
-        QVERIFY2(std::fabs(c->BeamW->text().toDouble() - width * scale) <= 1e-5, length);
+        QVERIFY2(std::fabs(c->text("BeamW").toDouble() - width * scale) <= 1e-5, length);
     }
 }
 
-void TstACrystal::negativeLengthPutsTheRearEndBehind()
+void TstCrystalTable::negativeLengthPutsTheRearEndBehind()
 {
     auto c = exampleCrystal();
-    GuiSupport::typeInto(c->get(), "Length", QStringLiteral("-10"));
+    c->type("Length", QStringLiteral("-10"));
     // The rear end P0 + L u now lies on the source side of the front end.
-    const CrystalOptics& m = c->model();
+    const CrystalOptics& m = c->optics();
     const Point rear = m.rearEnd();
     QVERIFY(rear.x < m.surface.x);
     QVERIFY(rear.y < m.surface.y);
@@ -363,11 +365,11 @@ void TstACrystal::negativeLengthPutsTheRearEndBehind()
     QCOMPARE(m.reflectedEnd.y, rear.y);
 }
 
-void TstACrystal::zeroLengthPutsAllRaysOnOnePoint()
+void TstCrystalTable::zeroLengthPutsAllRaysOnOnePoint()
 {
     auto c = exampleCrystal();
-    GuiSupport::typeInto(c->get(), "Length", QStringLiteral("0"));
-    const CrystalOptics& m = c->model();
+    c->type("Length", QStringLiteral("0"));
+    const CrystalOptics& m = c->optics();
     for (const HRay* r : {&m.incidentStart, &m.incidentCentre, &m.incidentEnd, &m.reflectedStart,
                           &m.reflectedCentre, &m.reflectedEnd}) {
         QCOMPARE(r->x, 100.0);
@@ -375,36 +377,40 @@ void TstACrystal::zeroLengthPutsAllRaysOnOnePoint()
     }
 }
 
-void TstACrystal::readOutsIgnoreTyping_data()
+void TstCrystalTable::readOutsIgnoreTyping_data()
 {
     QTest::addColumn<QString>("field");
     QTest::newRow("InBeamC") << "InBeamC";
     QTest::newRow("BeamW") << "BeamW";
 }
 
-void TstACrystal::readOutsIgnoreTyping()
+void TstCrystalTable::readOutsIgnoreTyping()
 {
     QFETCH(QString, field);
     auto c = exampleCrystal();
-    const QStringList before = fieldTexts(*c->panel);
+    const QStringList before = fieldTexts(*c);
     const QString front = frontEnd(*c);
-    QSignalSpy spy(c->get(), SIGNAL(updated()));
+    QSignalSpy spy(&c->model, &CrystalTableModel::crystalEdited);
 
-    auto* readOut = c->panel->findChild<QLineEdit*>(field);
-    QVERIFY(readOut->isReadOnly());
-    QCOMPARE(readOut->focusPolicy(), Qt::ClickFocus);
-    GuiSupport::typeInto(c->get(), field.toLatin1().constData(), QStringLiteral("123"));
-    QCOMPARE(fieldTexts(*c->panel), before);
+    // The cell opens no editor: keys typed on it go nowhere.
+    QVERIFY(!GuiSupport::cellEditable(c->table(), 0, qPrintable(field)));
+    QVERIFY(!GuiSupport::openCell(c->table(), 0, qPrintable(field)));
+    QTest::keyClicks(c->table(), QStringLiteral("123"));
+    QTest::keyClick(c->table(), Qt::Key_Return);
+    QCOMPARE(fieldTexts(*c), before);
+    // Nor does the model take a text for it.
+    QVERIFY(!c->model.setData(GuiSupport::cellIndex(c->table(), 0, qPrintable(field)), QStringLiteral("123")));
+    QCOMPARE(fieldTexts(*c), before);
     QCOMPARE(frontEnd(*c), front);
     QCOMPARE(spy.count(), 0);
 
     // The next change of the crystal rewrites the read-out.
-    GuiSupport::typeInto(c->get(), "Length", QStringLiteral("10"));
-    QCOMPARE(fieldTexts(*c->panel), before);
+    c->type("Length", QStringLiteral("10"));
+    QCOMPARE(fieldTexts(*c), before);
     QCOMPARE(spy.count(), 1);
 }
 
-void TstACrystal::anEnergyWithNoBraggAngleIsFlagged_data()
+void TstCrystalTable::anEnergyWithNoBraggAngleIsFlagged_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
@@ -415,22 +421,21 @@ void TstACrystal::anEnergyWithNoBraggAngleIsFlagged_data()
     QTest::newRow("negative") << "-8000" << "-8000.0000";
 }
 
-void TstACrystal::anEnergyWithNoBraggAngleIsFlagged()
+void TstCrystalTable::anEnergyWithNoBraggAngleIsFlagged()
 {
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     auto c = exampleCrystal();
-    ACrystal* panel = c->get();
-    const QColor normal = FieldColour::background(panel->Energy);
+    const QColor normal = GuiSupport::cellBackground(c->table(), 0, "Energy");
     QVERIFY(normal != FieldColour::noBraggAngle());
     QVERIFY(c->list.row(0).hasBraggAngle());
-    GuiSupport::typeInto(panel, "Energy", typed);
+    c->type("Energy", typed);
 
     // The field names no energy, turns red and says what d can reflect; the
     // row keeps the figures a layout file has always carried.
-    QCOMPARE(panel->Energy->text(), QStringLiteral("–"));
-    QCOMPARE(FieldColour::background(panel->Energy), FieldColour::noBraggAngle());
-    QCOMPARE(panel->Energy->toolTip(),
+    QCOMPARE(c->text("Energy"), QStringLiteral("–"));
+    QCOMPARE(GuiSupport::cellBackground(c->table(), 0, "Energy"), FieldColour::noBraggAngle());
+    QCOMPARE(GuiSupport::cellToolTip(c->table(), 0, "Energy"),
              QStringLiteral("No Bragg angle: with d = 3.13553 Å no energy below 1977.0859 eV is reflected."));
     QCOMPARE(c->list.row(0).text(CrystalRow::Energy), saved);
     QVERIFY(!c->list.row(0).hasBraggAngle());
@@ -438,80 +443,53 @@ void TstACrystal::anEnergyWithNoBraggAngleIsFlagged()
 
     // A visit with Return leaves the crystal as it is.
     const CrystalRow before = c->list.row(0);
-    QSignalSpy spy(panel, SIGNAL(updated()));
-    panel->Energy->setFocus();
-    QTest::keyClick(panel->Energy, Qt::Key_Return);
+    QSignalSpy spy(&c->model, &CrystalTableModel::crystalEdited);
+    QTest::keyClick(GuiSupport::openCell(c->table(), 0, "Energy"), Qt::Key_Return);
     QCOMPARE(spy.count(), 0);
     QVERIFY(c->list.row(0) == before);
 
     // Just above the cut-off the crystal reflects again (near 90 degrees).
-    GuiSupport::typeInto(panel, "Energy", QStringLiteral("1977.09"));
+    c->type("Energy", QStringLiteral("1977.09"));
     QVERIFY(c->list.row(0).hasBraggAngle());
-    QCOMPARE(panel->Energy->text(), QStringLiteral(" 1977.0900"));
-    QCOMPARE(FieldColour::background(panel->Energy), normal);
-    QVERIFY(!panel->Energy->toolTip().contains(QStringLiteral("Bragg")));
+    QCOMPARE(c->text("Energy"), QStringLiteral(" 1977.0900"));
+    QCOMPARE(GuiSupport::cellBackground(c->table(), 0, "Energy"), normal);
+    QVERIFY(!GuiSupport::cellToolTip(c->table(), 0, "Energy").contains(QStringLiteral("Bragg")));
     QCOMPARE(c->list.withoutBraggAngle(), qsizetype(0));
 }
 
-void TstACrystal::reflectedCentreAt45PointsUp()
+void TstCrystalTable::reflectedCentreAt45PointsUp()
 {
     const OneCrystal c(45, 0, 0, 10);
-    QCOMPARE(c.model().reflectedCentre.angleDeg, 90.0);
-    QCOMPARE(c.model().reflectedCentre.uy, 1.0);
-    QVERIFY(std::fabs(c.model().reflectedCentre.ux) < 1e-15);
+    QCOMPARE(c.optics().reflectedCentre.angleDeg, 90.0);
+    QCOMPARE(c.optics().reflectedCentre.uy, 1.0);
+    QVERIFY(std::fabs(c.optics().reflectedCentre.ux) < 1e-15);
 
     // The same after the angle is typed.
     auto typed = exampleCrystal();
-    GuiSupport::typeInto(typed->get(), "Deg", QStringLiteral("45"));
-    const HRay& r = typed->model().reflectedCentre;
+    typed->type("Deg", QStringLiteral("45"));
+    const HRay& r = typed->optics().reflectedCentre;
     QCOMPARE(r.angleDeg, 90.0);
     QCOMPARE(r.uy, 1.0);
     QVERIFY(std::fabs(r.ux) < 1e-15);
 }
 
-void TstACrystal::headerShowsTitles()
+void TstCrystalTable::headerShowsTitles()
 {
-    std::unique_ptr<ACrystal> header(ACrystal::createHeader());
-    QCOMPARE(header->No->text(), QString());
-    QCOMPARE(fieldTexts(*header), (QStringList{"Pos. X", "Pos. Y", "Angle [deg]", "Energy[eV]", "Length",
-                                               "In Beam C.", "Beam W."}));
-    for (const char* name : kFieldNames) {
-        auto* edit = header->findChild<QLineEdit*>(QString::fromLatin1(name));
-        QCOMPARE(FieldColour::background(edit), QColor(240, 240, 224));
-        QVERIFY2(edit->isReadOnly(), name);
+    // The titles in the header row, each naming its field for scripts, in
+    // the header's own colour; the number in the crystal's colour.
+    const OneCrystal c(14.308084, 100, 0, 10);
+    const QStringList titles{"Pos. X",     "Pos. Y",  "Angle [deg]",    "Energy[eV]",      "Length",
+                             "In Beam C.", "Beam W.", "Bandwidth [eV]", "Reflectivity [%]"};
+    const QStringList names{"X", "Y", "Deg", "Energy", "Length", "InBeamC", "BeamW", "Bandwidth", "Reflectivity"};
+    QCOMPARE(c.model.columnCount(), int(titles.size()));
+    for (int col = 0; col < c.model.columnCount(); ++col) {
+        QCOMPARE(c.model.headerData(col, Qt::Horizontal).toString(), titles[col]);
+        QCOMPARE(c.model.headerData(col, Qt::Horizontal, Qt::UserRole).toString(), names[col]);
+        QCOMPARE(c.model.headerData(col, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 224));
+        QCOMPARE(GuiSupport::cellEditable(c.table(), 0, qPrintable(names[col])), col < 5);
     }
-    QVERIFY(header->parent() == nullptr);
+    QCOMPARE(c.model.headerData(0, Qt::Vertical, Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 0));
 }
 
-void TstACrystal::headerIgnoresTyping_data()
-{
-    QTest::addColumn<QString>("field");
-    for (const char* name : kFieldNames)
-        QTest::newRow(name) << QString::fromLatin1(name);
-}
-
-void TstACrystal::headerIgnoresTyping()
-{
-    QFETCH(QString, field);
-    std::unique_ptr<ACrystal> header(ACrystal::createHeader());
-    header->show();
-    QVERIFY(QTest::qWaitForWindowExposed(header.get()));
-    const QStringList titles = fieldTexts(*header);
-    QSignalSpy spy(header.get(), SIGNAL(updated()));
-
-    auto* edit = header->findChild<QLineEdit*>(field);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, QStringLiteral("42"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    // The same again through the ordinary typing helper.
-    GuiSupport::typeInto(header.get(), field.toLatin1().constData(), QStringLiteral("7"));
-
-    QCOMPARE(fieldTexts(*header), titles);
-    QCOMPARE(spy.count(), 0);
-}
-
-KIRONDEL_GUI_TEST_MAIN(TstACrystal)
-#include "tst_acrystal.moc"
+KIRONDEL_GUI_TEST_MAIN(TstCrystalTable)
+#include "tst_crystaltable.moc"
