@@ -13,7 +13,7 @@
 
 #include "gui/optics/CrystalTable.h"
 #include "gui/optics/FieldColour.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 
 namespace GuiSupport {
 

@@ -34,7 +34,7 @@
 #include "gui/optics/CrystalTableModel.h"
 #include "gui/optics/CAlign.h"
 #include "gui/optics/MCrystal.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "model/plot/ChCoord.h"
 #include "model/plot/Grid.h"
 #include "model/physics/EnergyCoverage.h"
@@ -172,9 +172,10 @@ void Body::buildFirstLayout()
     // shows, not with a spacing that no field shows. The history starts
     // from it, with no step.
     crystalList.setReflection(&reflectionInForce);
-    setSpacing(MC->spacing());
-    updateReflection();
-    history->startFrom(buildLayout());
+    const LatticeFields lattice = MC->fields();
+    setSpacing(lattice.spacingValue());
+    updateReflection(lattice);
+    history->startFrom(buildLayout(CA->fields()));
     for (DispABase* w : plotWindows())
         w->realC = w->realC0;
     updates();
@@ -182,32 +183,33 @@ void Body::buildFirstLayout()
 
 void Body::connectControls()
 {
-    connect(ShowGraph, SIGNAL(clicked()), this, SLOT(showPlotWindows()));
-    connect(ScaleReset, SIGNAL(clicked()), this, SLOT(resetScale()));
-    connect(SquareG, SIGNAL(clicked()), this, SLOT(squareG()));
-    connect(ResetCPs, SIGNAL(clicked()), this, SLOT(clearAvrCps()));
-    connect(MC, SIGNAL(newValue()), this, SLOT(newCrystal()));
-    connect(MC, SIGNAL(curvesChanged(QString)), this, SLOT(newCurveSettings(QString)));
-    connect(CA, SIGNAL(newValue()), this, SLOT(newLayout()));
+    connect(ShowGraph, &QPushButton::clicked, this, &Body::showPlotWindows);
+    connect(ScaleReset, &QPushButton::clicked, this, &Body::resetScale);
+    connect(SquareG, &QPushButton::clicked, this, &Body::squareG);
+    connect(ResetCPs, &QPushButton::clicked, this, &Body::clearAvrCps);
+    connect(MC, &MCrystal::newValue, this, &Body::newCrystal);
+    connect(MC, &MCrystal::curvesChanged, this, &Body::newCurveSettings);
+    connect(CA, &CAlign::newValue, this, &Body::newParams);
     connect(tableModel, &CrystalTableModel::crystalEdited, this, &Body::crystalEdited);
     connect(menu->copyAction, &QAction::triggered, this, &Body::copyCrystals);
     coverageWindow.canvas.installEventFilter(this);
     for (DispABase* w : plotWindows()) {
-        connect(w, SIGNAL(drawImage(QPainter*)), this, SLOT(draw(QPainter*)));
-        connect(w, SIGNAL(wheelMoved(int)), this, SLOT(wheelMoved(int)));
-        connect(w, SIGNAL(mouseMoved()), this, SLOT(mouseMoved()));
+        connect(w, &DispABase::drawImage, this, &Body::draw);
+        connect(w, &DispABase::wheelMoved, this, &Body::wheelMoved);
+        connect(w, &DispABase::mouseMoved, this, &Body::mouseMoved);
     }
-    connect(Comment, SIGNAL(editingFinished()), this, SLOT(commentEdited()));
+    connect(Comment, &QLineEdit::editingFinished, this, &Body::commentEdited);
 
     // The files: Load and Save, their menu entries and dialogs, the recent files.
-    connect(Load, SIGNAL(clicked()), &document->loadDialog, SLOT(show()));
-    connect(menu->loadAction, SIGNAL(triggered()), &document->loadDialog, SLOT(show()));
-    connect(&document->loadDialog, SIGNAL(fileSelected(QString)), this, SLOT(load(QString)));
-    connect(menu->recent, SIGNAL(chosen(QString)), this, SLOT(load(QString)));
-    connect(Save, SIGNAL(clicked()), this, SLOT(saveLayout()));
-    connect(menu->saveAction, SIGNAL(triggered()), this, SLOT(saveLayout()));
-    connect(menu->saveAsAction, SIGNAL(triggered()), document, SLOT(saveAs()));
-    connect(&document->saveDialog, SIGNAL(fileSelected(QString)), this, SLOT(saveAsChosen(QString)));
+    QFileDialog* loadDialog = &document->loadDialog;
+    connect(Load, &QPushButton::clicked, loadDialog, &QFileDialog::show);
+    connect(menu->loadAction, &QAction::triggered, loadDialog, &QFileDialog::show);
+    connect(loadDialog, &QFileDialog::fileSelected, this, &Body::load);
+    connect(menu->recent, &RecentFiles::chosen, this, &Body::load);
+    connect(Save, &QPushButton::clicked, this, &Body::saveLayout);
+    connect(menu->saveAction, &QAction::triggered, this, &Body::saveLayout);
+    connect(menu->saveAsAction, &QAction::triggered, document, &LayoutDocument::saveAs);
+    connect(&document->saveDialog, &QFileDialog::fileSelected, this, &Body::saveAsChosen);
 }
 
 void Body::placeWindows()
@@ -218,7 +220,7 @@ void Body::placeWindows()
     if (!placesRestored)
         WindowPlaces::tile(this, plots);
     framesWait.setInterval(50);
-    connect(&framesWait, SIGNAL(timeout()), this, SLOT(tileWhenFramed()));
+    connect(&framesWait, &QTimer::timeout, this, &Body::tileWhenFramed);
     // Restored windows are only brought in front of the main window once
     // it is framed; the first start waits for its show (showEvent).
     if (placesRestored)
@@ -328,31 +330,29 @@ void Body::commentEdited()
     CommittedField::settle(Comment);
 }
 
-void Body::newCrystal()
+void Body::newCrystal(const LatticeFields& lattice)
 {
-    setSpacing(MC->spacing());
-    updateReflection();
+    setSpacing(lattice.spacingValue());
+    updateReflection(lattice);
     newLayout();
 }
 
 void Body::setSpacing(double d)
 {
-    // Every energy-angle conversion of the program converts with it.
-    units.setD(d);
+    // Every energy-angle conversion of the crystals converts with it.
     crystalList.setSpacing(d);
 }
 
-void Body::updateReflection()
+void Body::updateReflection(const LatticeFields& lattice)
 {
-    const LatticeFields fields = MC->fields();
-    reflectionInForce = fields.reflection();
-    crystalList.setCurveSettings(fields.curveSettings());
+    reflectionInForce = lattice.reflection();
+    crystalList.setCurveSettings(lattice.curveSettings());
 }
 
-void Body::newCurveSettings(const QString& what)
+void Body::newCurveSettings(const Physics::CurveSettings& settings, const QString& what)
 {
     // The crystals stay where they are; what they reflect changes.
-    crystalList.setCurveSettings(MC->fields().curveSettings());
+    crystalList.setCurveSettings(settings);
     tableModel->refigure();
     updateCoverage(-1);
     // The bands change as a whole: the coverage window shows them anew.
@@ -376,22 +376,28 @@ DispABase* Body::senderWindow() const
 
 void Body::newLayout()
 {
-    history->layoutRebuilt(buildLayout());
+    newParams(CA->fields());
 }
 
-ArrangementParams Body::buildLayout()
+void Body::newParams(const ParamFields& params)
+{
+    history->layoutRebuilt(buildLayout(params));
+}
+
+ArrangementParams Body::buildLayout(ParamFields fields)
 {
     shapes.clear();
     ++generation;
 
-    ParamFields fields = CA->fields();
+    // The count as typed: building caps it.
+    const QString typedCount = fields.num;
     const ArrangementParams p = fields.built(crystalList.spacing());
     const QList<CrystalRow> rows = Arrangement::rows(p);
     // A count out of range shows the number that is actually built (a
     // text that is no number stays, marked as read as 0).
-    const int asked = ParamFields::count(CA->Num->text());
+    const int asked = ParamFields::count(typedCount);
     const bool outOfRange = asked < 1 || asked > Arrangement::kMaxCrystals;
-    if (outOfRange && ParamFields::readsAsCount(CA->Num->text()))
+    if (outOfRange && ParamFields::readsAsCount(typedCount))
         CA->showCrystalCount(static_cast<int>(rows.size()));
     LongWork work(this, tr("Building %n crystal(s)…", nullptr, static_cast<int>(rows.size())), 2 * rows.size());
     const LongWorkInProgress inProgress(longWork, &work);
@@ -445,7 +451,7 @@ void Body::showLayoutState(const LayoutState& s)
     MC->showFields(s.lattice);
     CA->showFields(s.params);
     setSpacing(s.d);
-    updateReflection();
+    updateReflection(s.lattice);
     showRows(s.crystals);
     if (Comment->text() != s.comment)
         Comment->setText(s.comment);

@@ -135,10 +135,15 @@ protected:
 
 private Q_SLOTS:
     void clearAvrCps();
-    void newCrystal();
-    // The polarisation, mosaic spread or thickness changed.
-    void newCurveSettings(const QString& what);
+    // The lattice changed: a new spacing and reflection, the crystals anew.
+    void newCrystal(const LatticeFields& lattice);
+    // The polarisation, mosaic spread or thickness changed (`what` names
+    // the step).
+    void newCurveSettings(const Physics::CurveSettings& settings, const QString& what);
+    // The crystals anew from the parameters the panel shows.
     void newLayout();
+    // The parameters changed: the crystals anew from them.
+    void newParams(const ParamFields& params);
     void drawEverything();
     // A crystal of the table was edited.
     void crystalEdited(int row);
@@ -167,7 +172,7 @@ private:
     void connectControls();
     void placeWindows();
     // Rebuilds the crystals from the parameters panel; the numbers placed.
-    ArrangementParams buildLayout();
+    ArrangementParams buildLayout(ParamFields fields);
 
     // The scene anew after a change: changed is the index of the one crystal
     // edited since the last trace, or -1 for everything. A change of the
@@ -192,7 +197,8 @@ private:
     void fitViews(int changed);
     // A new set of rows in the crystal table.
     void showRows(const QList<CrystalRow>& rows);
-    void updateReflection();
+    // The reflection and curve settings of the lattice panel's fields.
+    void updateReflection(const LatticeFields& lattice);
     // The Tab order: the panels, the crystal table, the buttons.
     void chainTabOrder();
     // The window as large as its contents ask for (the whole crystal list),

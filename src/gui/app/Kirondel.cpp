@@ -65,14 +65,14 @@ int run(int& argc, char** argv, const std::function<void(Body&)>& shown)
     int result = 0;
     {
         Body body;
-        QObject::connect(&body, SIGNAL(finishing()), &app, SLOT(closeAllWindows()));
+        QObject::connect(&body, &Body::finishing, &app, &QApplication::closeAllWindows);
         body.show();
         if (!settingsGuard.message().isEmpty())
             MessageBox::warning(&body, settingsGuard.message());
         // A file named on the command line opens once the window is up.
         const QString file = LanguageChoice::layoutFile(QApplication::arguments());
         if (!file.isEmpty())
-            QMetaObject::invokeMethod(&body, "load", Qt::QueuedConnection, Q_ARG(QString, file));
+            QMetaObject::invokeMethod(&body, [&body, file] { body.load(file); }, Qt::QueuedConnection);
         if (shown)
             shown(body);
         result = QApplication::exec();

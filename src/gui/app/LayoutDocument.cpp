@@ -31,7 +31,7 @@ LayoutDocument::LayoutDocument(QWidget* window, QUndoStack* stack, RecentFiles* 
     const QStringList files = recent->files();
     if (!files.isEmpty() && QFileInfo(files.first()).absoluteDir().exists())
         folderOf(files.first());
-    connect(stack, SIGNAL(cleanChanged(bool)), this, SLOT(updateTitle()));
+    connect(stack, &QUndoStack::cleanChanged, this, &LayoutDocument::updateTitle);
     updateTitle();
 }
 
@@ -129,7 +129,7 @@ void LayoutDocument::shown(const QString& path, const Read& read)
     box->setInformativeText(tr("Make it the current file, which Save replaces?"));
     cutShortPath = path;
     cutShortStep = stack->index();
-    connect(box, SIGNAL(buttonClicked(QAbstractButton*)), this, SLOT(cutShortAnswered(QAbstractButton*)));
+    connect(box, &QMessageBox::buttonClicked, this, &LayoutDocument::cutShortAnswered);
 }
 
 void LayoutDocument::cutShortAnswered(QAbstractButton* button)

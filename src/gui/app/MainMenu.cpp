@@ -15,7 +15,7 @@
 #include "model/config/CrystalTableCsv.h"
 #include "gui/optics/CAlign.h"
 #include "model/optics/CrystalPresets.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "gui/scene/PlotExport.h"
 
 namespace {
@@ -89,13 +89,13 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
     tableDialog.setDefaultSuffix(QStringLiteral("csv"));
     tableDialog.setDirectory(QDir::currentPath());
 
-    connect(exportPlotsAction, SIGNAL(triggered()), &plotsDialog, SLOT(show()));
-    connect(exportTableAction, SIGNAL(triggered()), &tableDialog, SLOT(show()));
-    connect(&plotsDialog, SIGNAL(fileSelected(QString)), this, SLOT(plotsFolderChosen(QString)));
-    connect(&tableDialog, SIGNAL(fileSelected(QString)), this, SLOT(exportTable(QString)));
-    connect(quitAction, SIGNAL(triggered()), body, SLOT(close()));
-    connect(setupTypesAction, SIGNAL(triggered()), body->CA, SLOT(showHelp()));
-    connect(aboutAction, SIGNAL(triggered()), this, SLOT(showAbout()));
+    connect(exportPlotsAction, &QAction::triggered, &plotsDialog, &QFileDialog::show);
+    connect(exportTableAction, &QAction::triggered, &tableDialog, &QFileDialog::show);
+    connect(&plotsDialog, &QFileDialog::fileSelected, this, &MainMenu::plotsFolderChosen);
+    connect(&tableDialog, &QFileDialog::fileSelected, this, &MainMenu::exportTable);
+    connect(quitAction, &QAction::triggered, body, &Body::close);
+    connect(setupTypesAction, &QAction::triggered, body->CA, &CAlign::showHelp);
+    connect(aboutAction, &QAction::triggered, this, &MainMenu::showAbout);
 }
 
 void MainMenu::plotsFolderChosen(const QString& dir)

@@ -82,7 +82,7 @@ void RecentFiles::fillMenu()
         a->setData(list[i]);
         a->setToolTip(QDir::toNativeSeparators(list[i]));
         a->setStatusTip(a->toolTip());
-        connect(a, SIGNAL(triggered()), this, SLOT(actionChosen()));
+        connect(a, &QAction::triggered, this, &RecentFiles::actionChosen);
     }
     if (list.isEmpty()) {
         QAction* none = menu->addAction(tr("No Recent Files"));
@@ -90,7 +90,7 @@ void RecentFiles::fillMenu()
     } else {
         menu->addSeparator();
         QAction* clearAction = menu->addAction(tr("&Clear List"));
-        connect(clearAction, SIGNAL(triggered()), this, SLOT(clear()));
+        connect(clearAction, &QAction::triggered, this, &RecentFiles::clear);
     }
 }
 

@@ -81,7 +81,7 @@ CAlign::CAlign(QWidget* parent)
 
     // The group's per-id toggle signal fires for the button that goes off and
     // for the one that comes on, so a change of type restyles twice.
-    connect(typeGroup, SIGNAL(idToggled(int,bool)), this, SLOT(newType()));
+    connect(typeGroup, &QButtonGroup::idToggled, this, &CAlign::newType);
 
     // Styles the fields for type 3; nobody listens to newValue() yet.
     Type3->setChecked(true);
@@ -91,8 +91,8 @@ CAlign::CAlign(QWidget* parent)
                                      .arg(Arrangement::kMaxCrystals));
     applied = fields();
     for (const TextField& f : kTextFields)
-        connect(this->*f.field, SIGNAL(editingFinished()), this, SLOT(fieldEdited()));
-    connect(RotateAll, SIGNAL(toggled(bool)), this, SLOT(announce()));
+        connect(this->*f.field, &QLineEdit::editingFinished, this, &CAlign::fieldEdited);
+    connect(RotateAll, &QCheckBox::toggled, this, &CAlign::announce);
 }
 
 void CAlign::fieldEdited()
@@ -117,7 +117,7 @@ void CAlign::announce()
     markUnreadable();
     for (const TextField& f : kTextFields)
         CommittedField::settle(this->*f.field);
-    Q_EMIT newValue();
+    Q_EMIT newValue(applied);
 }
 
 void CAlign::markUnreadable()
@@ -161,7 +161,7 @@ void CAlign::buildHelpWindow()
         file.close();
         helpText->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    connect(Help, SIGNAL(clicked()), this, SLOT(showHelp()));
+    connect(Help, &QPushButton::clicked, this, &CAlign::showHelp);
 }
 
 void CAlign::showHelp()

@@ -62,7 +62,7 @@ public Q_SLOTS:
     void showHelp();
 
 Q_SIGNALS:
-    void newValue();
+    void newValue(const ParamFields& params);
     void newLayout();
 
 private Q_SLOTS:

@@ -68,12 +68,12 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
     SelCrystal->setCurrentIndex(0);
     crystalSelected();
     applied = fields();
-    connect(SelCrystal, SIGNAL(currentIndexChanged(int)), this, SLOT(crystalSelected()));
+    connect(SelCrystal, &QComboBox::currentIndexChanged, this, &MCrystal::crystalSelected);
     for (const TextField& f : kTextFields)
-        connect(this->*f.field, SIGNAL(editingFinished()), this, SLOT(calcSpacing()));
+        connect(this->*f.field, &QLineEdit::editingFinished, this, &MCrystal::calcSpacing);
     for (const TextField& f : kCurveFields)
-        connect(this->*f.field, SIGNAL(editingFinished()), this, SLOT(curveSettingsEdited()));
-    connect(Polarisation, SIGNAL(currentIndexChanged(int)), this, SLOT(curveSettingsEdited()));
+        connect(this->*f.field, &QLineEdit::editingFinished, this, &MCrystal::curveSettingsEdited);
+    connect(Polarisation, &QComboBox::currentIndexChanged, this, &MCrystal::curveSettingsEdited);
 }
 
 QList<QWidget*> MCrystal::tabOrder() const
@@ -174,7 +174,7 @@ void MCrystal::crystalSelected()
     showSpacing(f);
     applied = fields();
     markUnreadable();
-    Q_EMIT newValue();
+    Q_EMIT newValue(applied);
 }
 
 void MCrystal::calcSpacing()
@@ -193,7 +193,7 @@ void MCrystal::calcSpacing()
     applied = fields();
     markUnreadable();
     settleAll();
-    Q_EMIT newValue();
+    Q_EMIT newValue(applied);
 }
 
 void MCrystal::curveSettingsEdited()
@@ -221,7 +221,7 @@ void MCrystal::curveSettingsEdited()
     applied = now;
     markUnreadable();
     settleAll();
-    Q_EMIT curvesChanged(what);
+    Q_EMIT curvesChanged(now.curveSettings(), what);
 }
 
 void MCrystal::showReflectionHint()

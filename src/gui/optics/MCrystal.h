@@ -44,10 +44,10 @@ public:
 
 Q_SIGNALS:
     // The spacing or the reflection changed: the crystals are placed anew.
-    void newValue();
+    void newValue(const LatticeFields& lattice);
     // Only how the curves are worked out changed, as the text names it
     // ("Edit Mosaic"): the crystals stay.
-    void curvesChanged(const QString& what);
+    void curvesChanged(const Physics::CurveSettings& settings, const QString& what);
 
 private Q_SLOTS:
     void crystalSelected();

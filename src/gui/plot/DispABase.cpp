@@ -1,6 +1,7 @@
 #include "gui/plot/DispABase.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMetaType>
 
 #include "model/scene/ViewFit.h"
@@ -15,9 +16,9 @@ DispABase::DispABase(QWidget* parent) : QDialog(parent)
     gridLayout.addWidget(&canvas);
     resize(900, 600);
 
-    connect(&canvas, SIGNAL(drawImage2(QPainter*)), this, SLOT(drawImage2(QPainter*)));
-    connect(&canvas.mouse, SIGNAL(mMoved()), this, SLOT(mMoved()));
-    connect(&canvas.mouse, SIGNAL(wMoved(int)), this, SLOT(wMoved(int)));
+    connect(&canvas, &DispA::drawImage2, this, &DispABase::drawImage2);
+    connect(&canvas.mouse, &MouseC::mMoved, this, &DispABase::mMoved);
+    connect(&canvas.mouse, &MouseC::wMoved, this, &DispABase::wMoved);
 }
 
 void DispABase::drawImage2(QPainter* p)

@@ -6,7 +6,7 @@
 #include "model/geometry/Angle.h"
 #include "model/geometry/Dir.h"
 #include "model/geometry/Intersect.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 
 namespace {
 double sinDeg(double deg)

@@ -7,7 +7,7 @@
 #include "model/geometry/Points.h"
 #include "model/optics/CrystalOptics.h"
 #include "model/optics/Reflections.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 
 namespace CrystalTableCsv {
 

@@ -5,7 +5,7 @@
 
 #include "model/optics/CrystalSurface.h"
 #include "model/optics/FieldFormat.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 
 namespace CrystalEdit {
 

@@ -1,7 +1,7 @@
 #include "model/optics/CrystalList.h"
 
 #include "model/optics/CrystalEdit.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 
 CrystalList::CrystalList() = default;
 CrystalList::~CrystalList() = default;

@@ -7,7 +7,7 @@
 #include "model/geometry/Angle.h"
 #include "model/geometry/Dir.h"
 #include "model/optics/CrystalSurface.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 
 namespace {
 QPen solidPen(int width, const QColor& colour)

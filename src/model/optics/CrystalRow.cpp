@@ -6,7 +6,7 @@
 #include "model/optics/CrystalOptics.h"
 #include "model/optics/CrystalSurface.h"
 #include "model/optics/FieldFormat.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 
 CrystalRow CrystalRow::of(const CrystalOptics& optics, double d)
 {

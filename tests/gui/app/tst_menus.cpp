@@ -86,7 +86,7 @@ private Q_SLOTS:
     void quitClosesEveryWindow()
     {
         Body body;
-        QObject::connect(&body, SIGNAL(finishing()), qApp, SLOT(closeAllWindows()));
+        QObject::connect(&body, &Body::finishing, qApp, &QApplication::closeAllWindows);
         body.show();
         QVERIFY(QTest::qWaitForWindowActive(&body));
         body.menu->quitAction->trigger();

@@ -9,7 +9,7 @@
 
 #include "gui/app/LanguageChoice.h"
 #include "model/config/LayoutFileIO.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "gui/app/MainMenu.h"
 #include "gui/app/RecentFiles.h"
 #include "gui/app/WindowPlaces.h"
@@ -234,13 +234,12 @@ private Q_SLOTS:
 
     void theFirstLayoutUsesTheSpacingThatThePanelShows()
     {
-        units.setD(3.13553);
         Body body;
         QCOMPARE(body.MC->Spacing->text(), QStringLiteral("3.1356"));
-        QCOMPARE(units.d, 3.1356);
+        QCOMPARE(body.spacing(), 3.1356);
         // Crystal 1 reflects the start energy with that spacing.
         QCOMPARE(GuiSupport::cellText(body, 0, "Energy"), QStringLiteral(" 8000.0000"));
-        QCOMPARE(GuiSupport::cellText(body, 0, "Deg"), QString::asprintf("%11.6f", braggAngle(8000)));
+        QCOMPARE(GuiSupport::cellText(body, 0, "Deg"), QString::asprintf("%11.6f", braggAngle(8000, 3.1356)));
     }
 
     void formLayoutAsDesigned()
@@ -348,7 +347,7 @@ private Q_SLOTS:
     void closingTheMainWindowClosesEveryWindow()
     {
         Body body;
-        QObject::connect(&body, SIGNAL(finishing()), qApp, SLOT(closeAllWindows()));
+        QObject::connect(&body, &Body::finishing, qApp, &QApplication::closeAllWindows);
         body.show();
         QVERIFY(QTest::qWaitForWindowExposed(&body));
         for (DispABase* w : body.plotWindows())

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/GuiSupport.h"
 #include "support/LayoutSupport.h"
 

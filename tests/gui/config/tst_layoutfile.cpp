@@ -13,7 +13,7 @@
 #include "gui/optics/FieldColour.h"
 #include "model/config/LayoutReplay.h"
 #include "model/config/LayoutWriter.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/GuiSupport.h"
 #include "support/LayoutSupport.h"
 
@@ -65,7 +65,6 @@ private Q_SLOTS:
     void cleanup()
     {
         GuiSupport::closeMessageBoxes();
-        units.setD(3.13553);
     }
 
     // The Save and Load buttons open the two dialogs; the file chosen in them
@@ -164,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(messageBoxes().isEmpty());
         QCOMPARE(LayoutSupport::fields(body->layoutState()), LayoutSupport::fields(expected));
         QVERIFY(body->layoutState() == expected);
-        QCOMPARE(units.d, expected.d);
+        QCOMPARE(body->spacing(), expected.d);
         QCOMPARE(body->layoutGeneration(), rebuilds ? generation + 1 : generation);
         QCOMPARE(body->avgCrossTrail.points.size(), trail + 1);
         QCOMPARE(body->imagePointTrail.points.size(), trail + 1);

@@ -177,7 +177,7 @@ void TstCAlign::typeChangeSignals()
     QFETCH(int, type);
     QFETCH(int, emissions);
     ShownPanel f;
-    QSignalSpy spy(&f.panel, SIGNAL(newValue()));
+    QSignalSpy spy(&f.panel, &CAlign::newValue);
     QTest::mouseClick(typeButton(f.panel, type), Qt::LeftButton);
     QCOMPARE(spy.count(), emissions);
     QCOMPARE(f.panel.setupType(), type);
@@ -194,7 +194,7 @@ void TstCAlign::fieldEditSignalsOnce()
 {
     QFETCH(QString, field);
     ShownPanel f;
-    QSignalSpy spy(&f.panel, SIGNAL(newValue()));
+    QSignalSpy spy(&f.panel, &CAlign::newValue);
     GuiSupport::typeInto(&f.panel, field.toLatin1().constData(), QStringLiteral("5"));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(GuiSupport::fieldText(&f.panel, field.toLatin1().constData()), QStringLiteral("5"));
@@ -203,7 +203,7 @@ void TstCAlign::fieldEditSignalsOnce()
 void TstCAlign::rotateAllToggleSignalsOnce()
 {
     ShownPanel f;
-    QSignalSpy spy(&f.panel, SIGNAL(newValue()));
+    QSignalSpy spy(&f.panel, &CAlign::newValue);
     QTest::mouseClick(f.panel.RotateAll, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QVERIFY(f.panel.fields().rotateAll);
@@ -271,7 +271,7 @@ void TstCAlign::numberFields()
 void TstCAlign::showCrystalCountIsSilent()
 {
     ShownPanel f;
-    QSignalSpy spy(&f.panel, SIGNAL(newValue()));
+    QSignalSpy spy(&f.panel, &CAlign::newValue);
     f.panel.showCrystalCount(250);
     QCOMPARE(f.panel.Num->text(), QStringLiteral("250"));
     QCOMPARE(f.panel.fields().num, QStringLiteral("250"));
@@ -295,7 +295,7 @@ void TstCAlign::helpWindowIsSingle()
             QCOMPARE(topLevelDialogs().size(), before + 1);
         }
         // The help window is modeless: the panel stays usable.
-        QSignalSpy spy(&f.panel, SIGNAL(newValue()));
+        QSignalSpy spy(&f.panel, &CAlign::newValue);
         QTest::mouseClick(f.panel.Type5, Qt::LeftButton);
         QCOMPARE(spy.count(), 2);
     }
@@ -412,7 +412,7 @@ void TstCAlign::showFieldsIsSilentAndStyles()
 {
     QFETCH(int, type);
     ShownPanel f;
-    QSignalSpy spy(&f.panel, SIGNAL(newValue()));
+    QSignalSpy spy(&f.panel, &CAlign::newValue);
     ParamFields shown;
     shown.type = type;
     shown.rotateAll = type % 2 == 1;

@@ -8,7 +8,7 @@
 #include "gui/optics/CrystalTable.h"
 #include "gui/optics/CrystalTableModel.h"
 #include "model/optics/CrystalList.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "model/geometry/Angle.h"
 #include "gui/optics/FieldColour.h"
 #include "support/GuiSupport.h"
@@ -106,7 +106,6 @@ void verifyRaysFollowSurface(const OneCrystal& one)
 class TstCrystalTable : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { units.setD(3.13553); }
 
     void constructedFields_data();
     void constructedFields();

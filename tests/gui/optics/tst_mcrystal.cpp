@@ -74,7 +74,7 @@ private Q_SLOTS:
     void everyRecomputationAnnouncesItself()
     {
         MCrystal panel;
-        QSignalSpy spy(&panel, SIGNAL(newValue()));
+        QSignalSpy spy(&panel, &MCrystal::newValue);
         typeInto(&panel, "IndexH", QStringLiteral("2"));
         QCOMPARE(spy.count(), 1);
         panel.SelCrystal->setCurrentIndex(1);
@@ -82,6 +82,8 @@ private Q_SLOTS:
         panel.SelCrystal->setCurrentIndex(1); // already selected: nothing
         QCOMPARE(spy.count(), 2);
         QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("2.30983"));
+        // The signal carries the lattice it announces.
+        QCOMPARE(spy.last().at(0).value<LatticeFields>().spacing, QStringLiteral("2.30983"));
         // The spacing is derived: it takes no typing.
         QVERIFY(panel.Spacing->isReadOnly());
         QCOMPARE(panel.Spacing->focusPolicy(), Qt::ClickFocus);
@@ -113,20 +115,22 @@ private Q_SLOTS:
     void theCurveSettingsAnnounceThemselves()
     {
         MCrystal panel;
-        QSignalSpy lattice(&panel, SIGNAL(newValue()));
-        QSignalSpy curves(&panel, SIGNAL(curvesChanged(QString)));
+        QSignalSpy lattice(&panel, &MCrystal::newValue);
+        QSignalSpy curves(&panel, &MCrystal::curvesChanged);
         typeInto(&panel, "Mosaic", QStringLiteral("0.25"));
         QCOMPARE(curves.count(), 1);
-        QCOMPARE(curves.last().first().toString(), QStringLiteral("Edit Mosaic"));
-        QCOMPARE(panel.fields().curveSettings().mosaicDeg, 0.25);
+        QCOMPARE(curves.last().at(1).toString(), QStringLiteral("Edit Mosaic"));
+        // The signal carries the settings: nobody reads them back out of the panel.
+        QCOMPARE(curves.last().at(0).value<Physics::CurveSettings>().mosaicDeg, 0.25);
         typeInto(&panel, "Mosaic", QStringLiteral("0.25"));
         QCOMPARE(curves.count(), 1);
         typeInto(&panel, "Thickness", QStringLiteral("500"));
-        QCOMPARE(curves.last().first().toString(), QStringLiteral("Edit Thickness"));
+        QCOMPARE(curves.last().at(1).toString(), QStringLiteral("Edit Thickness"));
+        QCOMPARE(curves.last().at(0).value<Physics::CurveSettings>().thicknessUm, 500.0);
         panel.Polarisation->setCurrentIndex(2);
         QCOMPARE(curves.count(), 3);
-        QCOMPARE(curves.last().first().toString(), QStringLiteral("Edit Polarisation"));
-        QCOMPARE(panel.fields().curveSettings().polarisation, Physics::Polarisation::Unpolarised);
+        QCOMPARE(curves.last().at(1).toString(), QStringLiteral("Edit Polarisation"));
+        QCOMPARE(curves.last().at(0).value<Physics::CurveSettings>().polarisation, Physics::Polarisation::Unpolarised);
         QCOMPARE(lattice.count(), 0);
         // A text that is no number turns red and counts as 0.
         typeInto(&panel, "Thickness", QStringLiteral("thick"));

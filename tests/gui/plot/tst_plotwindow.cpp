@@ -139,10 +139,10 @@ void PlotWindowTest::relayFollowsPointer()
 {
     DispABase w;
     Listener listener;
-    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
-    QSignalSpy moves(&w, SIGNAL(mouseMoved()));
-    QSignalSpy wheels(&w, SIGNAL(wheelMoved(int)));
-    QVERIFY(connect(&w, SIGNAL(mouseMoved()), &listener, SLOT(note())));
+    QSignalSpy draws(&w, &DispABase::drawImage);
+    QSignalSpy moves(&w, &DispABase::mouseMoved);
+    QSignalSpy wheels(&w, &DispABase::wheelMoved);
+    QVERIFY(connect(&w, &DispABase::mouseMoved, &listener, &Listener::note));
     QVERIFY(showAndSettle(w, draws));
     DispA* canvas = &w.canvas;
     const MouseC& m = canvas->mouse;
@@ -215,7 +215,7 @@ void PlotWindowTest::relayFollowsPointer()
 void PlotWindowTest::fractionalPositionsTruncate()
 {
     DispABase w;
-    QSignalSpy moves(&w, SIGNAL(mouseMoved()));
+    QSignalSpy moves(&w, &DispABase::mouseMoved);
     sendMove(&w.canvas, QPointF(100.9, 50.99), Qt::NoModifier);
     QCOMPARE(moves.count(), 1);
     QCOMPARE(w.canvas.mouse.pos, QPoint(100, 50));
@@ -228,9 +228,9 @@ void PlotWindowTest::altMoveIsIgnored()
 {
     DispABase w;
     Listener listener;
-    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
-    QSignalSpy moves(&w, SIGNAL(mouseMoved()));
-    QSignalSpy canvasMoves(&w.canvas, SIGNAL(mouseMoved0()));
+    QSignalSpy draws(&w, &DispABase::drawImage);
+    QSignalSpy moves(&w, &DispABase::mouseMoved);
+    QSignalSpy canvasMoves(&w.canvas, &DispA::mouseMoved0);
     QVERIFY(showAndSettle(w, draws));
     DispA* canvas = &w.canvas;
     const MouseC& m = canvas->mouse;
@@ -282,9 +282,9 @@ void PlotWindowTest::wheelSteps()
     QFETCH(int, step);
 
     DispABase w;
-    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
-    QSignalSpy wheels(&w, SIGNAL(wheelMoved(int)));
-    QSignalSpy moves(&w, SIGNAL(mouseMoved()));
+    QSignalSpy draws(&w, &DispABase::drawImage);
+    QSignalSpy wheels(&w, &DispABase::wheelMoved);
+    QSignalSpy moves(&w, &DispABase::mouseMoved);
     QVERIFY(showAndSettle(w, draws));
     const QPoint pos = w.canvas.mouse.pos;
 
@@ -321,7 +321,7 @@ void PlotWindowTest::keysMoveTheView()
     DispABase w;
     QVERIFY(showCanvas(w, QSize(400, 300)));
     w.realC = QRectF(0, 0, 100, 80);
-    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
+    QSignalSpy draws(&w, &DispABase::drawImage);
     QTest::keyClick(&w, static_cast<Qt::Key>(key));
     const QRectF r = w.realC;
     QVERIFY2(near(r.x(), view.x(), 1e-9) && near(r.y(), view.y(), 1e-9) && near(r.width(), view.width(), 1e-9)
@@ -335,9 +335,9 @@ void PlotWindowTest::paintOrderAndPixelSide()
 {
     DispABase w;
     Listener listener;
-    QVERIFY(connect(&w.canvas, SIGNAL(drawImage1(QPainter*)), &listener, SLOT(note())));
-    QVERIFY(connect(&w, SIGNAL(drawImage(QPainter*)), &listener, SLOT(note())));
-    QSignalSpy draws(&w, SIGNAL(drawImage(QPainter*)));
+    QVERIFY(connect(&w.canvas, &DispA::drawImage1, &listener, &Listener::note));
+    QVERIFY(connect(&w, &DispABase::drawImage, &listener, &Listener::note));
+    QSignalSpy draws(&w, &DispABase::drawImage);
     w.resize(500, 350);
     QVERIFY(showAndSettle(w, draws));
 
@@ -356,7 +356,7 @@ void PlotWindowTest::renderShowsGrid()
 {
     DispABase w;
     Listener listener;
-    QVERIFY(connect(&w, SIGNAL(drawImage(QPainter*)), &listener, SLOT(draw(QPainter*))));
+    QVERIFY(connect(&w, &DispABase::drawImage, &listener, &Listener::draw));
     w.realC = QRectF(-10, -10, 20, 20);
 
     QImage image(600, 600, QImage::Format_RGB32);

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/GuiSupport.h"
 #include "model/geometry/Points.h"
 
@@ -158,7 +158,6 @@ QString text(const QRectF& r)
 class TraceTest : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { units.setD(3.13553); }
 
     void numbersColoursAndSceneList_data()
     {

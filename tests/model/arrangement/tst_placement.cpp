@@ -7,7 +7,7 @@
 #include "model/geometry/Angle.h"
 #include "model/geometry/Intersect.h"
 #include "model/optics/CrystalRow.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/LayoutSupport.h"
 #include "support/TestSupport.h"
 
@@ -72,8 +72,6 @@ bool sameSurface(const CrystalOptics& a, const CrystalOptics& b)
 class TstPlacement : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { units.setD(2.0); }
-    void cleanupTestCase() { units.setD(kRefD); }
 
     void figures_data() { addLayoutFigureRows(); }
     void figures();

@@ -5,7 +5,7 @@
 #include "model/geometry/Points.h"
 #include "model/optics/CrystalOptics.h"
 #include "model/optics/LatticeFields.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/TestSupport.h"
 
 namespace {

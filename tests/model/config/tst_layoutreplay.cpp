@@ -7,7 +7,7 @@
 #include "model/config/LineReader.h"
 #include "model/optics/CrystalPresets.h"
 #include "model/optics/CrystalSurface.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/LayoutSupport.h"
 #include "support/TestSupport.h"
 

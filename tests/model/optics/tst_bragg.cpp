@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -29,22 +29,11 @@ Q_DECLARE_METATYPE(Conversion)
 class TestBragg : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
-    void theSpacingStartsAtTheReference()
-    {
-        // Before any test sets it: the program-wide object as the program starts.
-        QCOMPARE_EQ(units.d, kRefD);
-        Units fresh;
-        QCOMPARE_EQ(fresh.d, kRefD);
-    }
-
-    // A failed check must not leave another spacing to the next test.
-    void cleanup() { units.setD(kRefD); }
-
     void conversions_data();
     void conversions();
     void theCutOffIsAStrictBound_data();
     void theCutOffIsAStrictBound();
-    void everyConversionReadsTheSpacingAfresh();
+    void everyConversionTakesItsSpacing();
 };
 
 void TestBragg::conversions_data()
@@ -95,12 +84,6 @@ void TestBragg::conversions()
     const double result = withSpacing(input);
     QCOMPARE(digits17(result), exact);
     QCOMPARE(QString::asprintf(format, result), shown);
-
-    // The program-wide spacing gives the same number, bit for bit.
-    units.setD(d);
-    const double viaUnits = conversion == AngleOfEnergy ? braggAngle(input) : braggEnergy(input);
-    units.setD(kRefD);
-    QCOMPARE(digits17(viaUnits), exact);
 }
 
 void TestBragg::theCutOffIsAStrictBound_data()
@@ -122,16 +105,14 @@ void TestBragg::theCutOffIsAStrictBound()
     QCOMPARE(digits17(braggAngle(energy, 0.5)), angle);
 }
 
-void TestBragg::everyConversionReadsTheSpacingAfresh()
+void TestBragg::everyConversionTakesItsSpacing()
 {
-    units.setD(1.04502); // Si (3 3 3) in force
-    QCOMPARE(digits17(braggAngle(8000)), QStringLiteral("47.860918148120376"));
-    units.setD(kRefD);
-    QCOMPARE(digits17(braggAngle(8000)), QStringLiteral("14.308084449070329"));
-    QCOMPARE(digits17(braggEnergy(braggAngle(8000))), QStringLiteral("8000"));
-    // The explicit spacing does not touch the program-wide one.
+    // One conversion after another, each with its own spacing: nothing of
+    // the one before stays.
+    QCOMPARE(digits17(braggAngle(8000, 1.04502)), QStringLiteral("47.860918148120376")); // Si (3 3 3)
+    QCOMPARE(digits17(braggAngle(8000, kRefD)), QStringLiteral("14.308084449070329"));
+    QCOMPARE(digits17(braggEnergy(braggAngle(8000, kRefD), kRefD)), QStringLiteral("8000"));
     QCOMPARE(digits17(braggAngle(8000, 1.04502)), QStringLiteral("47.860918148120376"));
-    QCOMPARE_EQ(units.d, kRefD);
 }
 
 KIRONDEL_MODEL_TEST_MAIN(TestBragg)

@@ -8,7 +8,7 @@
 #include "model/optics/CrystalRow.h"
 #include "model/optics/CrystalSurface.h"
 #include "model/optics/FieldFormat.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -87,9 +87,6 @@ class TestCrystal : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
     // Rows carry their own spacing: the program-wide one is another.
-    void initTestCase() { units.setD(1.0); }
-    void cleanup() { units.setD(1.0); }
-    void cleanupTestCase() { units.setD(kRefD); }
 
     void fixedFormatShowsNoMinusZero_data();
     void fixedFormatShowsNoMinusZero();
@@ -397,7 +394,6 @@ void TestCrystal::energyTextKeepsItsSpacing()
     // The Energy text is the one derived with the spacing in force when the
     // crystal last changed, whatever the spacing is now.
     CrystalRow row = referenceRow();
-    units.setD(1.04502);
     QCOMPARE(row.text(CrystalRow::Energy), QStringLiteral(" 8000.0002"));
     row.refreshed(1.04502);
     QCOMPARE_EQ(row.textD, 1.04502);

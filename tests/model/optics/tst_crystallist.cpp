@@ -5,7 +5,7 @@
 #include "model/optics/CrystalList.h"
 #include "model/optics/CrystalSurface.h"
 #include "model/optics/LatticeFields.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -135,8 +135,6 @@ void TestCrystalList::editsConvertWithTheListsSpacing()
     QCOMPARE(list.row(0).surface.angleDeg, braggAngle(9000, 1.04502));
     QCOMPARE(list.row(0).textD, 1.04502);
     QCOMPARE(list.row(0).text(CrystalRow::Energy), QStringLiteral(" 9000.0000"));
-    // The global spacing plays no part.
-    QCOMPARE(units.d, kD);
 }
 
 void TestCrystalList::modelsAndFiguresFollowTheRows()

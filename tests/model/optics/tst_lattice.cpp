@@ -4,7 +4,7 @@
 #include "model/optics/CrystalPresets.h"
 #include "model/optics/FieldFormat.h"
 #include "model/optics/LatticeFields.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "model/physics/CrystalCell.h"
 #include "support/LayoutSupport.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include "model/optics/CrystalPresets.h"
 #include "model/optics/FieldFormat.h"
 #include "model/optics/LatticeFields.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "model/physics/AnomalousScattering.h"
 #include "model/physics/CrystalAtoms.h"
 #include "model/physics/PhysicsText.h"

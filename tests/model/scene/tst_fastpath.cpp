@@ -7,7 +7,7 @@
 
 #include "model/geometry/Points.h"
 #include "model/optics/CrystalOptics.h"
-#include "model/optics/Units.h"
+#include "model/geometry/BraggLaw.h"
 #include "model/scene/CrossPointTracer.h"
 #include "model/scene/CrossPoints.h"
 #include "support/TestSupport.h"
