@@ -96,6 +96,7 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     styleTrail(avgCrossTrail, QColor(200, 0, 200));
     styleTrail(imagePointTrail, QColor(0, 160, 200));
     buildFirstLayout();
+    setTextIfChanged(MeasLength, SceneText::measureReadout(measureLine));
     connectControls();
     setAcceptDrops(true);
     // The whole window is built: it fits its contents, menus included.
@@ -194,9 +195,11 @@ void Body::connectControls()
     connect(menu->copyAction, &QAction::triggered, this, &Body::copyCrystals);
     coverageWindow.canvas.installEventFilter(this);
     for (DispABase* w : plotWindows()) {
-        connect(w, &DispABase::drawImage, this, &Body::draw);
-        connect(w, &DispABase::wheelMoved, this, &Body::wheelMoved);
-        connect(w, &DispABase::mouseMoved, this, &Body::mouseMoved);
+        // Each plot window's paints, pointer moves and wheel turns come
+        // with the window they belong to.
+        connect(w, &DispABase::drawImage, this, [this, w](QPainter* p) { draw(w, p); });
+        connect(w, &DispABase::wheelMoved, this, [this, w](int step) { wheelMoved(w, step); });
+        connect(w, &DispABase::mouseMoved, this, [this, w] { mouseMoved(w); });
     }
     connect(Comment, &QLineEdit::editingFinished, this, &Body::commentEdited);
 
@@ -367,10 +370,6 @@ void Body::updates()
         w->update();
 }
 
-DispABase* Body::senderWindow() const
-{
-    return qobject_cast<DispABase*>(sender());
-}
 
 // ---- The layout -----------------------------------------------------------
 
@@ -494,6 +493,7 @@ void Body::restoreRow(qsizetype i, const CrystalRow& row)
 
 void Body::restoreTrails()
 {
+    showTrailReadouts();
     updates();
 }
 
@@ -538,6 +538,7 @@ void Body::redraw(int changed, bool addTrailPoint)
         crystalsLayers.crystalChanged(changed);
     }
     traceCrossPoints(changed, addTrailPoint);
+    showTrailReadouts();
     updateCoverage(changed);
     showNoBraggAngle();
     fitViews(changed);
@@ -639,17 +640,15 @@ void Body::clearAvrCps()
         // focus, here as after every recomputation.
         imagePointTrail.add(Point(2 * m.x - avgCentre.x, 2 * m.y - avgCentre.y));
     }
+    showTrailReadouts();
     updates();
     history->trailsCleared(oldFocus, oldImage);
 }
 
 // ---- Painting and the pointer --------------------------------------------
 
-void Body::draw(QPainter* p)
+void Body::draw(DispABase* w, QPainter* p)
 {
-    DispABase* w = senderWindow();
-    if (!w)
-        return;
     ChCoord* cc = &w->canvas.coord;
     const QRectF r = w->realC;
     cc->setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
@@ -663,12 +662,19 @@ void Body::draw(QPainter* p)
     } else {
         ScenePainter::draw(p, cc, bb, scene);
     }
+}
 
-    const QPoint pos = w->canvas.mouse.pos;
-    setTextIfChanged(MPos, SceneText::pointReadout(cc->toRealX(pos.x()), cc->toRealY(pos.y())));
+void Body::showTrailReadouts()
+{
     setTextIfChanged(AvrCps, SceneText::trailReadout(avgCrossTrail));
     setTextIfChanged(AvrIps, SceneText::trailReadout(imagePointTrail));
-    setTextIfChanged(MeasLength, SceneText::measureReadout(measureLine));
+}
+
+void Body::showPointer(const DispABase* w)
+{
+    const ChCoord& cc = w->canvas.coord;
+    const QPoint pos = w->canvas.mouse.pos;
+    setTextIfChanged(MPos, SceneText::pointReadout(cc.toRealX(pos.x()), cc.toRealY(pos.y())));
 }
 
 void Body::drawShapes(QPainter* p, ChCoord* cc, Box bb, QList<Shape*>& list, bool drawExt)
@@ -730,11 +736,8 @@ SceneLayers* Body::layersOf(DispABase* w)
     return nullptr;
 }
 
-void Body::mouseMoved()
+void Body::mouseMoved(DispABase* w)
 {
-    DispABase* w = senderWindow();
-    if (!w)
-        return;
     ChCoord& cc = w->canvas.coord;
     const MouseC& mouse = w->canvas.mouse;
     QRectF r = w->realC;
@@ -747,6 +750,7 @@ void Body::mouseMoved()
         } else if (mouse.pressButton == Qt::RightButton && plain && w != &coverageWindow) {
             measureLine = Line(Point(cc.toRealX(mouse.pressPos.x()), cc.toRealY(mouse.pressPos.y())),
                                Point(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y())));
+            setTextIfChanged(MeasLength, SceneText::measureReadout(measureLine));
         }
     } else if (w == &coverageWindow) {
         // The coverage window's picture holds no shapes of the scene; the
@@ -756,18 +760,20 @@ void Body::mouseMoved()
         hoverIndex = Hover::pick(shapes, Point(cc.toRealX(mouse.pos.x()), cc.toRealY(mouse.pos.y())), r);
     }
     w->realC = r;
+    cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    showPointer(w);
     w->update();
 }
 
-void Body::wheelMoved(int step)
+void Body::wheelMoved(DispABase* w, int step)
 {
-    DispABase* w = senderWindow();
-    if (!w)
-        return;
     ChCoord& cc = w->canvas.coord;
     const QRectF r = w->realC;
     cc.setRealRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
-    w->realC = ViewNavigation::zoomed(r, cc, w->canvas.mouse.pos, step);
+    const QRectF zoomed = ViewNavigation::zoomed(r, cc, w->canvas.mouse.pos, step);
+    w->realC = zoomed;
+    cc.setRealRect(zoomed.x(), zoomed.y(), zoomed.x() + zoomed.width(), zoomed.y() + zoomed.height());
+    showPointer(w);
     w->update();
 }
 

@@ -152,11 +152,8 @@ private Q_SLOTS:
     void resetScale();
     void squareG();
     void updates();
-    void draw(QPainter* p);
     void drawShapes(QPainter* p, ChCoord* cc, Box bb, QList<Shape*>& shapes, bool drawExt = true);
     void drawGrid(QPainter* p, ChCoord* cc);
-    void mouseMoved();
-    void wheelMoved(int step);
     void commentEdited();
     void tileWhenFramed();
     // Save: to the current file, or to a name asked for when there is none.
@@ -204,7 +201,14 @@ private:
     // The window as large as its contents ask for (the whole crystal list),
     // within the screen it is on.
     void fitToContents();
-    DispABase* senderWindow() const;
+    // Plot window w paints, or the pointer moved or the wheel turned over it.
+    void draw(DispABase* w, QPainter* p);
+    void mouseMoved(DispABase* w);
+    void wheelMoved(DispABase* w, int step);
+    // The read-outs of the trails' last points, and of the point under the
+    // pointer in window w: set when they change, not when a window paints.
+    void showTrailReadouts();
+    void showPointer(const DispABase* w);
     // The plot windows as the window places take them.
     QList<QWidget*> plotWidgets();
     // The layers a window's picture is kept in, or none.

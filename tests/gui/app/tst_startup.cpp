@@ -108,7 +108,6 @@ private Q_SLOTS:
             {"label@MC", "d", "面間隔"},
             {"label_3@MC", "Index", "面指数"},
             {"label_2@MC", "Lattice C.", "格子定数"},
-            {"AvrCps", "(0, 0)", "(0, 0)"},
         };
         for (bool japanese : {false, true}) {
             for (const auto& r : rows) {
