@@ -357,9 +357,9 @@ void Body::newCurveSettings(const Physics::CurveSettings& settings, const QStrin
     // The crystals stay where they are; what they reflect changes.
     crystalList.setCurveSettings(settings);
     tableModel->refigure();
-    updateCoverage(-1);
+    updateCoverage(Change::ofSettings());
     // The bands change as a whole: the coverage window shows them anew.
-    fitViews(-1);
+    fitViews(Change::ofSettings());
     updates();
     history->fieldsEdited(what);
 }
@@ -401,7 +401,7 @@ ArrangementParams Body::buildLayout(ParamFields fields)
     LongWork work(this, tr("Building %n crystal(s)…", nullptr, static_cast<int>(rows.size())), 2 * rows.size());
     const LongWorkInProgress inProgress(longWork, &work);
     showRows(rows);
-    redraw(-1, true);
+    redraw(Change::ofRows(), true);
     return p;
 }
 
@@ -480,7 +480,7 @@ void Body::restoreLayout(const LayoutState& state)
     const LongWorkInProgress inProgress(longWork, &work);
     showLayoutState(state);
     ++generation;
-    redraw(-1, false);
+    redraw(Change::ofRows(), false);
 }
 
 void Body::restoreRow(qsizetype i, const CrystalRow& row)
@@ -488,7 +488,7 @@ void Body::restoreRow(qsizetype i, const CrystalRow& row)
     if (i < 0 || i >= crystalList.size())
         return;
     tableModel->setRow(static_cast<int>(i), row);
-    redraw(static_cast<int>(i), false);
+    redraw(Change::ofCrystal(i), false);
 }
 
 void Body::restoreTrails()
@@ -511,12 +511,12 @@ void Body::chainTabOrder()
 
 void Body::drawEverything()
 {
-    redraw(-1, true);
+    redraw(Change::ofRows(), true);
 }
 
 void Body::crystalEdited(int row)
 {
-    redraw(row, true);
+    redraw(Change::ofCrystal(row), true);
     history->crystalEdited(row);
 }
 
@@ -525,33 +525,33 @@ void Body::copyCrystals()
     table->copy();
 }
 
-void Body::redraw(int changed, bool addTrailPoint)
+void Body::redraw(Change change, bool addTrailPoint)
 {
     // An edit of one crystal changes only that crystal's crossings; its
     // number, colours and row, and the scene list, stay as they are.
-    if (changed < 0) {
+    if (!change.isCrystal()) {
         shapes = crystalList.drawingList();
         graphLayers.sceneChanged();
         crystalsLayers.sceneChanged();
     } else {
-        graphLayers.crystalChanged(changed);
-        crystalsLayers.crystalChanged(changed);
+        graphLayers.crystalChanged(change.crystalOrAll());
+        crystalsLayers.crystalChanged(change.crystalOrAll());
     }
-    traceCrossPoints(changed, addTrailPoint);
+    traceCrossPoints(change, addTrailPoint);
     showTrailReadouts();
-    updateCoverage(changed);
+    updateCoverage(change);
     showNoBraggAngle();
-    fitViews(changed);
+    fitViews(change);
     updates();
-    if (changed < 0)
+    if (!change.isCrystal())
         fitToContents();
 }
 
-void Body::traceCrossPoints(int changed, bool addTrailPoint)
+void Body::traceCrossPoints(Change change, bool addTrailPoint)
 {
     const QList<CrystalOptics*>& optics = crystalList.opticsList();
-    if (changed >= 0)
-        tracer.traceOne(changed, optics, crossPoints, centrePoints);
+    if (change.isCrystal())
+        tracer.traceOne(change.crystalOrAll(), optics, crossPoints, centrePoints);
     else
         tracer.traceAll(optics, crossPoints, centrePoints);
 
@@ -593,19 +593,19 @@ void Body::showNoBraggAngle()
     setTextIfChanged(NoBraggAngle, n == 0 ? QString() : tr("Crystals with no Bragg angle: %1").arg(n));
 }
 
-void Body::fitViews(int changed)
+void Body::fitViews(Change change)
 {
     // The graph window frames the representative point of every shape of
     // the scene: of each crystal's half-lines their origins (front end,
     // centre, rear end), of its surface the midpoint; and the mean crossing.
     // The crystals window frames the crystals' ends alone.
     const auto n = static_cast<size_t>(crystalList.size());
-    if (changed < 0 || frames.size() != n) {
+    if (!change.isCrystal() || frames.size() != n) {
         frames.resize(n);
         for (size_t i = 0; i < n; ++i)
             frames.set(i, crystalList.row(static_cast<qsizetype>(i)).surface);
     } else {
-        frames.set(static_cast<size_t>(changed), crystalList.row(changed).surface);
+        frames.set(static_cast<size_t>(change.crystal()), crystalList.row(change.crystal()).surface);
     }
     graphWindow.realC0 = frames.graph(crossPoints.centre());
     crystalsWindow.realC0 = crystalsWindow.realC = frames.crystals();
@@ -618,7 +618,7 @@ void Body::fitViews(int changed)
     // anew when the row of crystals changes as a whole (an edit of one
     // leaves the view where the user took it).
     coverageWindow.realC0 = coverageScene.fitted();
-    if (changed < 0)
+    if (!change.isCrystal())
         coverageWindow.realC = coverageWindow.realC0;
 
     const Point image = lastOf(imagePointTrail);
@@ -687,20 +687,20 @@ void Body::drawGrid(QPainter* p, ChCoord* cc)
     ScenePainter::drawGrid(p, cc, textDrawer);
 }
 
-void Body::updateCoverage(int changed)
+void Body::updateCoverage(Change change)
 {
     const auto n = static_cast<size_t>(crystalList.size());
-    coverageScene.update(crystalList, changed);
+    coverageScene.update(crystalList, change.crystalOrAll());
     // What the row delivers: the FWHM bands of the curves, and the envelope
     // of the curves over their span.
-    if (changed < 0 || rowDelivery.size() != n) {
+    if (!change.isCrystal() || rowDelivery.size() != n) {
         std::vector<std::optional<Physics::CrystalCurve>> curves;
         curves.reserve(n);
         for (qsizetype i = 0; i < crystalList.size(); ++i)
             curves.push_back(crystalList.curve(i));
         rowDelivery.setAll(curves);
     } else {
-        rowDelivery.replace(static_cast<size_t>(changed), crystalList.curve(changed));
+        rowDelivery.replace(static_cast<size_t>(change.crystal()), crystalList.curve(change.crystal()));
     }
     setTextIfChanged(Coverage, PhysicsText::coverageText(rowDelivery.delivery()));
 }
@@ -829,7 +829,7 @@ bool Body::load(QString fname)
     showLayoutState(read->layout);
     if (read->rebuilt)
         ++generation;
-    redraw(-1, true);
+    redraw(Change::ofRows(), true);
     history->layoutLoaded(tr("Load %1").arg(name));
     document->shown(fname, *read);
     return true;

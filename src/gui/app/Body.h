@@ -7,6 +7,7 @@
 
 #include "gui/plot/DispABase.h"
 #include "model/config/LayoutState.h"
+#include "model/design/Change.h"
 #include "model/history/HistoryTarget.h"
 #include "model/geometry/Points.h"
 #include "model/geometry/Polygon.h"
@@ -171,16 +172,15 @@ private:
     // Rebuilds the crystals from the parameters panel; the numbers placed.
     ArrangementParams buildLayout(ParamFields fields);
 
-    // The scene anew after a change: changed is the index of the one crystal
-    // edited since the last trace, or -1 for everything. A change of the
-    // design adds a point to each trail; an undo or redo shows the trails
-    // as they were and adds none.
-    void redraw(int changed, bool addTrailPoint);
+    // The scene anew after a change: of one crystal (edited since the last
+    // trace, or restored), or of the whole row. A change of the design adds
+    // a point to each trail; an undo or redo shows the trails as they were
+    // and adds none.
+    void redraw(Change change, bool addTrailPoint);
     // Cross points, centres, averages and, when asked, a trail point each.
-    void traceCrossPoints(int changed, bool addTrailPoint);
-    // The energy coverage read-out and the coverage window's default view,
-    // after a change of crystal `changed` (-1: of any).
-    void updateCoverage(int changed);
+    void traceCrossPoints(Change change, bool addTrailPoint);
+    // The energy coverage read-out and the coverage window's default view.
+    void updateCoverage(Change change);
     // The count of crystals without a Bragg angle in its read-out.
     void showNoBraggAngle();
     // The energies of the first and last crystals that have a Bragg angle,
@@ -189,9 +189,8 @@ private:
     // The bars of the crystals' bands, and of the first one's harmonics.
     // The picture of the coverage window.
     void drawCoverage(QPainter* p, ChCoord* cc);
-    // The views' default rectangles, after a change of crystal `changed`
-    // (-1: of any).
-    void fitViews(int changed);
+    // The views' default rectangles after a change.
+    void fitViews(Change change);
     // A new set of rows in the crystal table.
     void showRows(const QList<CrystalRow>& rows);
     // The reflection and curve settings of the lattice panel's fields.
