@@ -487,6 +487,35 @@ void BM_Retrace(benchmark::State& state)
 }
 BENCHMARK(BM_Retrace)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The ending of a shown window of n crystals with a long history: 100
+// crystal edits and 20 rebuilds, then the close and the destruction.
+void BM_EndShown(benchmark::State& state)
+{
+    if (!onScreen()) {
+        state.SkipWithError("needs the xcb platform (scripts/bench runs it under Xvfb)");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.cfg"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto body = shownBody(n);
+        for (int i = 0; i < 100; ++i)
+            typeEnergy(*body, (i * 37) % n, 7000 + i);
+        for (int i = 0; i < 20; ++i)
+            (i % 2 ? body->CA->Type3 : body->CA->Type4)->click();
+        // Saved, so that the close asks nothing.
+        QMetaObject::invokeMethod(body.get(), "save", Q_ARG(QString, saved));
+        settle();
+        state.ResumeTiming();
+        body->close();
+        body.reset();
+    }
+    state.counters["crystals"] = static_cast<double>(n);
+}
+BENCHMARK(BM_EndShown)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // Peak memory of a process that shows 1000 crystals and has painted them.
 void BM_PeakMemory(benchmark::State& state)
 {
