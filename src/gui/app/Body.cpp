@@ -28,6 +28,7 @@
 #include "model/arrangement/Arrangement.h"
 #include "model/geometry/Shape.h"
 #include "model/history/LayoutHistory.h"
+#include "gui/optics/ChildSignals.h"
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/CrystalCellDelegate.h"
 #include "gui/optics/CrystalTable.h"
@@ -266,6 +267,11 @@ Body::~Body()
     // crystals.
     table->setModel(nullptr);
     shapes.clear();
+    // Neither the widgets of the form nor the plot windows reach the window
+    // while it goes.
+    ChildSignals::cutOff(this);
+    for (DispABase* w : plotWindows())
+        QObject::disconnect(w, nullptr, this, nullptr);
 }
 
 QList<DispABase*> Body::plotWindows()

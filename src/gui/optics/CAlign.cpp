@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "gui/optics/ChildSignals.h"
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
 #include "model/arrangement/Arrangement.h"
@@ -131,6 +132,7 @@ void CAlign::markUnreadable()
 
 CAlign::~CAlign()
 {
+    ChildSignals::cutOff(this);
     // The help window is a top-level window of its own, so nothing else
     // owns it; its text field is its child. A deferred delete would never
     // run once the event loop has ended.

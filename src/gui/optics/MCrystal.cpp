@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+#include "gui/optics/ChildSignals.h"
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
 #include "model/optics/FieldFormat.h"
@@ -74,6 +75,11 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
     for (const TextField& f : kCurveFields)
         connect(this->*f.field, &QLineEdit::editingFinished, this, &MCrystal::curveSettingsEdited);
     connect(Polarisation, &QComboBox::currentIndexChanged, this, &MCrystal::curveSettingsEdited);
+}
+
+MCrystal::~MCrystal()
+{
+    ChildSignals::cutOff(this);
 }
 
 QList<QWidget*> MCrystal::tabOrder() const

@@ -18,6 +18,7 @@ class MCrystal : public QFrame {
     Q_OBJECT
 public:
     explicit MCrystal(QWidget* parent = nullptr);
+    ~MCrystal() override;
 
     double latticeConstant = 0; // Angstrom, the constant the spacing is computed from
 
