@@ -133,22 +133,6 @@
         <source>Edit Comment</source>
         <translation>コメントの編集</translation>
     </message>
-    <message numerus="yes">
-        <source>Building %n crystal(s)…</source>
-        <translation>
-            <numerusform>%n 個の結晶を配置しています…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Restoring %n crystal(s)…</source>
-        <translation>
-            <numerusform>%n 個の結晶を元に戻しています…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Loading %1…</source>
-        <translation>%1 を読み込んでいます…</translation>
-    </message>
     <message>
         <source>Load %1</source>
         <translation>%1 の読み込み</translation>

@@ -20,7 +20,6 @@
 
 #include "gui/app/FieldUndoKeys.h"
 #include "gui/app/LayoutDocument.h"
-#include "gui/app/LongWork.h"
 #include "gui/app/MainMenu.h"
 #include "gui/app/RecentFiles.h"
 #include "gui/app/WindowPlaces.h"
@@ -49,19 +48,6 @@
 #include "ui_Body.h"
 
 namespace {
-// Points the window at the long work going on for as long as it lasts.
-class LongWorkInProgress {
-public:
-    LongWorkInProgress(LongWork*& slot, LongWork* work) : slot(slot), previous(slot) { slot = work; }
-    ~LongWorkInProgress() { slot = previous; }
-    LongWorkInProgress(const LongWorkInProgress&) = delete;
-    LongWorkInProgress& operator=(const LongWorkInProgress&) = delete;
-
-private:
-    LongWork*& slot;
-    LongWork* previous;
-};
-
 void setTextIfChanged(QLabel* label, const QString& text)
 {
     if (label->text() != text)
@@ -404,8 +390,6 @@ ArrangementParams Body::buildLayout(ParamFields fields)
     const bool outOfRange = asked < 1 || asked > Arrangement::kMaxCrystals;
     if (outOfRange && ParamFields::readsAsCount(typedCount))
         CA->showCrystalCount(static_cast<int>(rows.size()));
-    LongWork work(this, tr("Building %n crystal(s)…", nullptr, static_cast<int>(rows.size())), 2 * rows.size());
-    const LongWorkInProgress inProgress(longWork, &work);
     showRows(rows);
     redraw(Change::ofRows(), true);
     return p;
@@ -481,9 +465,6 @@ CrystalRow Body::currentRow(qsizetype i) const
 
 void Body::restoreLayout(const LayoutState& state)
 {
-    LongWork work(this, tr("Restoring %n crystal(s)…", nullptr, static_cast<int>(state.crystals.size())),
-                  2 * state.crystals.size());
-    const LongWorkInProgress inProgress(longWork, &work);
     showLayoutState(state);
     ++generation;
     redraw(Change::ofRows(), false);
@@ -830,8 +811,6 @@ bool Body::load(QString fname)
         return false;
     }
     const QString name = QFileInfo(fname).fileName();
-    LongWork work(this, tr("Loading %1…").arg(name), 2 * read->layout.crystals.size());
-    const LongWorkInProgress inProgress(longWork, &work);
     showLayoutState(read->layout);
     if (read->rebuilt)
         ++generation;

@@ -234,8 +234,6 @@ private:
     // What the row delivers, kept up to date crystal by crystal.
     Physics::RowDelivery rowDelivery;
     int framesWaited = 0;
-    // The load or rebuild going on, which shows its progress when it is long.
-    class LongWork* longWork = nullptr;
     Reflections::Reflection reflectionInForce;
     // What the coverage window shows, and whether the pointer is over it.
     CoverageScene coverageScene;
