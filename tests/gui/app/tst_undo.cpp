@@ -255,6 +255,14 @@ private Q_SLOTS:
         press(ctrlZ);
         QCOMPARE(edit->text(), applied);
         QCOMPARE(body->history->stack.index(), steps);
+        // Ctrl+Shift+Z brings the typing back before it steps the design's
+        // history, and Ctrl+Z takes it back again.
+        press(ctrlShiftZ);
+        QCOMPARE(edit->text(), applied + QLatin1Char('7'));
+        QCOMPARE(body->history->stack.index(), steps);
+        press(ctrlZ);
+        QCOMPARE(edit->text(), applied);
+        QCOMPARE(body->history->stack.index(), steps);
         QVERIFY2(seen(*body) == after, qPrintable(firstDifference(seen(*body), after)));
         // The typing is gone: the next Ctrl+Z is the design's.
         press(ctrlZ);
