@@ -429,10 +429,13 @@ private Q_SLOTS:
         Response fresh;
         fresh.setSource(pointSource(500, 100));
         fresh.setAll(cs);
-        QCOMPARE(r.detector().cx, fresh.detector().cx);
+        // The same within the rounding of the crossings' sums, kept by
+        // taking the edited crystal's out and putting them back.
+        QVERIFY2(near(r.detector().cx, fresh.detector().cx, 1e-9), what("detector", r.detector().cx, fresh.detector().cx));
+        QVERIFY2(near(r.detector().cy, fresh.detector().cy, 1e-9), what("detector", r.detector().cy, fresh.detector().cy));
         for (std::size_t i = 0; i < cs.size(); ++i) {
-            QCOMPARE(r.figures(i).counts, fresh.figures(i).counts);
-            QCOMPARE(r.figures(i).footprintFrom, fresh.figures(i).footprintFrom);
+            QVERIFY2(near(r.figures(i).counts, fresh.figures(i).counts, 1e-9), what("counts", r.figures(i).counts, fresh.figures(i).counts));
+            QVERIFY2(std::fabs(r.figures(i).footprintFrom - fresh.figures(i).footprintFrom) < 1e-6, "footprint");
             QCOMPARE(r.figures(i).overlaps.size(), fresh.figures(i).overlaps.size());
         }
     }
