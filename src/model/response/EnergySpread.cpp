@@ -9,6 +9,12 @@ namespace {
 // put on a coarser grid.
 constexpr int kMaxBins = 1 << 16;
 
+// A node whose ray got through with a finite energy and weight.
+bool usable(const EnergySpread::Node& n)
+{
+    return n.valid && std::isfinite(n.offset) && std::isfinite(n.weight) && n.weight >= 0;
+}
+
 }
 
 EnergySpread EnergySpread::delta(double step)
@@ -25,7 +31,7 @@ bool EnergySpread::range(const std::vector<Node>& nodes, double& lo, double& hi)
 {
     bool any = false;
     for (const Node& n : nodes) {
-        if (!n.valid)
+        if (!usable(n))
             continue;
         lo = any ? std::min(lo, n.offset) : n.offset;
         hi = any ? std::max(hi, n.offset) : n.offset;
@@ -40,8 +46,12 @@ void EnergySpread::deposit(double a, double b, double m)
         std::swap(a, b);
     const int n = static_cast<int>(mass.size());
     // Bin i covers [(i - zero - 1/2) step, (i - zero + 1/2) step].
-    const double fa = a / step + zero + 0.5;
-    const double fb = b / step + zero + 0.5;
+    // Bin coordinates, held within the bins' reach so that no cast to an
+    // index can overflow.
+    const double fa = std::clamp(a / step + zero + 0.5, -2.0, n + 2.0);
+    const double fb = std::clamp(b / step + zero + 0.5, -2.0, n + 2.0);
+    if (!(fa <= fb))
+        return;
     if (fb - fa < 1e-9) {
         // A point: shared between the two nearest bin centres.
         const double c = fa - 0.5;
@@ -69,7 +79,7 @@ EnergySpread EnergySpread::ofNodes(const std::vector<Node>& nodes, double step)
     EnergySpread s;
     s.step = step;
     double lo = 0, hi = 0;
-    if (!range(nodes, lo, hi))
+    if (!range(nodes, lo, hi) || !std::isfinite(hi - lo))
         return s;
     if (hi - lo <= 1e-9 * step && std::fabs(lo) <= 1e-9 * step)
         return delta(step);
@@ -84,7 +94,7 @@ EnergySpread EnergySpread::ofNodes(const std::vector<Node>& nodes, double step)
     for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
         const Node& a = nodes[k];
         const Node& b = nodes[k + 1];
-        if (a.valid && b.valid) {
+        if (usable(a) && usable(b)) {
             // The weight runs linearly between the nodes: pieces no wider
             // than a bin, each even.
             const double width = std::fabs(b.offset - a.offset);
@@ -100,7 +110,7 @@ EnergySpread EnergySpread::ofNodes(const std::vector<Node>& nodes, double step)
     if (single) {
         // One ray alone (or rays with no valid neighbour): points.
         for (const Node& n : nodes) {
-            if (n.valid)
+            if (usable(n))
                 s.deposit(n.offset, n.offset, 1.0);
         }
     }

@@ -196,6 +196,7 @@ void Response::trace(std::size_t i, const Crystal& c)
         r.cdy = dy - 2 * dn * r.ny;
         if (r.centralValid)
             r.centralE = energyAt(r, -dn);
+        r.centralValid = r.centralValid && std::isfinite(r.centralE);
     }
     r.reflects = r.centralValid;
 
@@ -238,6 +239,11 @@ void Response::trace(std::size_t i, const Crystal& c)
             r.dx[e] = dx - 2 * dn * r.nx;
             r.dy[e] = dy - 2 * dn * r.ny;
             r.energy[e] = r.valid[e] ? energyAt(r, -dn) : 0;
+            // A ray so grazing that no energy reflects there.
+            if (!std::isfinite(r.energy[e])) {
+                r.valid[e] = false;
+                r.energy[e] = 0;
+            }
             if (r.valid[e]) {
                 const double phi = std::atan2(cross(r.cdx, r.cdy, r.dx[e], r.dy[e]),
                                               r.cdx * r.dx[e] + r.cdy * r.dy[e]);
@@ -993,7 +999,7 @@ Response::Effective Response::effective(std::size_t i) const
             most = std::max({most, lo.back(), hi.back()});
         }
     }
-    if (m.empty())
+    if (m.empty() || !std::isfinite(most - least))
         return out;
     out.available = true;
     const Physics::CrystalCurve& curve = *r.curve;

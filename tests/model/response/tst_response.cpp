@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "model/geometry/BraggLaw.h"
@@ -438,6 +439,57 @@ private Q_SLOTS:
             QVERIFY2(std::fabs(r.figures(i).footprintFrom - fresh.figures(i).footprintFrom) < 1e-6, "footprint");
             QCOMPARE(r.figures(i).overlaps.size(), fresh.figures(i).overlaps.size());
         }
+    }
+
+    // What cannot reflect counts nothing, and nothing turns into a figure
+    // that is not a number: a crystal of no length, one without a curve,
+    // a point source behind a crystal or on its plane, a detector of no
+    // length, absurd settings.
+    void degenerateCasesGiveNoFigures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("no length") << 0;
+        QTest::newRow("no curve") << 1;
+        QTest::newRow("source behind") << 2;
+        QTest::newRow("source on the plane") << 3;
+        QTest::newRow("detector of no length") << 4;
+        QTest::newRow("not-a-number settings") << 5;
+    }
+    void degenerateCasesGiveNoFigures()
+    {
+        QFETCH(int, kind);
+        const double thetaDeg = angleFor(8000);
+        std::vector<Response::Crystal> cs = {crystalAt(thetaDeg, 100, 0, 10), crystalAt(thetaDeg, 120, 0, 10)};
+        SourceSettings s = pointSource(500, 100);
+        DetectorSettings d;
+        switch (kind) {
+        case 0: cs[0].surface.length = 0; break;
+        case 1: cs[0].curve.reset(); break;
+        case 2: s.heightMm = -1000; break;
+        case 3: s.heightMm = (100 + 500) * std::tan(thetaDeg * kPi / 180); break;
+        case 4: d.lengthMm = 0; break;
+        case 5:
+            s.distanceMm = std::nan("");
+            s.sizeUm = std::numeric_limits<double>::infinity();
+            d.pixelUm = -5;
+            break;
+        }
+        Response r;
+        r.setSource(s);
+        r.setDetector(d);
+        r.setAll(cs);
+        r.replace(1, cs[1]);
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const Response::Figures& f = r.figures(i);
+            QVERIFY(f.counts >= 0);
+            QVERIFY(std::isfinite(f.counts) && std::isfinite(f.missed) && std::isfinite(f.blocked));
+            const double res = r.resolution(i);
+            QVERIFY(std::isnan(res) || res >= 0);
+            r.effective(i);
+            r.pixelCounts(i);
+        }
+        if (kind <= 2)
+            QCOMPARE(r.figures(0).counts, 0.0);
     }
 
     // Footprints that share part of the detector are reported both ways.
