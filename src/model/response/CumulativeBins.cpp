@@ -84,19 +84,23 @@ void CumulativeBins::add(double q1, double q2, double w, double m, double m2)
 
 std::vector<double> CumulativeBins::masses(int channel) const
 {
-    std::vector<double> out(static_cast<std::size_t>(std::max(n, 0)), 0.0);
-    double s2 = 0, s1 = 0, s0 = 0;
-    double previous = 0;
+    std::vector<double> cumulative(static_cast<std::size_t>(n + 1), 0.0);
+    double s2 = 0, s1 = 0, s0 = 0, largest = 0;
     for (int i = 0; i <= n; ++i) {
         const std::size_t k = static_cast<std::size_t>(i * channels + channel);
         s2 += a2[k];
         s1 += a1[k];
         s0 += a0[k];
         const double x = i;
-        const double cumulative = (s2 * x + s1) * x + s0;
-        if (i > 0)
-            out[static_cast<std::size_t>(i - 1)] = std::max(0.0, cumulative - previous);
-        previous = cumulative;
+        cumulative[static_cast<std::size_t>(i)] = (s2 * x + s1) * x + s0;
+        largest = std::max(largest, std::fabs(cumulative[static_cast<std::size_t>(i)]));
+    }
+    // Differences below the rounding of the sums are none.
+    const double noise = 1e-12 * largest;
+    std::vector<double> out(static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        const double m = cumulative[static_cast<std::size_t>(i + 1)] - cumulative[static_cast<std::size_t>(i)];
+        out[static_cast<std::size_t>(i)] = m > noise ? m : 0.0;
     }
     return out;
 }

@@ -40,8 +40,18 @@ void gaussianNodes(int n, double sigma, std::vector<double>& at, std::vector<dou
         weight.push_back(std::exp(-x * x / (2 * sigma * sigma)));
         total += weight.back();
     }
-    for (double& w : weight)
-        w /= total;
+    double second = 0;
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        weight[j] /= total;
+        second += weight[j] * at[j] * at[j];
+    }
+    // Each node stands for an even band as wide as the step between nodes,
+    // which adds step^2 / 12 to the nodes' own variance: drawn together by
+    // the factor that keeps the Gaussian's variance.
+    const double step = 2 * reach / n;
+    const double keep = std::sqrt(std::max(0.25, 1 - step * step / 12 / second));
+    for (double& x : at)
+        x *= keep;
 }
 
 // A piece of one crystal's forward beam that reaches the detector: between
@@ -201,7 +211,13 @@ void Response::trace(std::size_t i, const Crystal& c)
     r.reflects = r.centralValid;
 
     std::vector<double> across, weights;
-    gaussianNodes(sampling_.beamNodes, point ? sizeSigma() : divergenceSigma(), across, weights);
+    const double nodeSigma = point ? sizeSigma() : divergenceSigma();
+    gaussianNodes(sampling_.beamNodes, nodeSigma, across, weights);
+    if (across.size() > 1) {
+        // The nodes' step before they were drawn together.
+        const double step = 3 * kFwhmPerSigma * nodeSigma / static_cast<double>(across.size());
+        r.nodesDrawnIn = (across[1] - across[0]) / step;
+    }
     r.beams = static_cast<int>(across.size());
     r.edges = sampling_.cells + 1;
     const std::size_t n = static_cast<std::size_t>(r.beams * r.edges);
@@ -572,7 +588,7 @@ template <typename F> void Response::pieces(std::size_t i, F&& piece) const
                 const Edge& l1 = edges[static_cast<std::size_t>(lo * r.edges + k + 1)];
                 const Edge& h1 = edges[static_cast<std::size_t>(hi * r.edges + k + 1)];
                 if (l0.ok && h0.ok && l1.ok && h1.ok)
-                    p.w = std::fabs((h0.q - l0.q) + (h1.q - l1.q)) / 2 / (hi - lo);
+                    p.w = std::fabs((h0.q - l0.q) + (h1.q - l1.q)) / 2 / (hi - lo) / r.nodesDrawnIn;
             }
             double share = 1;
             bool lostBlocked = false;

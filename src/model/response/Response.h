@@ -174,6 +174,7 @@ private:
         double cone[2][2] = {{0, 1}, {0, 1}};
         // Forward rays: beams x edges, row by row.
         int beams = 0, edges = 0;
+        double nodesDrawnIn = 1; // the sub-beams' offsets drawn together by this
         std::vector<double> px, py, dx, dy, energy, block;
         std::vector<int> blocker;       // the crystal that blocks each, -1 for none
         std::vector<unsigned char> valid;

@@ -165,6 +165,46 @@ private Q_SLOTS:
         QCOMPARE(b.pixel, 0.0);
     }
 
+    // A divergent parallel beam on a detector across the reflected beam:
+    // the beam's width (L sin theta) blurred by a Gaussian of the distance
+    // times the divergence. Its 1 % and 99 % points, from the closed form of
+    // an even distribution convolved with a Gaussian.
+    void aDivergentBeamsFootprintIsItsWidthBlurred()
+    {
+        const double thetaDeg = angleFor(8000);
+        const double theta = thetaDeg * kPi / 180;
+        const double distance = 1000, divergence = 2e-3;
+        SourceSettings s;
+        s.divergenceUrad = divergence * 1e6;
+        DetectorSettings d;
+        d.followFocus = false;
+        d.x = 100 + distance * std::cos(2 * theta);
+        d.y = distance * std::sin(2 * theta);
+        d.angleDeg = 2 * thetaDeg + 90;
+        Response r;
+        r.setSource(s);
+        r.setDetector(d);
+        r.setAll({crystalAt(thetaDeg, 100, 0, 10)});
+        const double half = 10 * std::sin(theta) / 2;
+        const double sigma = distance * divergence / 2.3548200450309493;
+        auto g = [&](double y) {
+            return y * 0.5 * std::erfc(-y / (sigma * std::sqrt(2.0)))
+                + sigma * std::exp(-y * y / (2 * sigma * sigma)) / std::sqrt(2 * kPi);
+        };
+        auto below = [&](double x) { return (g(x + half) - g(x - half)) / (2 * half); };
+        auto quantile = [&](double p) {
+            double lo = -half - 10 * sigma, hi = half + 10 * sigma;
+            for (int k = 0; k < 100; ++k)
+                (below((lo + hi) / 2) < p ? lo : hi) = (lo + hi) / 2;
+            return (lo + hi) / 2;
+        };
+        const double width = quantile(0.99) - quantile(0.01);
+        const Response::Figures& f = r.figures(0);
+        const double got = f.footprintTo - f.footprintFrom;
+        QVERIFY2(near(got, width, 5e-3), what("98 % width", got, width));
+        QVERIFY2(std::fabs((f.footprintTo + f.footprintFrom) / 2) < 1e-2 * width, "centred on the central ray");
+    }
+
     // A point source: across the crystal the incidence angle runs over the
     // angle the crystal subtends, and so does the band it reflects; on the
     // detector the energy changes by (dE/d alpha) / (dx/d alpha).
