@@ -944,6 +944,18 @@ Refraction shift %4 eV</source>
         <source>%1 cannot be read: %2</source>
         <translation>%1 を読み込めません: %2</translation>
     </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 はファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 64 MiB</source>
+        <translation>%1 は 64 MiB より大きいです</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read without waiting</source>
+        <translation>%1 は待たずに読み込めません</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFiles</name>

@@ -1,7 +1,7 @@
 #include "model/response/Spectrum.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include "model/config/SafeFile.h"
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -56,10 +56,18 @@ Spectrum::Read Spectrum::read(const QString& text)
 
 Spectrum::Read Spectrum::readFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return refused(tr("%1 cannot be read: %2").arg(path, f.errorString()));
-    return read(QString::fromUtf8(f.readAll()));
+    // As a layout is read: a regular file only, without blocking, and no
+    // more than a spectrum could need.
+    constexpr qint64 kLimit = 64 << 20;
+    QByteArray bytes;
+    int err = 0;
+    switch (SafeFile::read(path, kLimit, bytes, err)) {
+    case SafeFile::ReadEnd::Read: return read(QString::fromUtf8(bytes));
+    case SafeFile::ReadEnd::NotRegular: return refused(tr("%1 is not a file").arg(path));
+    case SafeFile::ReadEnd::TooLarge: return refused(tr("%1 is larger than 64 MiB").arg(path));
+    case SafeFile::ReadEnd::WouldBlock: return refused(tr("%1 cannot be read without waiting").arg(path));
+    default: return refused(tr("%1 cannot be read: %2").arg(path, SafeFile::reason(err)));
+    }
 }
 
 double Spectrum::at(double energy) const

@@ -1,4 +1,5 @@
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "model/response/ResponseKeys.h"
 #include "model/response/Spectrum.h"
@@ -58,6 +59,12 @@ private Q_SLOTS:
         const Spectrum::Read missing = Spectrum::readFile(dir.filePath(QStringLiteral("none.txt")));
         QVERIFY(!missing.spectrum);
         QVERIFY(missing.error.contains(QStringLiteral("none.txt")));
+        // A pipe is refused at once rather than waited on.
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const Spectrum::Read pipe = Spectrum::readFile(QFile::decodeName(fifo));
+        QVERIFY(!pipe.spectrum);
+        QVERIFY2(pipe.error.endsWith(QStringLiteral("is not a file")), qPrintable(pipe.error));
     }
 
     void defaultsAreTodaysBeamAndAFollowingDetector()
