@@ -763,7 +763,8 @@ void Response::sumCrystal(std::size_t i)
     }
     if (pixelBins) {
         for (const Piece& p : kept)
-            pixelBins->add(p.q1, p.q2, p.w, p.mass, p.mass * (p.c1 + p.c2) / 2);
+            pixelBins->add(p.q1, p.q2, p.w, p.mass, (p.c1 + p.c2) / 2,
+                           p.q2 != p.q1 ? (p.c2 - p.c1) / (p.q2 - p.q1) : 0.0);
     }
 }
 

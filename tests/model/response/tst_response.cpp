@@ -452,6 +452,28 @@ private Q_SLOTS:
         }
     }
 
+    // From a point source without size every point of the detector gets
+    // one ray: the pixels' mean energies run at the energy per mm, and the
+    // central ray's pixel holds the central energy.
+    void thePixelsMeanEnergiesRunAtTheEnergyPerMm()
+    {
+        Response r;
+        r.setSource(pointSource(500));
+        r.setAll({crystalAt(angleFor(8000), 100, 0, 10)});
+        const Response::Figures& f = r.figures(0);
+        const Response::Detector& d = r.detector();
+        const std::vector<double> mean = r.meanEnergies();
+        const int k1 = d.pixelAt(f.footprintFrom + 1), k2 = d.pixelAt(f.footprintTo - 1);
+        QVERIFY(k1 >= 0 && k2 > k1 + 10);
+        const double slope = (mean[static_cast<std::size_t>(k2)] - mean[static_cast<std::size_t>(k1)])
+            / (d.pixelCentre(k2) - d.pixelCentre(k1));
+        QVERIFY2(near(slope, f.energyPerMm, 1e-2), what("slope", slope, f.energyPerMm));
+        const int centre = d.pixelAt(f.centralPosition);
+        const double expected = f.centralEnergy + f.energyPerMm * (d.pixelCentre(centre) - f.centralPosition);
+        QVERIFY2(std::fabs(mean[static_cast<std::size_t>(centre)] - expected) < 0.05 * std::fabs(f.energyPerMm * d.pixel),
+                 what("central pixel", mean[static_cast<std::size_t>(centre)], expected));
+    }
+
     // An edit of one crystal traces that crystal's rays alone and sums the
     // detector again, with the figures of the whole row traced anew.
     void anEditTracesOneCrystal()
