@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "model/geometry/BraggLaw.h"
+#include "model/optics/CrystalList.h"
 #include "model/optics/CrystalOptics.h"
+#include "model/optics/LatticeFields.h"
 #include "model/physics/CurveSupport.h"
 #include "model/response/Response.h"
 #include "support/TestSupport.h"
@@ -552,6 +554,37 @@ private Q_SLOTS:
         }
         if (kind <= 2)
             QCOMPARE(r.figures(0).counts, 0.0);
+    }
+
+    // The crystals of a layout, as the list holds them: its surfaces and
+    // curves, and an edit of one row through the list.
+    void theCrystalListsRowsAreTraced()
+    {
+        const LatticeFields lattice = LatticeFields::initial(); // Si (1 1 1)
+        const Reflections::Reflection reflection = lattice.reflection();
+        CrystalList list;
+        list.setReflection(&reflection);
+        list.setSpacing(lattice.spacingValue());
+        QList<CrystalRow> rows;
+        for (int i = 0; i < 4; ++i)
+            rows.append(CrystalRow::of(CrystalOptics(14.3 - 0.05 * i, 100 + 12.0 * i, 0, 10), lattice.spacingValue()));
+        list.setRows(rows);
+        Response r;
+        r.setDetector(pixel(0));
+        r.setAll(list);
+        QCOMPARE(r.size(), std::size_t(4));
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto k = static_cast<qsizetype>(i);
+            const double theta = list.row(k).surface.angleDeg * kPi / 180;
+            QVERIFY2(near(r.resolution(i), list.curve(k)->fwhm(), 1e-12), "the list's curve");
+            const double total = r.figures(i).counts + r.figures(i).missed + r.figures(i).blocked;
+            const double expected = 1e10 * 10 * 10 * std::sin(theta) * list.curve(k)->integrated();
+            QVERIFY2(near(total, expected, 1e-9), what("all its rays", total, expected));
+        }
+        QVERIFY(list.edit(2, CrystalRow::Energy, u"7900"));
+        r.replace(2, list);
+        QCOMPARE(r.crystalsTraced(), 5);
+        QVERIFY2(near(r.resolution(2), list.curve(2)->fwhm(), 1e-12), "the edited curve");
     }
 
     // Footprints that share part of the detector are reported both ways.
