@@ -1001,7 +1001,7 @@ Response::Effective Response::effective(std::size_t i) const
     const Rays& r = rays[i];
     if (!r.reflects)
         return out;
-    std::vector<double> lo, hi, m;
+    std::vector<double> lo, hi, blur, m;
     double least = kInf, most = -kInf;
     for (int j = 0; j < r.beams; ++j) {
         for (int k = 0; k + 1 < r.edges; ++k) {
@@ -1011,9 +1011,22 @@ Response::Effective Response::effective(std::size_t i) const
             const std::size_t e = static_cast<std::size_t>(j * r.edges + k);
             lo.push_back(r.energy[e] - r.centreE);
             hi.push_back(r.energy[e + 1] - r.centreE);
+            // Each sub-beam stands for its share of the source's size or
+            // directions: its energies blurred over the step to its
+            // neighbours, as its landings are.
+            double b = 0;
+            if (r.beams > 1) {
+                const int below = std::max(0, j - 1), above = std::min(r.beams - 1, j + 1);
+                const std::size_t l = static_cast<std::size_t>(below * r.edges + k);
+                const std::size_t h = static_cast<std::size_t>(above * r.edges + k);
+                if (r.valid[l] && r.valid[h] && r.valid[l + 1] && r.valid[h + 1])
+                    b = std::fabs((r.energy[h] - r.energy[l]) + (r.energy[h + 1] - r.energy[l + 1])) / 2
+                        / (above - below) / r.nodesDrawnIn;
+            }
+            blur.push_back(b);
             m.push_back(w);
-            least = std::min({least, lo.back(), hi.back()});
-            most = std::max({most, lo.back(), hi.back()});
+            least = std::min({least, lo.back() - b / 2, hi.back() - b / 2});
+            most = std::max({most, lo.back() + b / 2, hi.back() + b / 2});
         }
     }
     if (m.empty() || !std::isfinite(most - least))
@@ -1033,12 +1046,14 @@ Response::Effective Response::effective(std::size_t i) const
     EnergySpread spread;
     spread.step = step;
     spread.zero = static_cast<int>(std::ceil(-std::min(least, 0.0) / step)) + 1;
-    spread.mass.assign(static_cast<std::size_t>(spread.zero + std::ceil(std::max(most, 0.0) / step) + 2), 0.0);
+    const int bins = spread.zero + static_cast<int>(std::ceil(std::max(most, 0.0) / step)) + 2;
+    CumulativeBins gathered(spread.offsetOf(0) - step / 2, step, bins);
     double total = 0;
     for (std::size_t c = 0; c < m.size(); ++c) {
-        spread.deposit(lo[c], hi[c], m[c]);
+        gathered.add(lo[c], hi[c], blur[c], m[c]);
         total += m[c];
     }
+    spread.mass = gathered.masses();
     for (double& x : spread.mass)
         x /= total;
     const double f = r.curveFwhm;

@@ -419,6 +419,8 @@ private Q_SLOTS:
             QVERIFY2(std::fabs(a.footprintFrom - b.footprintFrom) <= 5e-3 * width, what("from" + n, a.footprintFrom, b.footprintFrom));
             QVERIFY2(std::fabs(a.footprintTo - b.footprintTo) <= 5e-3 * width, what("to" + n, a.footprintTo, b.footprintTo));
             QVERIFY2(near(a.energyPerMm, b.energyPerMm, 5e-3), what("energy per mm" + n, a.energyPerMm, b.energyPerMm));
+            const double ea = coarse.effective(i).fwhm(), eb = fine.effective(i).fwhm();
+            QVERIFY2(near(ea, eb, 5e-3), what("effective band" + n, ea, eb));
             if (a.centralLands) {
                 QVERIFY2(near(coarse.resolution(i), fine.resolution(i), 5e-3),
                          what("resolution" + n, coarse.resolution(i), fine.resolution(i)));
