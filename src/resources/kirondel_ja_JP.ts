@@ -311,6 +311,10 @@ Last line read: %2</source>
         <source>The number of crystals, from 1 to %1: a number outside is corrected to the number built.</source>
         <translation>結晶の数 (1〜%1)。範囲外の数は実際に作られた数に直されます。</translation>
     </message>
+    <message>
+        <source>“%1” was not taken: type the number of crystals without group separators, as %2. The layout keeps its %3 crystals.</source>
+        <translation>「%1」は受け付けませんでした: 結晶の数は桁区切りを付けずに %2 のように入力してください。配置は %3 個の結晶のままです。</translation>
+    </message>
 </context>
 <context>
     <name>CoveragePlot</name>

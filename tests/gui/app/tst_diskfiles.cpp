@@ -282,6 +282,58 @@ private Q_SLOTS:
         QVERIFY(FieldColour::isUnreadable(body.CA->StartE));
     }
 
+    // A count typed with group separators is refused, in whatever locale it
+    // was typed: no rebuild, the crystals as they were (one edited by hand
+    // too), the field red and saying why; an edit elsewhere builds the count
+    // in force, and a plain count is taken again.
+    void aCountWithGroupSeparatorsIsRefused_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1,000 en_US") << "en_US" << "1,000";
+        QTest::newRow("1.000 de_DE") << "de_DE" << "1.000";
+        QTest::newRow("1,000 de_DE") << "de_DE" << "1,000";
+        QTest::newRow("1 000 fr_FR") << "fr_FR" << "1 000";
+        QTest::newRow("1,00,000 en_IN") << "en_IN" << "1,00,000";
+    }
+    void aCountWithGroupSeparatorsIsRefused()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QLocale::setDefault(QLocale(locale));
+        Body body;
+        editCrystal(body, 3, "Deg", QStringLiteral("15.5"));
+        const LayoutState before = body.layoutState();
+        const int generation = body.layoutGeneration();
+        const int steps = body.history->stack.count();
+        const QString tip = body.CA->Num->toolTip();
+
+        typeInto(body.CA, "Num", typed);
+        QCOMPARE(fieldText(body.CA, "Num"), typed);
+        QCOMPARE(body.crystals.size(), 10);
+        QCOMPARE(body.layoutGeneration(), generation);
+        QVERIFY(body.layoutState() == before);
+        QCOMPARE(body.history->stack.count(), steps);
+        QCOMPARE(FieldColour::background(body.CA->Num), FieldColour::unreadable());
+        const QString why = body.CA->Num->toolTip();
+        QVERIFY2(why.contains(typed) && why.contains(QStringLiteral("group separators"))
+                     && why.contains(ParamFields::withoutGroupSeparators(typed)) && why.contains(QStringLiteral(" 10 ")),
+                 qPrintable(why));
+
+        // Another parameter rebuilds the ten crystals, and the count stays refused.
+        typeInto(body.CA, "StartE", QStringLiteral("9000"));
+        QCOMPARE(body.crystals.size(), 10);
+        QCOMPARE(fieldText(body.crystals[9], "Energy"), QStringLiteral(" 8865.0000"));
+        QCOMPARE(FieldColour::background(body.CA->Num), FieldColour::unreadable());
+        QVERIFY(LayoutSupport::text(body.layoutState()).contains(QStringLiteral("# Number of Crystals : 10\n")));
+
+        typeInto(body.CA, "Num", QStringLiteral("12"));
+        QCOMPARE(body.crystals.size(), 12);
+        QVERIFY(FieldColour::background(body.CA->Num) != FieldColour::unreadable());
+        QCOMPARE(body.CA->Num->toolTip(), tip);
+        QLocale::setDefault(QLocale::c());
+    }
+
     void aGroupSeparatorIsNoDecimalPoint()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
