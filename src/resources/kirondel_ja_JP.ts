@@ -421,12 +421,12 @@ Last line read: %2</source>
         <translation>このファイルを現在のファイルにしますか? 保存すると置き換えられます。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; has been deleted or moved since it was opened.</source>
-        <translation>&quot;%1&quot; は開いた後に削除されたか移動されました。</translation>
+        <source>&quot;%1&quot; has been deleted or moved since it was opened or last saved.</source>
+        <translation>&quot;%1&quot; は開いた後または最後に保存した後に削除されたか移動されました。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; changed on disk since it was opened.</source>
-        <translation>&quot;%1&quot; は開いた後にディスク上で変更されました。</translation>
+        <source>&quot;%1&quot; changed on disk since it was opened or last saved.</source>
+        <translation>&quot;%1&quot; は開いた後または最後に保存した後にディスク上で変更されました。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; was cut short when it was loaded.</source>
@@ -714,6 +714,10 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <source>Replace them?</source>
         <translation>置き換えますか?</translation>
     </message>
+    <message>
+        <source>Export Crystal Table</source>
+        <translation>結晶表のエクスポート</translation>
+    </message>
 </context>
 <context>
     <name>PhysicsText</name>
@@ -931,6 +935,29 @@ Refraction shift %4 eV</source>
     <message>
         <source>The settings file &quot;%1&quot; is not a regular file, so it was neither read nor written: the program started with its default settings, and what it remembers this time is forgotten when it closes.</source>
         <translation>設定ファイル「%1」は通常のファイルではないため、読み込みも書き込みもしていません。既定の設定で起動しました。今回の設定は終了時に失われます。</translation>
+    </message>
+</context>
+<context>
+    <name>PlotsFolderDialog</name>
+    <message>
+        <source>Export Plots</source>
+        <translation>プロットのエクスポート</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>%1× the window's size</source>
+        <translation>ウィンドウの %1 倍の大きさ</translation>
+    </message>
+    <message>
+        <source>The pictures are drawn this many times as large as the plot windows show them, with every line and text to scale.</source>
+        <translation>画像はプロットウィンドウの表示のこの倍率の大きさで描かれます。線も文字も同じ倍率になります。</translation>
+    </message>
+    <message>
+        <source>S&amp;cale:</source>
+        <translation>倍率(&amp;C):</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,8 @@
 #include <QPushButton>
 
 #include "gui/app/Body.h"
+#include "gui/app/FileDialogs.h"
+#include "gui/app/LayoutDocument.h"
 #include "gui/app/MessageBox.h"
 #include "gui/app/RecentFiles.h"
 #include "model/history/LayoutHistory.h"
@@ -79,21 +81,42 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
             w->addAction(a);
     }
 
-    plotsDialog.setFileMode(QFileDialog::Directory);
-    plotsDialog.setOption(QFileDialog::ShowDirsOnly);
     plotsDialog.setDirectory(QDir::currentPath());
+    tableDialog.setWindowTitle(tr("Export Crystal Table"));
     tableDialog.setAcceptMode(QFileDialog::AcceptSave);
     tableDialog.setNameFilters({tr("CSV File (*.csv)"), tr("Any File (* *.*)")});
     tableDialog.setDefaultSuffix(QStringLiteral("csv"));
     tableDialog.setDirectory(QDir::currentPath());
+    for (QFileDialog* dialog : {static_cast<QFileDialog*>(&plotsDialog), &tableDialog})
+        FileDialogs::belongTo(*dialog, body);
 
-    connect(exportPlotsAction, SIGNAL(triggered()), &plotsDialog, SLOT(show()));
-    connect(exportTableAction, SIGNAL(triggered()), &tableDialog, SLOT(show()));
+    connect(exportPlotsAction, &QAction::triggered, this, &MainMenu::openPlotsDialog);
+    connect(exportTableAction, &QAction::triggered, this, &MainMenu::openTableDialog);
     connect(&plotsDialog, SIGNAL(fileSelected(QString)), this, SLOT(plotsFolderChosen(QString)));
     connect(&tableDialog, SIGNAL(fileSelected(QString)), this, SLOT(exportTable(QString)));
     connect(quitAction, SIGNAL(triggered()), body, SLOT(close()));
     connect(setupTypesAction, SIGNAL(triggered()), body->CA, SLOT(showHelp()));
     connect(aboutAction, SIGNAL(triggered()), this, SLOT(showAbout()));
+}
+
+void MainMenu::openPlotsDialog()
+{
+    const QString layout = body->document->currentFile();
+    if (!layout.isEmpty()) {
+        plotsDialog.setDirectory(FileDialogs::folderOf(layout));
+        plotsDialog.selectFile(FileDialogs::baseNameOf(layout) + QStringLiteral("-plots"));
+    }
+    FileDialogs::open(plotsDialog);
+}
+
+void MainMenu::openTableDialog()
+{
+    const QString layout = body->document->currentFile();
+    if (!layout.isEmpty()) {
+        tableDialog.setDirectory(FileDialogs::folderOf(layout));
+        tableDialog.selectFile(FileDialogs::baseNameOf(layout) + QStringLiteral(".csv"));
+    }
+    FileDialogs::open(tableDialog);
 }
 
 void MainMenu::plotsFolderChosen(const QString& dir)

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "gui/app/LongWork.h"
+#include "gui/app/PlotsFolderDialog.h"
 
 class Body;
 class QAction;
@@ -34,8 +35,10 @@ public:
     QAction* aboutAction = nullptr;
     RecentFiles* recent = nullptr;
 
-    // Chooses the folder of the plot export, and the crystal table's file.
-    QFileDialog plotsDialog;
+    // Chooses the folder of the plot export and the pictures' scale, and
+    // the crystal table's file. Both start in the layout's folder with a
+    // name made of the layout's.
+    PlotsFolderDialog plotsDialog;
     QFileDialog tableDialog;
 
     // How long an export runs before it shows its progress window.
@@ -54,6 +57,8 @@ public Q_SLOTS:
 private Q_SLOTS:
     // The plots folder chosen: asks before files there are replaced.
     void plotsFolderChosen(const QString& dir);
+    void openPlotsDialog();
+    void openTableDialog();
 
 private:
     Body* body;
