@@ -17,6 +17,7 @@
 #include "gui/optics/ACrystal.h"
 #include "model/config/CrystalTableCsv.h"
 #include "gui/optics/CAlign.h"
+#include "gui/optics/MCrystal.h"
 #include "model/optics/CrystalPresets.h"
 #include "model/optics/Units.h"
 #include "gui/scene/PlotExport.h"
@@ -180,8 +181,13 @@ bool MainMenu::exportTable(const QString& fname)
     optics.reserve(crystals.size());
     for (const CrystalOptics* c : crystals.opticsList())
         optics.append(c);
+    const LatticeFields lattice = body->MC->fields();
+    CrystalTableCsv::Setup setup{QString(), lattice.h, lattice.k, lattice.l};
+    if (const CrystalPresets::Preset* material = lattice.material())
+        setup.crystal = lattice.presetInForce() ? material->name
+                                                : QStringLiteral("%1 (a = %2)").arg(material->name, lattice.latticeC);
     const QString csv = CrystalTableCsv::text(optics, crystals.spacing(), body->avgCrossTrail, body->imagePointTrail,
-                                              &body->reflection(), crystals.curveSettings());
+                                              &body->reflection(), crystals.curveSettings(), setup);
     if (!CrystalTableCsv::write(fname, csv, error)) {
         MessageBox::warning(body, error);
         return false;

@@ -203,7 +203,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < body.crystals.size(); ++i) {
             const QStringList f = parseCsvLine(lines[i + 1]);
             ACrystal* c = body.crystals[i];
-            QCOMPARE(f.size(), 16);
+            QCOMPARE(f.size(), 24);
             QCOMPARE(f[0], QStringLiteral("crystal"));
             QCOMPARE(f[1].toInt(), int(i + 1));
             // Full precision that prints like the panel's rounded fields.
@@ -217,6 +217,9 @@ private Q_SLOTS:
             QCOMPARE(f[10].toDouble(), body.crystalList.row(i).surface.y);
             // The Darwin bandwidth of Si(111) near 8 keV, about an eV.
             QVERIFY2(f[13].toDouble() > 0.9 && f[13].toDouble() < 1.2, qPrintable(f[13]));
+            // It reflects, and the row says what it was worked out for.
+            QCOMPARE(f[16], QStringLiteral("1"));
+            QCOMPARE(f.mid(17), (QStringList{"Si", "1", "1", "1", "sigma", "0", "0"}));
         }
         const QStringList focus = parseCsvLine(lines[lines.size() - 2]);
         QCOMPARE(focus[0], QStringLiteral("focus"));
