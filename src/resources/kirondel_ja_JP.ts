@@ -860,6 +860,22 @@ Refraction shift %4 eV</source>
         <source>Can&apos;t write &quot;%1&quot;.</source>
         <translation type="vanished">&quot;%1&quot; を書き込めません。</translation>
     </message>
+    <message>
+        <source>No picture was exported.</source>
+        <translation>画像は一つもエクスポートされませんでした。</translation>
+    </message>
+    <message>
+        <source>No picture was exported; these files are kept as they were: %1.</source>
+        <translation>画像は一つもエクスポートされませんでした。次のファイルは元のままです: %1。</translation>
+    </message>
+    <message>
+        <source>Written before it: %1.</source>
+        <translation>それより前に書き込まれたファイル: %1。</translation>
+    </message>
+    <message>
+        <source>Kept as they were: %1.</source>
+        <translation>元のままのファイル: %1。</translation>
+    </message>
 </context>
 <context>
     <name>RecentFiles</name>
@@ -928,6 +944,10 @@ Refraction shift %4 eV</source>
     <message>
         <source>Can&apos;t save &quot;%1&quot;: %2. The file may not hold all of the new content; the complete new file is kept as &quot;%3&quot;.</source>
         <translation>「%1」を保存できません: %2。ファイルに新しい内容がすべて書き込まれていないおそれがあります。新しい内容の完全な写しを「%3」に残しました。</translation>
+    </message>
+    <message>
+        <source>Can't save: nothing was prepared.</source>
+        <translation>保存できません: 何も準備されていません。</translation>
     </message>
 </context>
 <context>

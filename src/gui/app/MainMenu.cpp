@@ -147,8 +147,9 @@ void MainMenu::plotsFolderChosen(const QString& dir)
 
 bool MainMenu::exportPlots(const QString& dir)
 {
-    // Every picture is made before any is written: one that cannot be made
-    // leaves the folder as it was. A large layout takes seconds to draw, so
+    // Every picture is made before any is written, and every file is
+    // written to its copy before any replaces a file: one that cannot be
+    // made or written leaves the folder as it was. A large layout takes seconds to draw, so
     // the work shows its progress.
     const QList<ExportedWindow> windows = exportedWindows(body);
     const qsizetype files = windows.size() * PlotExport::fileNames(QString()).size();
@@ -163,12 +164,9 @@ bool MainMenu::exportPlots(const QString& dir)
         }
         work.step(pictures.size());
     }
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        if (!PlotExport::write(pictures[i], error)) {
-            MessageBox::warning(body, error);
-            return false;
-        }
-        work.step(files + i + 1);
+    if (!PlotExport::writeAll(pictures, error, [&work, files](qsizetype k) { work.step(files + k); })) {
+        MessageBox::warning(body, error);
+        return false;
     }
     return true;
 }

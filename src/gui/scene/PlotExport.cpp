@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #ifdef KIRONDEL_HAVE_SVG
 #include <QSvgGenerator>
 #endif
+
+#include <vector>
 
 #include "gui/plot/DispABase.h"
 #include "model/config/SafeFile.h"
@@ -107,9 +110,55 @@ bool render(DispABase& window, const QString& name, const QString& dir, QList<Pi
     return true;
 }
 
-bool write(const Picture& picture, QString& error)
+namespace {
+QString namesOf(const QStringList& paths)
 {
-    return SafeFile::write(picture.path, picture.bytes, error);
+    QStringList names;
+    for (const QString& path : paths)
+        names.append(QFileInfo(path).fileName());
+    return names.join(QStringLiteral(", "));
+}
+}
+
+bool writeAll(const QList<Picture>& pictures, QString& error, const std::function<void(qsizetype)>& progress)
+{
+    std::vector<SafeFile::Pending> prepared(static_cast<size_t>(pictures.size()));
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        SafeFile::Pending& p = prepared[static_cast<size_t>(i)];
+        if (SafeFile::prepare(pictures[i].path, pictures[i].bytes, p, error))
+            continue;
+        // The copies made so far go with `prepared`; every file stays.
+        QStringList kept;
+        for (const Picture& picture : pictures) {
+            if (QFileInfo(picture.path).exists() || QFileInfo(picture.path).isSymLink())
+                kept.append(picture.path);
+        }
+        error += QLatin1Char(' ');
+        error += kept.isEmpty() ? tr("No picture was exported.")
+                                : tr("No picture was exported; these files are kept as they were: %1.")
+                                      .arg(namesOf(kept));
+        return false;
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (!SafeFile::commit(prepared[static_cast<size_t>(i)], error)) {
+            QStringList replaced;
+            QStringList kept;
+            for (qsizetype j = 0; j < pictures.size(); ++j) {
+                if (j < i)
+                    replaced.append(pictures[j].path);
+                else if (j > i && prepared[static_cast<size_t>(j)].replaces())
+                    kept.append(pictures[j].path);
+            }
+            error += QLatin1Char(' ');
+            error += tr("Written before it: %1.").arg(namesOf(replaced));
+            if (!kept.isEmpty())
+                error += QLatin1Char(' ') + tr("Kept as they were: %1.").arg(namesOf(kept));
+            return false;
+        }
+        if (progress)
+            progress(i + 1);
+    }
+    return true;
 }
 
 }
