@@ -718,6 +718,18 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <source>Export Crystal Table</source>
         <translation>結晶表のエクスポート</translation>
     </message>
+    <message>
+        <source>%1 (a = %2 Å)</source>
+        <translation>%1 (a = %2 Å)</translation>
+    </message>
+    <message>
+        <source>%1 · %2 (%3 %4 %5) · %6, mosaic %7°, thickness %8 µm</source>
+        <translation>%1 · %2 (%3 %4 %5) · %6、モザイク %7°、厚さ %8 µm</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
 </context>
 <context>
     <name>PhysicsText</name>

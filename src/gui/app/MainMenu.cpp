@@ -1,7 +1,10 @@
 #include "gui/app/MainMenu.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -157,8 +160,10 @@ bool MainMenu::exportPlots(const QString& dir)
                   exportProgressAfterMs);
     QList<PlotExport::Picture> pictures;
     QString error;
+    const QString setup = plotsTitle();
     for (const auto& w : windows) {
-        if (!PlotExport::render(*w.window, w.name, dir, pictures, error)) {
+        const PlotExport::Look look{plotsDialog.scale(), QStringLiteral("%1 — %2").arg(w.name, setup)};
+        if (!PlotExport::render(*w.window, w.name, dir, look, pictures, error)) {
             MessageBox::warning(body, error);
             return false;
         }
@@ -169,6 +174,20 @@ bool MainMenu::exportPlots(const QString& dir)
         return false;
     }
     return true;
+}
+
+QString MainMenu::plotsTitle() const
+{
+    const QString layout = body->document->currentFile();
+    const LatticeFields lattice = body->MC->fields();
+    const CrystalPresets::Preset* material = lattice.material();
+    QString crystal = material ? CrystalPresets::displayName(*material) : lattice.latticeC;
+    if (material && !lattice.presetInForce())
+        crystal = tr("%1 (a = %2 Å)").arg(crystal, lattice.latticeC);
+    return tr("%1 · %2 (%3 %4 %5) · %6, mosaic %7°, thickness %8 µm")
+        .arg(layout.isEmpty() ? tr("Untitled") : QFileInfo(layout).fileName(), crystal, lattice.h.trimmed(),
+             lattice.k.trimmed(), lattice.l.trimmed(), body->MC->Polarisation->currentText(),
+             body->MC->Mosaic->text().trimmed(), body->MC->Thickness->text().trimmed());
 }
 
 bool MainMenu::exportTable(const QString& fname)

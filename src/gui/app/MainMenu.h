@@ -46,6 +46,9 @@ public:
 
     // The text of the about window.
     static QString aboutText();
+    // The title line of the exported pictures: the layout, the crystal and
+    // its indices, the curve settings.
+    QString plotsTitle() const;
 
 public Q_SLOTS:
     // Writes the plot windows as PNG and SVG into a folder.

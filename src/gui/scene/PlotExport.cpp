@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -11,6 +12,7 @@
 #include <QSvgGenerator>
 #endif
 
+#include <algorithm>
 #include <vector>
 
 #include "gui/plot/DispABase.h"
@@ -31,15 +33,47 @@ bool cannotMake(QString& error, const QString& path, const QString& reason)
     return false;
 }
 
-bool renderPng(DispABase& window, QSize size, const QString& path, QByteArray& bytes, QString& error)
+// The height of the title line, in the canvas's pixels; 0 for none.
+int titleHeight(const DispABase& window, const Look& look)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
+    return look.title.isEmpty() ? 0 : QFontMetrics(window.font()).height() + 6;
+}
+
+// The title line across the top, in the canvas's pixels.
+void drawTitle(QPainter& p, const DispABase& window, const Look& look, int width)
+{
+    const int height = titleHeight(window, look);
+    if (height == 0)
+        return;
+    p.fillRect(0, 0, width, height, Qt::white);
+    p.setFont(window.font());
+    p.setPen(Qt::black);
+    p.drawText(QRect(4, 0, width - 8, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, look.title);
+}
+
+bool renderPng(DispABase& window, QSize size, const Look& look, const QString& path, QByteArray& bytes,
+               QString& error)
+{
+    // The canvas drawn on a picture of its own, at the scale: at 1x the
+    // painter is the screen's, with its fast paths; scaled, every line and
+    // text is drawn larger rather than its pixels blown up.
+    const int s = std::clamp(look.scale, 1, 8);
+    const int title = titleHeight(window, look);
+    QImage plot(size * s, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(size.width(), size.height() + title) * s, QImage::Format_ARGB32_Premultiplied);
+    if (plot.isNull() || image.isNull())
         return cannotMake(error, path, tr("not enough memory for the picture"));
     QPainter p;
-    if (!p.begin(&image))
+    if (!p.begin(&plot))
         return cannotMake(error, path, tr("the picture cannot be painted"));
+    if (s != 1)
+        p.scale(s, s);
     window.render(&p, size);
+    if (!p.end() || !p.begin(&image))
+        return cannotMake(error, path, tr("the picture cannot be painted"));
+    p.drawImage(0, title * s, plot);
+    p.scale(s, s);
+    drawTitle(p, window, look, size.width());
     if (!p.end())
         return cannotMake(error, path, tr("the picture cannot be painted"));
     QBuffer buffer(&bytes);
@@ -51,19 +85,24 @@ bool renderPng(DispABase& window, QSize size, const QString& path, QByteArray& b
 }
 
 #ifdef KIRONDEL_HAVE_SVG
-bool renderSvg(DispABase& window, QSize size, const QString& name, const QString& path, QByteArray& bytes,
-               QString& error)
+bool renderSvg(DispABase& window, QSize size, const Look& look, const QString& name, const QString& path,
+               QByteArray& bytes, QString& error)
 {
+    const int title = titleHeight(window, look);
+    const QSize whole(size.width(), size.height() + title);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(name);
+    // Shown at the scale; drawn in the canvas's own units.
+    svg.setSize(whole * std::clamp(look.scale, 1, 8));
+    svg.setViewBox(QRect(QPoint(0, 0), whole));
+    svg.setTitle(look.title.isEmpty() ? name : look.title);
     QPainter p;
     if (!p.begin(&svg))
         return cannotMake(error, path, tr("the drawing cannot be started"));
+    drawTitle(p, window, look, size.width());
+    p.translate(0, title);
     window.render(&p, size);
     if (!p.end())
         return cannotMake(error, path, tr("the drawing cannot be finished"));
@@ -93,17 +132,18 @@ QStringList fileNames(const QString& name)
     return names;
 }
 
-bool render(DispABase& window, const QString& name, const QString& dir, QList<Picture>& pictures, QString& error)
+bool render(DispABase& window, const QString& name, const QString& dir, const Look& look, QList<Picture>& pictures,
+            QString& error)
 {
     const QSize size = window.canvas.size().expandedTo(QSize(1, 1));
     const QStringList names = fileNames(name);
     Picture png{QDir(dir).filePath(names[0]), QByteArray()};
-    if (!renderPng(window, size, png.path, png.bytes, error))
+    if (!renderPng(window, size, look, png.path, png.bytes, error))
         return false;
     pictures.append(png);
 #ifdef KIRONDEL_HAVE_SVG
     Picture svg{QDir(dir).filePath(names[1]), QByteArray()};
-    if (!renderSvg(window, size, name, svg.path, svg.bytes, error))
+    if (!renderSvg(window, size, look, name, svg.path, svg.bytes, error))
         return false;
     pictures.append(svg);
 #endif

@@ -8,8 +8,9 @@
 
 class DispABase;
 
-// Writes a plot window's current view as a PNG at its canvas's size and as
-// an SVG, through the same drawing code that paints the screen. Each picture
+// Writes a plot window's current view as a PNG at its canvas's size (or a
+// multiple) and as an SVG, under a title line, through the same drawing code
+// that paints the screen. Each picture
 // is made in memory first, every step of it checked, and only a complete
 // picture is written, through SafeFile's two steps: a full disk, a pipe or a
 // read-only file at a name fails with the file's name and the reason, and
@@ -22,9 +23,17 @@ struct Picture {
     QByteArray bytes;
 };
 
+// How the pictures are drawn: `scale` times the canvas's size, every line
+// and text to scale, under a title line (none when it is empty).
+struct Look {
+    int scale = 1;
+    QString title;
+};
+
 // The pictures of a window ("<dir>/<name>.png" and "<dir>/<name>.svg"),
 // appended to pictures; false with a message when one cannot be made.
-bool render(DispABase& window, const QString& name, const QString& dir, QList<Picture>& pictures, QString& error);
+bool render(DispABase& window, const QString& name, const QString& dir, const Look& look, QList<Picture>& pictures,
+            QString& error);
 // Writes the pictures all or nothing: each one goes to a complete temporary
 // copy first, and only when every copy is made do they replace the files.
 // False with a message naming the file that failed, the reason, and the
