@@ -730,6 +730,10 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <source>Untitled</source>
         <translation>無題</translation>
     </message>
+    <message>
+        <source>&amp;Keys and Mouse</source>
+        <translation>キーとマウス(&amp;K)</translation>
+    </message>
 </context>
 <context>
     <name>PhysicsText</name>
@@ -990,6 +994,33 @@ Refraction shift %4 eV</source>
     <message>
         <source>S&amp;cale:</source>
         <translation>倍率(&amp;C):</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Keys and Mouse</source>
+        <translation>キーとマウス</translation>
+    </message>
+    <message>
+        <source>:plotHelp_en.txt</source>
+        <translation>:plotHelp.txt</translation>
+    </message>
+    <message>
+        <source>:coverageHelp_en.txt</source>
+        <translation>:coverageHelp.txt</translation>
+    </message>
+    <message>
+        <source>:keysHelp_en.txt</source>
+        <translation>:keysHelp.txt</translation>
+    </message>
+    <message>
+        <source>Plot Windows: Mouse and Keys</source>
+        <translation>プロットウィンドウ: マウスとキー</translation>
+    </message>
+    <message>
+        <source>Energy Coverage: Curves and Read-outs</source>
+        <translation>エネルギー範囲: 曲線と読み取り</translation>
     </message>
 </context>
 </TS>

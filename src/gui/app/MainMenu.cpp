@@ -13,6 +13,7 @@
 
 #include "gui/app/Body.h"
 #include "gui/app/FileDialogs.h"
+#include "gui/app/HelpWindow.h"
 #include "gui/app/LayoutDocument.h"
 #include "gui/app/MessageBox.h"
 #include "gui/app/RecentFiles.h"
@@ -75,14 +76,24 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
     helpMenu = bar->addMenu(tr("&Help"));
     setupTypesAction = helpMenu->addAction(tr("&Setup Types"));
     setupTypesAction->setShortcut(QKeySequence::HelpContents);
+    keysAction = helpMenu->addAction(tr("&Keys and Mouse"));
     aboutAction = helpMenu->addAction(tr("&About Kirondel"));
 
     recent = new RecentFiles(recentMenu, this);
+    help = new HelpWindow(body);
+    connect(keysAction, &QAction::triggered, help, &HelpWindow::showKeysAndMouse);
 
-    // The shortcuts work in the plot windows as well.
+    // The shortcuts work in the plot windows as well; F1 there explains the
+    // window itself.
     for (DispABase* w : body->plotWindows()) {
-        for (QAction* a : {loadAction, saveAction, saveAsAction, quitAction, undoAction, redoAction, setupTypesAction})
+        for (QAction* a : {loadAction, saveAction, saveAsAction, quitAction, undoAction, redoAction})
             w->addAction(a);
+        auto* windowHelp = new QAction(w);
+        windowHelp->setShortcut(QKeySequence::HelpContents);
+        const HelpWindow::Page page =
+            w == &body->coverageWindow ? HelpWindow::Page::Coverage : HelpWindow::Page::PlotWindow;
+        connect(windowHelp, &QAction::triggered, help, [this, page] { help->showPage(page); });
+        w->addAction(windowHelp);
     }
 
     plotsDialog.setDirectory(QDir::currentPath());

@@ -7,13 +7,15 @@
 #include "gui/app/PlotsFolderDialog.h"
 
 class Body;
+class HelpWindow;
 class QAction;
 class QMenu;
 class RecentFiles;
 
 // The File, Edit and Help menus of the main window: loading and saving the
 // layout, recent files, the exports, undo and redo, and the help and about
-// windows. Their shortcuts work from the plot windows too.
+// windows. Their shortcuts work from the plot windows too, where F1 opens
+// the help on the window's mouse and keys.
 class MainMenu : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +34,11 @@ public:
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
     QAction* setupTypesAction = nullptr;
+    QAction* keysAction = nullptr;
     QAction* aboutAction = nullptr;
     RecentFiles* recent = nullptr;
+    // The help on the keys and the mouse; F1 in a plot window opens its page.
+    HelpWindow* help = nullptr;
 
     // Chooses the folder of the plot export and the pictures' scale, and
     // the crystal table's file. Both start in the layout's folder with a
