@@ -33,22 +33,27 @@ bool cannotMake(QString& error, const QString& path, const QString& reason)
     return false;
 }
 
-// The height of the title line, in the canvas's pixels; 0 for none.
-int titleHeight(const DispABase& window, const Look& look)
+// The height of the title, in the canvas's pixels: a line, or as many as
+// it takes on a narrow canvas; 0 for none.
+int titleHeight(const DispABase& window, const Look& look, int width)
 {
-    return look.title.isEmpty() ? 0 : QFontMetrics(window.font()).height() + 6;
+    if (look.title.isEmpty())
+        return 0;
+    const QRect room(0, 0, std::max(1, width - 8), 1 << 16);
+    return QFontMetrics(window.font()).boundingRect(room, Qt::TextWordWrap, look.title).height() + 6;
 }
 
-// The title line across the top, in the canvas's pixels.
+// The title across the top, in the canvas's pixels.
 void drawTitle(QPainter& p, const DispABase& window, const Look& look, int width)
 {
-    const int height = titleHeight(window, look);
+    const int height = titleHeight(window, look, width);
     if (height == 0)
         return;
     p.fillRect(0, 0, width, height, Qt::white);
     p.setFont(window.font());
     p.setPen(Qt::black);
-    p.drawText(QRect(4, 0, width - 8, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, look.title);
+    p.drawText(QRect(4, 3, std::max(1, width - 8), height - 6), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+               look.title);
 }
 
 bool renderPng(DispABase& window, QSize size, const Look& look, const QString& path, QByteArray& bytes,
@@ -58,7 +63,7 @@ bool renderPng(DispABase& window, QSize size, const Look& look, const QString& p
     // painter is the screen's, with its fast paths; scaled, every line and
     // text is drawn larger rather than its pixels blown up.
     const int s = std::clamp(look.scale, 1, 8);
-    const int title = titleHeight(window, look);
+    const int title = titleHeight(window, look, size.width());
     QImage plot(size * s, QImage::Format_ARGB32_Premultiplied);
     QImage image(QSize(size.width(), size.height() + title) * s, QImage::Format_ARGB32_Premultiplied);
     if (plot.isNull() || image.isNull())
@@ -88,7 +93,7 @@ bool renderPng(DispABase& window, QSize size, const Look& look, const QString& p
 bool renderSvg(DispABase& window, QSize size, const Look& look, const QString& name, const QString& path,
                QByteArray& bytes, QString& error)
 {
-    const int title = titleHeight(window, look);
+    const int title = titleHeight(window, look, size.width());
     const QSize whole(size.width(), size.height() + title);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
