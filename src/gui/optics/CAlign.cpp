@@ -97,16 +97,16 @@ CAlign::CAlign(QWidget* parent)
 
 void CAlign::fieldEdited()
 {
-    // A field left as the layout was built from it changes nothing: a visit
-    // with the mouse or Tab rebuilds nothing and keeps the crystals edited
-    // by hand.
     // A count takes no decimal separator: "1,000" stays as typed, to be
-    // refused below rather than read as 1.
+    // refused rather than read as 1.
     for (const TextField& f : kTextFields) {
         if (!f.count)
             CommittedField::takeLocaleDecimal(this->*f.field);
     }
     countRefused = ParamFields::hasGroupSeparators(Num->text());
+    // A field left as the layout was built from it changes nothing: a visit
+    // with the mouse or Tab rebuilds nothing and keeps the crystals edited
+    // by hand; nor does a refused count.
     if (fields() == applied) {
         // Typing that led back to the applied text is done with as well.
         markUnreadable();
