@@ -294,6 +294,10 @@ Last line read: %2</source>
         <source>The number of crystals, from 1 to %1: a number outside is corrected to the number built.</source>
         <translation>結晶の数 (1〜%1)。範囲外の数は実際に作られた数に直されます。</translation>
     </message>
+    <message>
+        <source>“%1” was not taken: type the number of crystals without group separators, as %2. The layout keeps its %3 crystals.</source>
+        <translation>「%1」は受け付けませんでした: 結晶の数は桁区切りを付けずに %2 のように入力してください。配置は %3 個の結晶のままです。</translation>
+    </message>
 </context>
 <context>
     <name>CoveragePlot</name>
@@ -400,12 +404,12 @@ Last line read: %2</source>
         <translation>このファイルを現在のファイルにしますか? 保存すると置き換えられます。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; has been deleted or moved since it was opened.</source>
-        <translation>&quot;%1&quot; は開いた後に削除されたか移動されました。</translation>
+        <source>&quot;%1&quot; has been deleted or moved since it was opened or last saved.</source>
+        <translation>&quot;%1&quot; は開いた後または最後に保存した後に削除されたか移動されました。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; changed on disk since it was opened.</source>
-        <translation>&quot;%1&quot; は開いた後にディスク上で変更されました。</translation>
+        <source>&quot;%1&quot; changed on disk since it was opened or last saved.</source>
+        <translation>&quot;%1&quot; は開いた後または最後に保存した後にディスク上で変更されました。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; was cut short when it was loaded.</source>
@@ -697,6 +701,26 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <source>&amp;Copy Crystal Rows</source>
         <translation>結晶の行をコピー(&amp;C)</translation>
     </message>
+    <message>
+        <source>Export Crystal Table</source>
+        <translation>結晶表のエクスポート</translation>
+    </message>
+    <message>
+        <source>%1 (a = %2 Å)</source>
+        <translation>%1 (a = %2 Å)</translation>
+    </message>
+    <message>
+        <source>%1 · %2 (%3 %4 %5) · %6, mosaic %7°, thickness %8 µm</source>
+        <translation>%1 · %2 (%3 %4 %5) · %6、モザイク %7°、厚さ %8 µm</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>&amp;Keys and Mouse</source>
+        <translation>キーとマウス(&amp;K)</translation>
+    </message>
 </context>
 <context>
     <name>PhysicsText</name>
@@ -839,6 +863,22 @@ Refraction shift %4 eV</source>
         <source>Can&apos;t write &quot;%1&quot;.</source>
         <translation type="vanished">&quot;%1&quot; を書き込めません。</translation>
     </message>
+    <message>
+        <source>No picture was exported.</source>
+        <translation>画像は一つもエクスポートされませんでした。</translation>
+    </message>
+    <message>
+        <source>No picture was exported; these files are kept as they were: %1.</source>
+        <translation>画像は一つもエクスポートされませんでした。次のファイルは元のままです: %1。</translation>
+    </message>
+    <message>
+        <source>Written before it: %1.</source>
+        <translation>それより前に書き込まれたファイル: %1。</translation>
+    </message>
+    <message>
+        <source>Kept as they were: %1.</source>
+        <translation>元のままのファイル: %1。</translation>
+    </message>
 </context>
 <context>
     <name>RecentFiles</name>
@@ -908,6 +948,10 @@ Refraction shift %4 eV</source>
         <source>Can&apos;t save &quot;%1&quot;: %2. The file may not hold all of the new content; the complete new file is kept as &quot;%3&quot;.</source>
         <translation>「%1」を保存できません: %2。ファイルに新しい内容がすべて書き込まれていないおそれがあります。新しい内容の完全な写しを「%3」に残しました。</translation>
     </message>
+    <message>
+        <source>Can't save: nothing was prepared.</source>
+        <translation>保存できません: 何も準備されていません。</translation>
+    </message>
 </context>
 <context>
     <name>Spectrum</name>
@@ -949,6 +993,56 @@ Refraction shift %4 eV</source>
     <message>
         <source>The settings file &quot;%1&quot; is not a regular file, so it was neither read nor written: the program started with its default settings, and what it remembers this time is forgotten when it closes.</source>
         <translation>設定ファイル「%1」は通常のファイルではないため、読み込みも書き込みもしていません。既定の設定で起動しました。今回の設定は終了時に失われます。</translation>
+    </message>
+</context>
+<context>
+    <name>PlotsFolderDialog</name>
+    <message>
+        <source>Export Plots</source>
+        <translation>プロットのエクスポート</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>%1× the window's size</source>
+        <translation>ウィンドウの %1 倍の大きさ</translation>
+    </message>
+    <message>
+        <source>The pictures are drawn this many times as large as the plot windows show them, with every line and text to scale.</source>
+        <translation>画像はプロットウィンドウの表示のこの倍率の大きさで描かれます。線も文字も同じ倍率になります。</translation>
+    </message>
+    <message>
+        <source>S&amp;cale:</source>
+        <translation>倍率(&amp;C):</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Keys and Mouse</source>
+        <translation>キーとマウス</translation>
+    </message>
+    <message>
+        <source>:plotHelp_en.txt</source>
+        <translation>:plotHelp.txt</translation>
+    </message>
+    <message>
+        <source>:coverageHelp_en.txt</source>
+        <translation>:coverageHelp.txt</translation>
+    </message>
+    <message>
+        <source>:keysHelp_en.txt</source>
+        <translation>:keysHelp.txt</translation>
+    </message>
+    <message>
+        <source>Plot Windows: Mouse and Keys</source>
+        <translation>プロットウィンドウ: マウスとキー</translation>
+    </message>
+    <message>
+        <source>Energy Coverage: Curves and Read-outs</source>
+        <translation>エネルギー範囲: 曲線と読み取り</translation>
     </message>
 </context>
 </TS>

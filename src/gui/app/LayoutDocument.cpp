@@ -9,6 +9,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include "gui/app/FileDialogs.h"
 #include "gui/app/MessageBox.h"
 #include "gui/app/RecentFiles.h"
 #include "model/config/LayoutFileIO.h"
@@ -21,6 +22,7 @@ LayoutDocument::LayoutDocument(QWidget* window, QUndoStack* stack, RecentFiles* 
 {
     const QStringList filters{tr("Configuration File (*.cfg)"), tr("Any File (* *.*)")};
     for (QFileDialog* dialog : {&saveDialog, &loadDialog}) {
+        FileDialogs::belongTo(*dialog, window);
         dialog->setDirectory(QDir::currentPath());
         dialog->setNameFilters(filters);
     }
@@ -150,9 +152,9 @@ LayoutDocument::SaveCheck LayoutDocument::checkCurrentFile()
     const QString name = QFileInfo(file).fileName();
     QString why;
     if (!now)
-        why = tr("\"%1\" has been deleted or moved since it was opened.").arg(name);
+        why = tr("\"%1\" has been deleted or moved since it was opened or last saved.").arg(name);
     else if (!stamp || *now != *stamp)
-        why = tr("\"%1\" changed on disk since it was opened.").arg(name);
+        why = tr("\"%1\" changed on disk since it was opened or last saved.").arg(name);
     else if (cutShort)
         why = tr("\"%1\" was cut short when it was loaded.").arg(name);
     else
@@ -175,7 +177,7 @@ void LayoutDocument::saveAs()
 {
     if (!file.isEmpty())
         saveDialog.selectFile(QFileInfo(file).fileName());
-    saveDialog.show();
+    FileDialogs::open(saveDialog);
 }
 
 bool LayoutDocument::mayClose(const LayoutState& layout)

@@ -24,7 +24,7 @@ class LayoutDocument : public QObject {
 public:
     LayoutDocument(QWidget* window, QUndoStack* stack, RecentFiles* recent);
 
-    // Choose the file to save to, and the file to load; shown modelessly.
+    // Choose the file to save to, and the file to load; modal to the window.
     QFileDialog saveDialog;
     QFileDialog loadDialog;
 

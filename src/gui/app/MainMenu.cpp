@@ -1,7 +1,10 @@
 #include "gui/app/MainMenu.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -9,11 +12,15 @@
 #include <QPushButton>
 
 #include "gui/app/Body.h"
+#include "gui/app/FileDialogs.h"
+#include "gui/app/HelpWindow.h"
+#include "gui/app/LayoutDocument.h"
 #include "gui/app/MessageBox.h"
 #include "gui/app/RecentFiles.h"
 #include "model/history/LayoutHistory.h"
 #include "model/config/CrystalTableCsv.h"
 #include "gui/optics/CAlign.h"
+#include "gui/optics/MCrystal.h"
 #include "model/optics/CrystalPresets.h"
 #include "model/geometry/BraggLaw.h"
 #include "gui/scene/PlotExport.h"
@@ -71,31 +78,62 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
     helpMenu = bar->addMenu(tr("&Help"));
     setupTypesAction = helpMenu->addAction(tr("&Setup Types"));
     setupTypesAction->setShortcut(QKeySequence::HelpContents);
+    keysAction = helpMenu->addAction(tr("&Keys and Mouse"));
     aboutAction = helpMenu->addAction(tr("&About Kirondel"));
 
     recent = new RecentFiles(recentMenu, this);
+    help = new HelpWindow(body);
+    connect(keysAction, &QAction::triggered, help, &HelpWindow::showKeysAndMouse);
 
-    // The shortcuts work in the plot windows as well.
+    // The shortcuts work in the plot windows as well; F1 there explains the
+    // window itself.
     for (DispABase* w : body->plotWindows()) {
-        for (QAction* a : {loadAction, saveAction, saveAsAction, quitAction, undoAction, redoAction, setupTypesAction})
+        for (QAction* a : {loadAction, saveAction, saveAsAction, quitAction, undoAction, redoAction})
             w->addAction(a);
+        auto* windowHelp = new QAction(w);
+        windowHelp->setShortcut(QKeySequence::HelpContents);
+        const HelpWindow::Page page =
+            w == &body->coverageWindow ? HelpWindow::Page::Coverage : HelpWindow::Page::PlotWindow;
+        connect(windowHelp, &QAction::triggered, help, [this, page] { help->showPage(page); });
+        w->addAction(windowHelp);
     }
 
-    plotsDialog.setFileMode(QFileDialog::Directory);
-    plotsDialog.setOption(QFileDialog::ShowDirsOnly);
     plotsDialog.setDirectory(QDir::currentPath());
+    tableDialog.setWindowTitle(tr("Export Crystal Table"));
     tableDialog.setAcceptMode(QFileDialog::AcceptSave);
     tableDialog.setNameFilters({tr("CSV File (*.csv)"), tr("Any File (* *.*)")});
     tableDialog.setDefaultSuffix(QStringLiteral("csv"));
     tableDialog.setDirectory(QDir::currentPath());
+    for (QFileDialog* dialog : {static_cast<QFileDialog*>(&plotsDialog), &tableDialog})
+        FileDialogs::belongTo(*dialog, body);
 
-    connect(exportPlotsAction, &QAction::triggered, &plotsDialog, &QFileDialog::show);
-    connect(exportTableAction, &QAction::triggered, &tableDialog, &QFileDialog::show);
+    connect(exportPlotsAction, &QAction::triggered, this, &MainMenu::openPlotsDialog);
+    connect(exportTableAction, &QAction::triggered, this, &MainMenu::openTableDialog);
     connect(&plotsDialog, &QFileDialog::fileSelected, this, &MainMenu::plotsFolderChosen);
     connect(&tableDialog, &QFileDialog::fileSelected, this, &MainMenu::exportTable);
     connect(quitAction, &QAction::triggered, body, &Body::close);
     connect(setupTypesAction, &QAction::triggered, body->CA, &CAlign::showHelp);
     connect(aboutAction, &QAction::triggered, this, &MainMenu::showAbout);
+}
+
+void MainMenu::openPlotsDialog()
+{
+    const QString layout = body->document->currentFile();
+    if (!layout.isEmpty()) {
+        plotsDialog.setDirectory(FileDialogs::folderOf(layout));
+        plotsDialog.selectFile(FileDialogs::baseNameOf(layout) + QStringLiteral("-plots"));
+    }
+    FileDialogs::open(plotsDialog);
+}
+
+void MainMenu::openTableDialog()
+{
+    const QString layout = body->document->currentFile();
+    if (!layout.isEmpty()) {
+        tableDialog.setDirectory(FileDialogs::folderOf(layout));
+        tableDialog.selectFile(FileDialogs::baseNameOf(layout) + QStringLiteral(".csv"));
+    }
+    FileDialogs::open(tableDialog);
 }
 
 void MainMenu::plotsFolderChosen(const QString& dir)
@@ -125,8 +163,9 @@ void MainMenu::plotsFolderChosen(const QString& dir)
 
 bool MainMenu::exportPlots(const QString& dir)
 {
-    // Every picture is made before any is written: one that cannot be made
-    // leaves the folder as it was. A large layout takes seconds to draw, so
+    // Every picture is made before any is written, and every file is
+    // written to its copy before any replaces a file: one that cannot be
+    // made or written leaves the folder as it was. A large layout takes seconds to draw, so
     // the work shows its progress.
     const QList<ExportedWindow> windows = exportedWindows(body);
     const qsizetype files = windows.size() * PlotExport::fileNames(QString()).size();
@@ -134,21 +173,34 @@ bool MainMenu::exportPlots(const QString& dir)
                   exportProgressAfterMs);
     QList<PlotExport::Picture> pictures;
     QString error;
+    const QString setup = plotsTitle();
     for (const auto& w : windows) {
-        if (!PlotExport::render(*w.window, w.name, dir, pictures, error)) {
+        const PlotExport::Look look{plotsDialog.scale(), QStringLiteral("%1 — %2").arg(w.name, setup)};
+        if (!PlotExport::render(*w.window, w.name, dir, look, pictures, error)) {
             MessageBox::warning(body, error);
             return false;
         }
         work.step(pictures.size());
     }
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        if (!PlotExport::write(pictures[i], error)) {
-            MessageBox::warning(body, error);
-            return false;
-        }
-        work.step(files + i + 1);
+    if (!PlotExport::writeAll(pictures, error, [&work, files](qsizetype k) { work.step(files + k); })) {
+        MessageBox::warning(body, error);
+        return false;
     }
     return true;
+}
+
+QString MainMenu::plotsTitle() const
+{
+    const QString layout = body->document->currentFile();
+    const LatticeFields lattice = body->MC->fields();
+    const CrystalPresets::Preset* material = lattice.material();
+    QString crystal = material ? CrystalPresets::displayName(*material) : lattice.latticeC;
+    if (material && !lattice.presetInForce())
+        crystal = tr("%1 (a = %2 Å)").arg(crystal, lattice.latticeC);
+    return tr("%1 · %2 (%3 %4 %5) · %6, mosaic %7°, thickness %8 µm")
+        .arg(layout.isEmpty() ? tr("Untitled") : QFileInfo(layout).fileName(), crystal, lattice.h.trimmed(),
+             lattice.k.trimmed(), lattice.l.trimmed(), body->MC->Polarisation->currentText(),
+             body->MC->Mosaic->text().trimmed(), body->MC->Thickness->text().trimmed());
 }
 
 bool MainMenu::exportTable(const QString& fname)
@@ -159,8 +211,13 @@ bool MainMenu::exportTable(const QString& fname)
     optics.reserve(crystals.size());
     for (const CrystalOptics* c : crystals.opticsList())
         optics.append(c);
+    const LatticeFields lattice = body->MC->fields();
+    CrystalTableCsv::Setup setup{QString(), lattice.h, lattice.k, lattice.l};
+    if (const CrystalPresets::Preset* material = lattice.material())
+        setup.crystal = lattice.presetInForce() ? material->name
+                                                : QStringLiteral("%1 (a = %2)").arg(material->name, lattice.latticeC);
     const QString csv = CrystalTableCsv::text(optics, crystals.spacing(), body->avgCrossTrail, body->imagePointTrail,
-                                              &body->reflection(), crystals.curveSettings());
+                                              &body->reflection(), crystals.curveSettings(), setup);
     if (!CrystalTableCsv::write(fname, csv, error)) {
         MessageBox::warning(body, error);
         return false;

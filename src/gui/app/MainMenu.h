@@ -4,15 +4,18 @@
 #include <QObject>
 
 #include "gui/app/LongWork.h"
+#include "gui/app/PlotsFolderDialog.h"
 
 class Body;
+class HelpWindow;
 class QAction;
 class QMenu;
 class RecentFiles;
 
 // The File, Edit and Help menus of the main window: loading and saving the
 // layout, recent files, the exports, undo and redo, and the help and about
-// windows. Their shortcuts work from the plot windows too.
+// windows. Their shortcuts work from the plot windows too, where F1 opens
+// the help on the window's mouse and keys.
 class MainMenu : public QObject {
     Q_OBJECT
 public:
@@ -33,11 +36,16 @@ public:
     // The selected rows of the crystal table, every row when none is.
     QAction* copyAction = nullptr;
     QAction* setupTypesAction = nullptr;
+    QAction* keysAction = nullptr;
     QAction* aboutAction = nullptr;
     RecentFiles* recent = nullptr;
+    // The help on the keys and the mouse; F1 in a plot window opens its page.
+    HelpWindow* help = nullptr;
 
-    // Chooses the folder of the plot export, and the crystal table's file.
-    QFileDialog plotsDialog;
+    // Chooses the folder of the plot export and the pictures' scale, and
+    // the crystal table's file. Both start in the layout's folder with a
+    // name made of the layout's.
+    PlotsFolderDialog plotsDialog;
     QFileDialog tableDialog;
 
     // How long an export runs before it shows its progress window.
@@ -45,6 +53,9 @@ public:
 
     // The text of the about window.
     static QString aboutText();
+    // The title line of the exported pictures: the layout, the crystal and
+    // its indices, the curve settings.
+    QString plotsTitle() const;
 
 public Q_SLOTS:
     // Writes the plot windows as PNG and SVG into a folder.
@@ -56,6 +67,8 @@ public Q_SLOTS:
 private Q_SLOTS:
     // The plots folder chosen: asks before files there are replaced.
     void plotsFolderChosen(const QString& dir);
+    void openPlotsDialog();
+    void openTableDialog();
 
 private:
     Body* body;

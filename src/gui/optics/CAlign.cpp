@@ -98,15 +98,20 @@ CAlign::CAlign(QWidget* parent)
 
 void CAlign::fieldEdited()
 {
+    // A count takes no decimal separator: "1,000" stays as typed, to be
+    // refused rather than read as 1.
+    for (const TextField& f : kTextFields) {
+        if (!f.count)
+            CommittedField::takeLocaleDecimal(this->*f.field);
+    }
+    countRefused = ParamFields::hasGroupSeparators(Num->text());
     // A field left as the layout was built from it changes nothing: a visit
     // with the mouse or Tab rebuilds nothing and keeps the crystals edited
-    // by hand.
-    for (const TextField& f : kTextFields)
-        CommittedField::takeLocaleDecimal(this->*f.field);
+    // by hand; nor does a refused count.
     if (fields() == applied) {
         // Typing that led back to the applied text is done with as well.
-        for (const TextField& f : kTextFields)
-            CommittedField::settle(this->*f.field);
+        markUnreadable();
+        settleAll();
         return;
     }
     announce();
@@ -116,18 +121,31 @@ void CAlign::announce()
 {
     applied = fields();
     markUnreadable();
-    for (const TextField& f : kTextFields)
-        CommittedField::settle(this->*f.field);
+    settleAll();
     Q_EMIT newValue(applied);
+}
+
+void CAlign::settleAll()
+{
+    // A refused count is typing not taken, which the field's own undo may
+    // still take back.
+    for (const TextField& f : kTextFields) {
+        if (!(f.count && countRefused))
+            CommittedField::settle(this->*f.field);
+    }
 }
 
 void CAlign::markUnreadable()
 {
     for (const TextField& f : kTextFields) {
         const QString text = (this->*f.field)->text();
-        FieldColour::markReading(this->*f.field, f.count ? ParamFields::readsAsCount(text)
+        FieldColour::markReading(this->*f.field, f.count ? ParamFields::readsAsCount(text) && !countRefused
                                                          : FieldFormat::readsAsNumber(text));
     }
+    if (countRefused)
+        Num->setToolTip(tr("“%1” was not taken: type the number of crystals without group separators, as %2. "
+                           "The layout keeps its %3 crystals.")
+                            .arg(Num->text(), ParamFields::withoutGroupSeparators(Num->text()), applied.num));
 }
 
 CAlign::~CAlign()
@@ -223,6 +241,8 @@ ParamFields CAlign::fields() const
     f.rotateAll = RotateAll->isChecked();
     for (const TextField& t : kTextFields)
         f.*t.text = (this->*t.field)->text();
+    if (countRefused)
+        f.num = applied.num;
     return f;
 }
 
@@ -237,6 +257,7 @@ void CAlign::showFields(const ParamFields& f)
         const QSignalBlocker blocker(RotateAll);
         RotateAll->setChecked(f.rotateAll);
     }
+    countRefused = false;
     for (const TextField& t : kTextFields)
         (this->*t.field)->setText(f.*t.text);
     applied = fields();
@@ -245,6 +266,7 @@ void CAlign::showFields(const ParamFields& f)
 
 void CAlign::showCrystalCount(int n)
 {
+    countRefused = false;
     Num->setText(QString::number(n));
     applied.num = Num->text();
     markUnreadable();

@@ -77,11 +77,16 @@ private:
     // The button of type 1 to 7, none for another number.
     QRadioButton* typeButton(int type) const;
 
-    // Marks the fields whose text is no number (read as 0).
+    // Marks the fields whose text is no number (read as 0), and a refused count.
     void markUnreadable();
+    // The fields forget their typing, once it is applied.
+    void settleAll();
 
     // The fields as the last announced layout was built from them.
     ParamFields applied;
+    // The count field holds a number typed with group separators, which is
+    // not taken: the count in force stays, and the field says why.
+    bool countRefused = false;
     QButtonGroup* typeGroup = nullptr;
     QTextEdit* helpText = nullptr;
     QDialog* helpWindow = nullptr;

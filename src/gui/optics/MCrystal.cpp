@@ -172,8 +172,11 @@ QString MCrystal::spacingToolTip()
 void MCrystal::crystalSelected()
 {
     LatticeFields f = fields();
-    f.select(SelCrystal->currentIndex());
-    LatticeC->setText(f.latticeC);
+    // The crystal with the reflection it is used for: indices that another
+    // crystal reflects well may give this one no Bragg angle at all.
+    f.choose(SelCrystal->currentIndex());
+    for (const TextField& t : kTextFields)
+        (this->*t.field)->setText(f.*t.text);
     // The crystal as it is sold: HOPG's mosaic spread, a perfect crystal's 0.
     for (const TextField& t : kCurveFields)
         (this->*t.field)->setText(f.*t.text);

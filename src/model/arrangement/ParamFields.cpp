@@ -1,5 +1,7 @@
 #include "model/arrangement/ParamFields.h"
 
+#include <QRegularExpression>
+
 #include "model/arrangement/Arrangement.h"
 
 int ParamFields::count(const QString& text)
@@ -14,6 +16,25 @@ bool ParamFields::readsAsCount(const QString& text)
     bool ok = false;
     (void)text.toInt(&ok, 10);
     return ok;
+}
+
+bool ParamFields::hasGroupSeparators(const QString& text)
+{
+    // The separators of the world's locales: comma, point, apostrophes and
+    // the spaces; groups of three digits, or of two before the last three.
+    static const QRegularExpression grouped(
+        QStringLiteral("^[+-]?\\d{1,3}([,.'\u2019 \u00a0\u202f]\\d{2,3})*[,.'\u2019 \u00a0\u202f]\\d{3}$"));
+    return grouped.match(text.trimmed()).hasMatch();
+}
+
+QString ParamFields::withoutGroupSeparators(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text.trimmed()) {
+        if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+'))
+            digits.append(c);
+    }
+    return digits;
 }
 
 ArrangementParams ParamFields::params(double d) const

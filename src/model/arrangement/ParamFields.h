@@ -28,6 +28,12 @@ struct ParamFields {
     static int count(const QString& text);
     // Whether the count's text reads as one (else it counts as 0).
     static bool readsAsCount(const QString& text);
+    // Whether the text is a whole number written with group separators, as
+    // "1,000", "1.000", "1 000" or "1,00,000" are in some locale: a count so
+    // typed is refused, since what it means depends on where it was typed.
+    static bool hasGroupSeparators(const QString& text);
+    // The digits of such a text, with its sign.
+    static QString withoutGroupSeparators(const QString& text);
 
     bool operator==(const ParamFields& o) const;
     bool operator!=(const ParamFields& o) const { return !(*this == o); }

@@ -333,10 +333,54 @@ ReadEnd read(const QString& path, qint64 limit, QByteArray& bytes, int& err)
     return ReadEnd::Read;
 }
 
-bool write(const QString& path, const QByteArray& bytes, QString& error)
+struct Pending::Data {
+    QString path;
+    QByteArray target;
+    QByteArray tempPath;
+    QByteArray bytes;
+    struct stat st {};
+    bool exists = false;
+    // A hard-linked file takes the content in place.
+    bool inPlace = false;
+};
+
+Pending::Pending() = default;
+Pending::~Pending()
 {
+    drop();
+}
+Pending::Pending(Pending&& other) noexcept = default;
+Pending& Pending::operator=(Pending&& other) noexcept
+{
+    if (this != &other) {
+        drop();
+        d = std::move(other.d);
+    }
+    return *this;
+}
+
+QString Pending::path() const
+{
+    return d ? d->path : QString();
+}
+
+bool Pending::replaces() const
+{
+    return d && d->exists;
+}
+
+void Pending::drop()
+{
+    if (d && !d->tempPath.isEmpty())
+        ::unlink(d->tempPath.constData());
+    d.reset();
+}
+
+bool prepare(const QString& path, const QByteArray& bytes, Pending& pending, QString& error)
+{
+    pending.drop();
     QByteArray target = QFile::encodeName(path);
-    struct stat st;
+    struct stat st {};
     bool exists = false;
     if (::stat(target.constData(), &st) == 0) {
         exists = true;
@@ -373,18 +417,8 @@ bool write(const QString& path, const QByteArray& bytes, QString& error)
         dropTemporary();
         return saveError(error, path, err, exists);
     }
-
-    if (exists && st.st_nlink > 1) {
-        bool keepCopy = false;
-        const bool written = writeInPlace(path, target, bytes, st, tempPath, keepCopy, error);
-        if (keepCopy)
-            temp.reset();
-        else
-            dropTemporary();
-        return written;
-    }
-
-    if (exists) {
+    const bool inPlace = exists && st.st_nlink > 1;
+    if (exists && !inPlace) {
         // The new file takes the old one's identity: owner and group where
         // the system allows it (which may clear set-id bits, so the mode
         // comes after), mode bits and extended attributes.
@@ -394,28 +428,63 @@ bool write(const QString& path, const QByteArray& bytes, QString& error)
             copyExtendedAttributes(old.get(), temp.get());
         if (::fchmod(temp.get(), st.st_mode & 07777) < 0)
             err = errno;
-    } else if (::fchmod(temp.get(), 0666 & ~currentUmask()) < 0) {
+    } else if (!exists && ::fchmod(temp.get(), 0666 & ~currentUmask()) < 0) {
         err = errno;
     }
-    if (!err)
-        err = injected(Step::Close);
-    if (!err)
-        err = temp.close();
-    if (!err)
-        err = injected(Step::Rename);
-    if (!err && ::rename(tempPath.constData(), target.constData()) < 0)
-        err = errno;
+    if (!inPlace) {
+        if (!err)
+            err = injected(Step::Close);
+        if (!err)
+            err = temp.close();
+    }
     if (err) {
         dropTemporary();
         return saveError(error, path, err, exists);
     }
+    temp.reset();
+    pending.d = std::make_unique<Pending::Data>(Pending::Data{path, target, tempPath, bytes, st, exists, inPlace});
+    return true;
+}
+
+bool commit(Pending& pending, QString& error)
+{
+    if (!pending.d) {
+        error = tr("Can't save: nothing was prepared.");
+        return false;
+    }
+    Pending::Data& p = *pending.d;
+    if (p.inPlace) {
+        bool keepCopy = false;
+        const bool written = writeInPlace(p.path, p.target, p.bytes, p.st, p.tempPath, keepCopy, error);
+        if (keepCopy)
+            p.tempPath.clear();
+        pending.drop();
+        return written;
+    }
+    int err = injected(Step::Rename);
+    if (!err && ::rename(p.tempPath.constData(), p.target.constData()) < 0)
+        err = errno;
+    if (err) {
+        const QString path = p.path;
+        const bool exists = p.exists;
+        pending.drop();
+        return saveError(error, path, err, exists);
+    }
+    p.tempPath.clear();
     // The rename itself reaches the disk with the folder.
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const qsizetype slash = p.target.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? p.target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    pending.drop();
     Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         (void)::fsync(dir.get());
     return true;
+}
+
+bool write(const QString& path, const QByteArray& bytes, QString& error)
+{
+    Pending pending;
+    return prepare(path, bytes, pending, error) && commit(pending, error);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 // Reading and writing whole files without blocking and without harm to what
 // stands at the path. Every file the program writes (layouts, the crystal
@@ -39,6 +40,39 @@ ReadEnd read(const QString& path, qint64 limit, QByteArray& bytes, int& err);
 //   be mixed and names the complete copy, which is kept.
 // False with a message giving the system's reason.
 bool write(const QString& path, const QByteArray& bytes, QString& error);
+
+// A write in two steps, for a set of files that is written all or nothing:
+// prepare() makes the complete temporary copy of each (every check and
+// every byte of write() that can fail on a full disk), commit() then puts
+// each in place. A prepared file that is never committed leaves no trace.
+class Pending {
+public:
+    Pending();
+    ~Pending();
+    Pending(Pending&& other) noexcept;
+    Pending& operator=(Pending&& other) noexcept;
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+    // The path it was prepared for; whether a file was there.
+    QString path() const;
+    bool replaces() const;
+    // The temporary copy goes.
+    void drop();
+
+    struct Data;
+
+private:
+    friend bool prepare(const QString&, const QByteArray&, Pending&, QString&);
+    friend bool commit(Pending&, QString&);
+    std::unique_ptr<Data> d;
+};
+// The first step of write(): false with the message write() gives, and
+// nothing left behind.
+bool prepare(const QString& path, const QByteArray& bytes, Pending& pending, QString& error);
+// The second: the copy replaces the file (or goes into a hard-linked file);
+// false with the message write() gives.
+bool commit(Pending& pending, QString& error);
 
 // Whether a path is a regular file (after symbolic links) or nothing at all
 // yet: what may be read and written as a file. Looks without opening.

@@ -35,6 +35,11 @@ enum class Structure {
     Sapphire,
 };
 
+// Miller indices.
+struct Hkl {
+    int h = 1, k = 1, l = 1;
+};
+
 struct Preset {
     QString name; // as the selection list shows it (see displayName)
     double latticeConstant; // a, Angstrom: the lattice constant field shows it
@@ -48,6 +53,9 @@ struct Preset {
     // thickness (um; 0 for a semi-infinite one).
     double mosaicDeg = 0;
     double thicknessUm = 0;
+    // The reflection the crystal is cut and sold for, which choosing it
+    // brings: the strong low-order planes an analyser of it uses.
+    Hkl usual{};
 
     bool cubic() const { return cell.cubic(); }
 };

@@ -22,6 +22,18 @@ void LatticeFields::select(int index)
     takeCurveDefaults();
 }
 
+void LatticeFields::choose(int index)
+{
+    const QList<CrystalPresets::Preset>& presets = CrystalPresets::all();
+    if (index >= 0 && index < presets.size()) {
+        const CrystalPresets::Hkl& usual = presets[index].usual;
+        h = QString::number(usual.h);
+        k = QString::number(usual.k);
+        l = QString::number(usual.l);
+    }
+    select(index);
+}
+
 void LatticeFields::takeCurveDefaults()
 {
     const QList<CrystalPresets::Preset>& presets = CrystalPresets::all();

@@ -30,6 +30,10 @@ struct LatticeFields {
     // A preset chosen: its constant in the field, then the spacing anew;
     // the preset's own mosaic spread and thickness.
     void select(int index);
+    // A preset chosen by hand: as select(), with the indices of the
+    // reflection the crystal is used for (a file that selects a preset
+    // keeps the indices it gives).
+    void choose(int index);
     // The preset's mosaic spread and thickness in their fields (those of
     // the selected one; zeros beyond the list).
     void takeCurveDefaults();

@@ -57,6 +57,15 @@ QByteArray savedText(int num, const QString& comment = QStringLiteral("saved"))
     return LayoutSupport::text(s).toUtf8();
 }
 
+// A saved layout of `num` crystals at path, loaded into the window on screen.
+void showLoaded(Body& body, const QString& path, int num = 5)
+{
+    writeBytes(path, savedText(num));
+    body.show();
+    QVERIFY(QTest::qWaitForWindowActive(&body));
+    QVERIFY(body.load(path));
+}
+
 // A file changed by another program: other bytes and another time.
 void changeBehindTheProgram(const QString& path)
 {
@@ -167,9 +176,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("asked");
-        QTest::newRow("rewritten") << "rewritten" << "changed on disk since it was opened";
-        QTest::newRow("replaced by another file") << "replaced" << "changed on disk since it was opened";
-        QTest::newRow("deleted") << "deleted" << "has been deleted or moved since it was opened";
+        QTest::newRow("rewritten") << "rewritten" << "changed on disk since it was opened or last saved";
+        QTest::newRow("replaced by another file") << "replaced" << "changed on disk since it was opened or last saved";
+        QTest::newRow("deleted") << "deleted" << "has been deleted or moved since it was opened or last saved";
     }
     void aFileChangedOnDiskIsNotReplacedWithoutAQuestion()
     {
@@ -227,11 +236,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("layout.cfg"));
-        writeBytes(path, savedText(5));
         Body body;
-        body.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&body));
-        QVERIFY(body.load(path));
+        CHECKED(showLoaded(body, path));
         typeIntoCell(body, 1, "Energy", QStringLiteral("7990"));
         CHECKED(changeBehindTheProgram(path));
         const QByteArray theirs = fileBytes(path);
@@ -280,6 +286,148 @@ private Q_SLOTS:
         // A group separator is never one.
         typeInto(body.CA, "StartE", QStringLiteral("8.000,5"));
         QVERIFY(FieldColour::isUnreadable(body.CA->StartE));
+    }
+
+    // Every file dialog is the main window's own: modal to it, so that
+    // typing meant for the Comment goes nowhere while it is open, and in
+    // front of it. So is the Save As that the changed-on-disk question opens.
+    void everyFileDialogIsTheWindowsOwn_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"load", "save as", "save as from the question", "export table", "export plots"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void everyFileDialogIsTheWindowsOwn()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("layout.cfg"));
+        Body body;
+        CHECKED(showLoaded(body, path));
+        typeInto(&body, "Comment", QStringLiteral("mine"));
+        QCOMPARE(QApplication::focusWidget(), body.Comment);
+
+        QFileDialog* dialog = &body.document->saveDialog;
+        if (way == QLatin1String("load")) {
+            dialog = &body.document->loadDialog;
+            body.menu->loadAction->trigger();
+        } else if (way == QLatin1String("save as")) {
+            body.menu->saveAsAction->trigger();
+        } else if (way == QLatin1String("export table")) {
+            dialog = &body.menu->tableDialog;
+            body.menu->exportTableAction->trigger();
+        } else if (way == QLatin1String("export plots")) {
+            dialog = &body.menu->plotsDialog;
+            body.menu->exportPlotsAction->trigger();
+        } else {
+            CHECKED(changeBehindTheProgram(path));
+            QString text;
+            clickInNextBox(QStringLiteral("Save As…"), &text);
+            body.Save->click();
+            QVERIFY2(text.contains(QStringLiteral("since it was opened or last saved")), qPrintable(text));
+        }
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->parentWidget(), &body);
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+        // Keys sent to the main window, as the window system sends them.
+        QCOMPARE(body.focusWidget(), body.Comment);
+        QTest::keyClick(body.windowHandle(), Qt::Key_X);
+        QTest::keyClick(body.windowHandle(), Qt::Key_Return);
+        QCOMPARE(body.Comment->text(), QStringLiteral("mine"));
+        dialog->reject();
+        QTest::keyClick(body.windowHandle(), Qt::Key_X);
+        QCOMPARE(body.Comment->text(), QStringLiteral("minex"));
+    }
+
+    // The exports start in the layout's folder and suggest its name: the
+    // table as ge220.csv, the pictures in a new folder ge220-plots, which
+    // Return takes as it stands.
+    void theExportsSuggestTheLayoutsName()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ge220.cfg"));
+        Body body;
+        CHECKED(showLoaded(body, path, 3));
+        const QString folder = QFileInfo(path).absolutePath();
+
+        const auto takeSuggestion = [](QFileDialog& dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameEdit);
+            nameEdit->setFocus();
+            QTest::keyClick(nameEdit, Qt::Key_Return);
+        };
+        body.menu->exportTableAction->trigger();
+        QFileDialog& table = body.menu->tableDialog;
+        QCOMPARE(table.windowTitle(), QStringLiteral("Export Crystal Table"));
+        QCOMPARE(table.directory().absolutePath(), folder);
+        QCOMPARE(table.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("ge220.csv"));
+        CHECKED(takeSuggestion(table));
+        QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("ge220.csv"))));
+
+        body.menu->exportPlotsAction->trigger();
+        QFileDialog& plots = body.menu->plotsDialog;
+        QCOMPARE(plots.windowTitle(), QStringLiteral("Export Plots"));
+        QCOMPARE(plots.directory().absolutePath(), folder);
+        QCOMPARE(plots.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("ge220-plots"));
+        CHECKED(takeSuggestion(plots));
+        QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("ge220-plots/Graph.png"))));
+        QVERIFY(messageBoxes().isEmpty());
+    }
+
+    // A count typed with group separators is refused, in whatever locale it
+    // was typed: no rebuild, the crystals as they were (one edited by hand
+    // too), the field red and saying why; an edit elsewhere builds the count
+    // in force, and a plain count is taken again.
+    void aCountWithGroupSeparatorsIsRefused_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1,000 en_US") << "en_US" << "1,000";
+        QTest::newRow("1.000 de_DE") << "de_DE" << "1.000";
+        QTest::newRow("1,000 de_DE") << "de_DE" << "1,000";
+        QTest::newRow("1 000 fr_FR") << "fr_FR" << "1 000";
+        QTest::newRow("1,00,000 en_IN") << "en_IN" << "1,00,000";
+    }
+    void aCountWithGroupSeparatorsIsRefused()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QLocale::setDefault(QLocale(locale));
+        Body body;
+        typeIntoCell(body, 3, "Deg", QStringLiteral("15.5"));
+        const LayoutState before = body.layoutState();
+        const int generation = body.layoutGeneration();
+        const int steps = body.history->stack.count();
+        const QString tip = body.CA->Num->toolTip();
+
+        typeInto(body.CA, "Num", typed);
+        QCOMPARE(fieldText(body.CA, "Num"), typed);
+        QCOMPARE(body.crystalList.size(), 10);
+        QCOMPARE(body.layoutGeneration(), generation);
+        QVERIFY(body.layoutState() == before);
+        QCOMPARE(body.history->stack.count(), steps);
+        QCOMPARE(FieldColour::background(body.CA->Num), FieldColour::unreadable());
+        const QString why = body.CA->Num->toolTip();
+        QVERIFY2(why.contains(typed) && why.contains(QStringLiteral("group separators"))
+                     && why.contains(ParamFields::withoutGroupSeparators(typed)) && why.contains(QStringLiteral(" 10 ")),
+                 qPrintable(why));
+
+        // Another parameter rebuilds the ten crystals, and the count stays refused.
+        typeInto(body.CA, "StartE", QStringLiteral("9000"));
+        QCOMPARE(body.crystalList.size(), 10);
+        QCOMPARE(cellText(body, 9, "Energy"), QStringLiteral(" 8865.0000"));
+        QCOMPARE(FieldColour::background(body.CA->Num), FieldColour::unreadable());
+        QVERIFY(LayoutSupport::text(body.layoutState()).contains(QStringLiteral("# Number of Crystals : 10\n")));
+
+        typeInto(body.CA, "Num", QStringLiteral("12"));
+        QCOMPARE(body.crystalList.size(), 12);
+        QVERIFY(FieldColour::background(body.CA->Num) != FieldColour::unreadable());
+        QCOMPARE(body.CA->Num->toolTip(), tip);
+        QLocale::setDefault(QLocale::c());
     }
 
     void aGroupSeparatorIsNoDecimalPoint()

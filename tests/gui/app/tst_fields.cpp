@@ -8,8 +8,10 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QUndoStack>
 
+#include "gui/app/HelpWindow.h"
 #include "gui/app/MainMenu.h"
 #include "gui/optics/FieldColour.h"
 #include "model/geometry/Points.h"
@@ -238,6 +240,58 @@ private Q_SLOTS:
         QVERIFY(help);
         QCOMPARE(help->windowTitle(), QStringLiteral("Setup Types"));
         help->close();
+    }
+
+    // F1 in a plot window explains that window's mouse and keys, in the
+    // Energy Coverage window its curves and read-outs; Help > Keys and Mouse
+    // has them all with the main window's keys. In both languages.
+    void f1InAPlotWindowExplainsIt_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void f1InAPlotWindowExplainsIt()
+    {
+        QFETCH(bool, japanese);
+        QTranslator translator;
+        if (japanese) {
+            QVERIFY(translator.load(QStringLiteral(":kirondel_ja_JP")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        auto body = shownBody();
+        HelpWindow* help = body->menu->help;
+        const QString plotHeading = japanese ? QStringLiteral("[プロットウィンドウ: マウスとキー]")
+                                             : QStringLiteral("[Plot Windows: Mouse and Keys]");
+        const QString coverageHeading =
+            japanese ? QStringLiteral("[エネルギー範囲]") : QStringLiteral("[Energy Coverage]");
+        const QString keysHeading = japanese ? QStringLiteral("[キーとマウス]") : QStringLiteral("[Keys and Mouse]");
+        for (DispABase* w : body->plotWindows()) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QTest::keyClick(w, Qt::Key_F1);
+            QVERIFY(help->isVisible());
+            const QString text = help->textEdit->toPlainText();
+            const bool coverage = w == &body->coverageWindow;
+            QVERIFY2(text.startsWith(coverage ? coverageHeading : plotHeading), qPrintable(text.left(60)));
+            QCOMPARE(help->page(), coverage ? HelpWindow::Page::Coverage : HelpWindow::Page::PlotWindow);
+            // Shown from its beginning, in front of the window.
+            QCOMPARE(help->textEdit->textCursor().position(), 0);
+            help->textEdit->moveCursor(QTextCursor::End);
+            help->close();
+        }
+        body->menu->keysAction->trigger();
+        const QString all = help->textEdit->toPlainText();
+        QVERIFY(all.startsWith(keysHeading));
+        QVERIFY(all.contains(plotHeading) && all.contains(coverageHeading));
+        QVERIFY(!all.contains(QStringLiteral("Drag")) || !japanese);
+        help->close();
+        // F1 in the main window still explains the setup types.
+        body->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(body.get()));
+        QTest::keyClick(body.get(), Qt::Key_F1);
+        QVERIFY(!help->isVisible());
+        QCoreApplication::removeTranslator(&translator);
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QComboBox>
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
@@ -162,7 +163,14 @@ private Q_SLOTS:
             QVERIFY2(QFile::exists(dir.filePath(name + ".svg")), qPrintable(name));
         }
         const QImage png(crystals + ".png");
-        QCOMPARE(png.size(), body.crystalsWindow.canvas.size());
+        // The canvas as it paints itself, under a title line.
+        const QSize canvas = body.crystalsWindow.canvas.size();
+        QCOMPARE(png.width(), canvas.width());
+        QVERIFY(png.height() > canvas.height());
+        const QImage painted = GuiSupport::paintWindow(body.crystalsWindow, canvas, QImage::Format_ARGB32);
+        QCOMPARE(png.convertToFormat(QImage::Format_ARGB32).copy(0, png.height() - canvas.height(), canvas.width(),
+                                                                  canvas.height()),
+                 painted);
         bool surface = false;
         for (int y = 0; y < png.height() && !surface; ++y)
             for (int x = 0; x < png.width() && !surface; ++x)
@@ -185,6 +193,76 @@ private Q_SLOTS:
         QVERIFY(crystalPen);
     }
 
+    // Export Plots asks for a scale, keeps it for the next export and the
+    // next run, and draws at that size with every line to scale; each
+    // picture's title line names the window, the layout, the crystal with
+    // its indices and the curve settings.
+    void exportedPlotsTakeTheScaleAndATitle()
+    {
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("ge220.cfg"));
+        {
+            Body source;
+            source.MC->SelCrystal->setCurrentIndex(1);
+            GuiSupport::typeInto(source.MC, "IndexH", QStringLiteral("2"));
+            GuiSupport::typeInto(source.MC, "IndexK", QStringLiteral("2"));
+            GuiSupport::typeInto(source.MC, "IndexL", QStringLiteral("0"));
+            GuiSupport::typeInto(source.MC, "Mosaic", QStringLiteral("0.1"));
+            QVERIFY(source.save(layout));
+        }
+        Body body;
+        body.show();
+        QVERIFY(body.load(layout));
+        const QString title = body.menu->plotsTitle();
+        QCOMPARE(title, QStringLiteral("ge220.cfg · Ge (2 2 0) · σ, mosaic 0.1°, thickness 0 µm"));
+
+        const QString one = dir.filePath(QStringLiteral("one"));
+        QVERIFY(QDir().mkdir(one));
+        body.menu->plotsDialog.setScale(1);
+        QVERIFY(body.menu->exportPlots(one));
+        body.menu->exportPlotsAction->trigger();
+        QComboBox* scale = body.menu->plotsDialog.scaleBox;
+        QCOMPARE(scale->count(), 3);
+        scale->setFocus();
+        QTest::keyClick(scale, Qt::Key_Down);
+        QCOMPARE(body.menu->plotsDialog.scale(), 2);
+        const QString two = dir.filePath(QStringLiteral("two"));
+        GuiSupport::chooseInDialog(body.menu->plotsDialog, two);
+        const QString name = body.crystalsWindow.windowTitle();
+        QTRY_VERIFY(QFile::exists(QDir(two).filePath(name + ".svg")));
+
+        const QImage small(QDir(one).filePath(name + ".png"));
+        const QImage large(QDir(two).filePath(name + ".png"));
+        QCOMPARE(large.size(), small.size() * 2);
+        // The crystals' surfaces, 5 pixels wide, cover about four times the
+        // pixels of their exact colour when drawn twice as large (a little
+        // more, with fewer of them on a smoothed edge), where a larger
+        // canvas would only make them longer, twice the pixels.
+        const auto surfacePixels = [](const QImage& image) {
+            qsizetype n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += (image.pixel(x, y) & 0xffffff) == 0x8000c0;
+            return n;
+        };
+        const double ratio = double(surfacePixels(large)) / double(surfacePixels(small));
+        QVERIFY2(ratio > 3.3 && ratio < 6, qPrintable(QString::number(ratio)));
+        // Text in the title line, none above the canvas otherwise.
+        const int titleRows = small.height() - body.crystalsWindow.canvas.height();
+        bool dark = false;
+        for (int y = 0; y < titleRows && !dark; ++y)
+            for (int x = 0; x < small.width() && !dark; ++x)
+                dark = qGray(small.pixel(x, y)) < 100;
+        QVERIFY(dark);
+        QFile svg(QDir(two).filePath(name + ".svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(svg.readAll()).contains(QStringLiteral("<title>%1 — %2</title>").arg(name, title)));
+
+        // Kept: a new window's dialog offers 2x.
+        Body next;
+        QCOMPARE(next.menu->plotsDialog.scale(), 2);
+    }
+
     void exportedTableReadsBack()
     {
         Body body;
@@ -202,7 +280,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
             const QStringList f = parseCsvLine(lines[i + 1]);
             const auto c = [&](const char* field) { return GuiSupport::cellText(body, int(i), field); };
-            QCOMPARE(f.size(), 16);
+            QCOMPARE(f.size(), 24);
             QCOMPARE(f[0], QStringLiteral("crystal"));
             QCOMPARE(f[1].toInt(), int(i + 1));
             // Full precision that prints like the panel's rounded fields.
@@ -216,6 +294,9 @@ private Q_SLOTS:
             QCOMPARE(f[10].toDouble(), body.crystalList.row(i).surface.y);
             // The Darwin bandwidth of Si(111) near 8 keV, about an eV.
             QVERIFY2(f[13].toDouble() > 0.9 && f[13].toDouble() < 1.2, qPrintable(f[13]));
+            // It reflects, and the row says what it was worked out for.
+            QCOMPARE(f[16], QStringLiteral("1"));
+            QCOMPARE(f.mid(17), (QStringList{"Si", "1", "1", "1", "sigma", "0", "0"}));
         }
         const QStringList focus = parseCsvLine(lines[lines.size() - 2]);
         QCOMPARE(focus[0], QStringLiteral("focus"));

@@ -175,6 +175,69 @@ private Q_SLOTS:
         QVERIFY(messageBoxes().isEmpty());
     }
 
+    // Choosing a crystal brings the reflection it is used for, so that the
+    // indices typed for another one do not leave it without a Bragg angle;
+    // the choice is one step, and undo brings back the indices and the
+    // crystal chosen before.
+    void aPresetBringsItsReflection_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("hkl");
+        QTest::addColumn<double>("d");
+        const double qa = 4.9160;
+        const double qc = 5.4054;
+        QTest::newRow("Ge") << "Ge" << "1 1 1" << 5.6579 / std::sqrt(3.0);
+        QTest::newRow("LiF") << "LiF" << "2 0 0" << 4.0270 / 2;
+        QTest::newRow("graphite") << "Graphite (HOPG)" << "0 0 2" << 6.711 / 2;
+        QTest::newRow("PET") << "PET" << "0 0 2" << 8.73 / 2;
+        QTest::newRow("KAP") << "KAP" << "0 0 1" << 13.316;
+        QTest::newRow("RbAP") << "RbAP" << "0 0 1" << 13.06;
+        // Monoclinic: the (0 0 l) planes stand c sin(beta) / l apart.
+        QTest::newRow("mica") << "Muscovite" << "0 0 2" << 20.097 * std::sin(95.18 * M_PI / 180) / 2;
+        // Hexagonal: 1 / d^2 = 4 (h^2 + hk + k^2) / (3 a^2) + l^2 / c^2.
+        QTest::newRow("quartz") << "α-Quartz" << "1 0 1" << 1 / std::sqrt(4 / (3 * qa * qa) + 1 / (qc * qc));
+    }
+    void aPresetBringsItsReflection()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, hkl);
+        QFETCH(double, d);
+        auto body = makeBody(layout(3, "10"));
+        typeInto(body->MC, "IndexH", QStringLiteral("2"));
+        typeInto(body->MC, "IndexK", QStringLiteral("2"));
+        typeInto(body->MC, "IndexL", QStringLiteral("0"));
+        const auto indices = [&body] {
+            return QStringList{fieldText(body->MC, "IndexH"), fieldText(body->MC, "IndexK"),
+                               fieldText(body->MC, "IndexL")}
+                .join(QLatin1Char(' '));
+        };
+        QCOMPARE(indices(), QStringLiteral("2 2 0"));
+        const QString spacingBefore = fieldText(body->MC, "Spacing");
+        const int steps = body->history->stack.count();
+
+        const int index = body->MC->SelCrystal->findText(preset);
+        QVERIFY(index > 0);
+        body->MC->SelCrystal->setCurrentIndex(index);
+        QCOMPARE(indices(), hkl);
+        QCOMPARE(fieldText(body->MC, "Spacing"), QString::number(d, 'g', 6));
+        QCOMPARE(body->spacing(), fieldText(body->MC, "Spacing").toDouble());
+        // Every crystal of the row reflects at its energy.
+        QCOMPARE(body->NoBraggAngle->text(), QString());
+        QCOMPARE(body->history->stack.count(), steps + 1);
+
+        body->menu->undoAction->trigger();
+        QCOMPARE(indices(), QStringLiteral("2 2 0"));
+        QCOMPARE(body->MC->SelCrystal->currentIndex(), 0);
+        QCOMPARE(fieldText(body->MC, "Spacing"), spacingBefore);
+        body->menu->redoAction->trigger();
+        QCOMPARE(indices(), hkl);
+        QCOMPARE(body->MC->SelCrystal->currentIndex(), index);
+        // Indices typed afterwards are taken as typed.
+        typeInto(body->MC, "IndexL", QStringLiteral("4"));
+        QCOMPARE(fieldText(body->MC, "IndexL"), QStringLiteral("4"));
+        QCOMPARE(body->history->stack.count(), steps + 2);
+    }
+
     // Keys pressed in the focused field, as a user presses them: after
     // Return the field holds no typing of its own, and Ctrl+Z, Ctrl+Shift+Z
     // and Ctrl+Y step the design; typing not yet applied is reverted first.

@@ -88,8 +88,9 @@ private Q_SLOTS:
             QCOMPARE(body.document->saveDialog.acceptMode(), QFileDialog::AcceptSave);
             QCOMPARE(body.document->saveDialog.nameFilters(), filters);
             QCOMPARE(body.document->saveDialog.directory().absolutePath(), workDir);
-            // Modeless: the main window stays usable while the dialog is open.
-            QVERIFY(!body.document->saveDialog.isModal());
+            // The window's own: nothing typed reaches the layout while it is open.
+            QCOMPARE(body.document->saveDialog.windowModality(), Qt::WindowModal);
+            QCOMPARE(body.document->saveDialog.parentWidget(), &body);
             chooseInDialog(body.document->saveDialog, QStringLiteral("chosen.cfg"));
             QVERIFY(!body.document->saveDialog.isVisible());
             const QString path = QDir(workDir).filePath(QStringLiteral("chosen.cfg"));
@@ -102,7 +103,8 @@ private Q_SLOTS:
             QCOMPARE(body.document->loadDialog.acceptMode(), QFileDialog::AcceptOpen);
             QCOMPARE(body.document->loadDialog.nameFilters(), filters);
             QCOMPARE(body.document->loadDialog.directory().absolutePath(), workDir);
-            QVERIFY(!body.document->loadDialog.isModal());
+            QCOMPARE(body.document->loadDialog.windowModality(), Qt::WindowModal);
+            QCOMPARE(body.document->loadDialog.parentWidget(), &body);
             chooseInDialog(body.document->loadDialog, path);
             QVERIFY(!body.document->loadDialog.isVisible());
             QCOMPARE(body.Comment->text(), QStringLiteral("from the dialog"));

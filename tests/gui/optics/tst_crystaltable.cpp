@@ -200,7 +200,7 @@ void TstCrystalTable::editFields_data()
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("frontEnd");
 
-    // Starting from ACrystal(14.308084, 100, 0, 10), front end (95.15510, -1.23568).
+    // Starting from the crystal at 14.308084 degrees centred on (100, 0), 10 long, front end (95.15510, -1.23568).
     QTest::newRow("energy 8000 keeps the unrounded angle")
         << "Energy" << "8000"
         << QStringList{"  100.00000", "    0.00000", "  14.308084", " 8000.0000", "  10.00000", "    0.00000",

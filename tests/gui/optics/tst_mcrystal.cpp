@@ -77,26 +77,28 @@ private Q_SLOTS:
         QSignalSpy spy(&panel, &MCrystal::newValue);
         typeInto(&panel, "IndexH", QStringLiteral("2"));
         QCOMPARE(spy.count(), 1);
+        // Ge comes with its own reflection, 111.
         panel.SelCrystal->setCurrentIndex(1);
         QCOMPARE(spy.count(), 2);
         panel.SelCrystal->setCurrentIndex(1); // already selected: nothing
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("2.30983"));
+        QCOMPARE(fieldText(&panel, "IndexH"), QStringLiteral("1"));
+        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("3.26659"));
         // The signal carries the lattice it announces.
-        QCOMPARE(spy.last().at(0).value<LatticeFields>().spacing, QStringLiteral("2.30983"));
+        QCOMPARE(spy.last().at(0).value<LatticeFields>().spacing, QStringLiteral("3.26659"));
         // The spacing is derived: it takes no typing.
         QVERIFY(panel.Spacing->isReadOnly());
         QCOMPARE(panel.Spacing->focusPolicy(), Qt::ClickFocus);
         typeInto(&panel, "Spacing", QStringLiteral("9"));
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("2.30983"));
+        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("3.26659"));
         // A field typed as it stands computes nothing anew.
         typeInto(&panel, "IndexL", QStringLiteral("1"));
-        typeInto(&panel, "IndexH", QStringLiteral("2"));
-        QCOMPARE(spy.count(), 2);
         typeInto(&panel, "IndexH", QStringLiteral("1"));
+        QCOMPARE(spy.count(), 2);
+        typeInto(&panel, "IndexH", QStringLiteral("2"));
         QCOMPARE(spy.count(), 3);
-        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("3.26659"));
+        QCOMPARE(fieldText(&panel, "Spacing"), QStringLiteral("2.30983"));
     }
 
     void presetsCarryTheirLatticeConstants()

@@ -23,6 +23,7 @@
 
 #include "gui/app/MainMenu.h"
 #include "gui/scene/PlotExport.h"
+#include "model/config/SafeFile.h"
 #include "support/FileSupport.h"
 #include "support/GuiSupport.h"
 
@@ -100,6 +101,17 @@ void withSizeLimit(rlim_t limit, Fn fn)
     fn();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
+}
+
+// Fails the n-th time a step of the safe writer comes, with a full disk.
+SafeFile::Step failingStep = SafeFile::Step::CopyWrite;
+int failAt = 0;
+int stepsSeen = 0;
+int failNth(SafeFile::Step step)
+{
+    if (step != failingStep)
+        return 0;
+    return ++stepsSeen == failAt ? ENOSPC : 0;
 }
 
 // Every file an export left is complete: a picture reads back as one, a
@@ -311,8 +323,7 @@ private Q_SLOTS:
 
     // A disk that fills up part-way through the plots (a small tmpfs for
     // root, the file size limit for anyone): the export says which file and
-    // why, every file it leaves is complete, and the ones it could not write
-    // keep their old bytes.
+    // why, and leaves the folder as it was, the old file whole.
     void aFullDiskLeavesNoPartialFiles_data()
     {
         QTest::addColumn<bool>("tmpfs");
@@ -357,12 +368,68 @@ private Q_SLOTS:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].contains(reason(tmpfs ? ENOSPC : EFBIG)), qPrintable(messages[0]));
         QVERIFY2(messages[0].contains(folder), qPrintable(messages[0]));
-        CHECKED(checkOnlyCompleteFiles(folder));
-        // The table, or Graph.png when the pictures did not fit.
-        const QByteArray now = fileBytes(path);
-        QVERIFY(now == "mine" || (!table && !QImage(path).isNull()));
-        for (const QString& name : entries(folder))
-            QVERIFY2(QFileInfo(QDir(folder).filePath(name)).size() > 0, qPrintable(name));
+        // The table, and every file of the plots: all or nothing, so the
+        // folder holds what it held, and the message says what was kept.
+        QCOMPARE(fileBytes(path), QByteArray("mine"));
+        QCOMPARE(entries(folder), QStringList{QFileInfo(path).fileName()});
+        if (!table)
+            QVERIFY2(messages[0].contains(QLatin1String("kept as they were: Graph.png.")), qPrintable(messages[0]));
+    }
+
+    // Export Plots is all or nothing: whichever of its ten files fails to be
+    // written, no file of the folder changes and no copy is left, and the
+    // message names the file, the reason and the files kept. Should a
+    // replacement itself fail, the message says which files were written.
+    void theExportIsAllOrNothing_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<int>("n");
+        for (int n = 1; n <= 10; ++n)
+            QTest::addRow("writing file %d", n) << false << n;
+        QTest::addRow("replacing file 3") << true << 3;
+    }
+    void theExportIsAllOrNothing()
+    {
+        QFETCH(bool, rename);
+        QFETCH(int, n);
+        const QString folder = newFolder();
+        const QString graph = QDir(folder).filePath(QStringLiteral("Graph.png"));
+        const QString focus = QDir(folder).filePath(body->focusWindow.windowTitle() + QStringLiteral(".svg"));
+        writeBytes(graph, "old picture");
+        writeBytes(focus, "old drawing");
+        failingStep = rename ? SafeFile::Step::Rename : SafeFile::Step::CopyWrite;
+        failAt = n;
+        stepsSeen = 0;
+        SafeFile::setFaultHook(failNth);
+        const bool written = exportPlots(folder);
+        SafeFile::setFaultHook(nullptr);
+        QVERIFY(!written);
+        const QStringList messages = takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(reason(ENOSPC)) && messages[0].contains(folder), qPrintable(messages[0]));
+        QCOMPARE(fileBytes(focus), QByteArray("old drawing"));
+        if (!rename) {
+            QCOMPARE(stepsSeen, n);
+            QCOMPARE(entries(folder), (QStringList{QFileInfo(focus).fileName(), QStringLiteral("Graph.png")}));
+            QCOMPARE(fileBytes(graph), QByteArray("old picture"));
+            QVERIFY2(messages[0].contains(QStringLiteral("kept as they were: %1, Graph.png.")
+                                              .arg(QFileInfo(focus).fileName()))
+                         || messages[0].contains(QStringLiteral("kept as they were: Graph.png, %1.")
+                                                     .arg(QFileInfo(focus).fileName())),
+                     qPrintable(messages[0]));
+            if (n == 1)
+                QVERIFY2(messages[0].startsWith(QStringLiteral("Can't save \"%1\"").arg(graph)), qPrintable(messages[0]));
+        } else {
+            // Graph.png and Graph.svg went in before the third failed; no copy is left.
+            QCOMPARE(entries(folder), (QStringList{QFileInfo(focus).fileName(), QStringLiteral("Graph.png"),
+                                                   QStringLiteral("Graph.svg")}));
+            QVERIFY(!QImage(graph).isNull());
+            QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("Graph.svg"))));
+            QVERIFY2(messages[0].contains(QStringLiteral("Written before it: Graph.png, Graph.svg.")),
+                     qPrintable(messages[0]));
+            QVERIFY2(messages[0].contains(QStringLiteral("Kept as they were: %1.").arg(QFileInfo(focus).fileName())),
+                     qPrintable(messages[0]));
+        }
     }
 
     // 1,000 crystals and trails of 100,000 points take seconds to draw as

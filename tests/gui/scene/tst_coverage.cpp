@@ -379,7 +379,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("table.csv"));
         QVERIFY(body.menu->exportTable(path));
         const QStringList lines = TestSupport::fileLines(path);
-        QVERIFY2(lines[0].trimmed().endsWith(QStringLiteral(",bandwidth_eV,peak_reflectivity,integrated_reflectivity_urad")),
+        QVERIFY2(lines[0].contains(QStringLiteral(",bandwidth_eV,peak_reflectivity,integrated_reflectivity_urad,")),
                  qPrintable(lines[0]));
         for (qsizetype i = 0; i < body.crystalList.size(); ++i) {
             const QStringList cells = lines[i + 1].trimmed().split(QLatin1Char(','));
@@ -387,6 +387,8 @@ private Q_SLOTS:
             QCOMPARE(QString::number(cells[14].toDouble() * 100, 'f', 1), cellText(body, i, "Reflectivity"));
             const Physics::CrystalCurve& c = *body.crystalList.curve(i);
             QCOMPARE(cells[15].toDouble(), c.figures().integrated * 1e6);
+            // Worked out for the thickness typed.
+            QCOMPARE(cells[23], QStringLiteral("20"));
         }
     }
 };

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void strength_data();
     void strength();
     void theHintIsTheSameAtEveryTypedConstant();
+    void everyPresetIsCutForAReflectionItsStructureAllows();
     void strengthOfARatio_data();
     void strengthOfARatio();
     void readIndices_data();
@@ -116,6 +117,18 @@ void TestReflections::theHintIsTheSameAtEveryTypedConstant()
                 Reflections::Reflection::of(structure, indicesOf(QLatin1String(hkl)), typed, 2.0);
             QCOMPARE_EQ(r.orders.at(0).formFactorRatio(), own.ratio);
         }
+    }
+}
+
+// The reflection a preset brings when it is chosen is one its structure
+// lets through (mica's 002, the one its analysers use, is weak by the form
+// factors alone).
+void TestReflections::everyPresetIsCutForAReflectionItsStructureAllows()
+{
+    for (const CrystalPresets::Preset& p : CrystalPresets::all()) {
+        const Reflections::Indices hkl{p.usual.h, p.usual.k, p.usual.l};
+        QVERIFY2(Reflections::strength(p.structure, hkl) != Reflections::Strength::Forbidden,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(p.name).arg(hkl.h).arg(hkl.k).arg(hkl.l)));
     }
 }
 
