@@ -138,7 +138,8 @@ void BM_Delivery(benchmark::State& state, Structure structure, int h, int k, int
     for (int i = 0; i < state.range(0); ++i) {
         const double e = 8000 - 15 * (i % 400) - 3.7 * (i / 400);
         if (const auto beam = Physics::twoBeamOf(face.figures(e), opposite.figures(e), volume, thickness))
-            row.push_back(Physics::crystalCurve(*beam, mosaic, Physics::Polarisation::Sigma));
+            row.push_back(Physics::crystalCurve(*beam, mosaic, CrystalPresets::of(structure).blockUm,
+                                                 Physics::Polarisation::Sigma));
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(Physics::delivery(row));
