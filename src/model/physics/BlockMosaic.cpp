@@ -105,29 +105,39 @@ BlockMosaicReflectivity::BlockMosaicReflectivity(const TwoBeam& beam, double mos
     const double w = own.fwhm();
     how = spread >= kNarrowBlocks * w ? Method::Line : spread >= kSampledBlocks * w ? Method::Bins : Method::Rule;
     if (reflects && how == Method::Bins) {
-        // Samples at the middles of steps of w / 16 at most, a whole number
-        // of them to a bin, over the Gaussian's reach beyond the curve.
+        // Samples at the middles of steps of w / 64 over the curve's core,
+        // growing with the distance from it in its smooth wings, a whole
+        // number of them to a bin, over the Gaussian's reach beyond the curve.
         binWidth = spread / 8;
-        const int perBin = std::max(1, static_cast<int>(std::ceil(binWidth / (w / 16))));
-        const double step = binWidth / perBin;
         const double reach = 8 * spread + 16 * w;
         const int bins = static_cast<int>(std::ceil(2 * reach / binWidth));
         binStart = own.centre() - bins * binWidth / 2;
         binMass.assign(static_cast<std::size_t>(bins), 0);
         binCentre.assign(static_cast<std::size_t>(bins), 0);
+        binSpread.assign(static_cast<std::size_t>(bins), 0);
+        sampled = 0;
         for (int i = 0; i < bins; ++i) {
-            double mass = 0, moment = 0;
             const double start = binStart + i * binWidth;
-            for (int j = 0; j < perBin; ++j) {
-                const double u = start + (j + 0.5) * step;
-                const double r = block.at(u);
+            double mass = 0, moment = 0, square = 0;
+            // The midpoint rule with steps of w / 64 within 4 w of the
+            // centre, a sixteenth of the distance beyond.
+            for (double u = 0; u < binWidth;) {
+                const double away = std::fabs(start + u - own.centre());
+                const double step = std::min(binWidth - u, std::max(w / 64, (away - 4 * w) / 16));
+                const double x = u + step / 2;
+                const double r = block.at(start + x) * step;
                 mass += r;
-                moment += r * (u - start);
+                moment += r * x;
+                square += r * x * x;
+                ++sampled;
+                u += step;
             }
-            binMass[static_cast<std::size_t>(i)] = mass * step;
-            binCentre[static_cast<std::size_t>(i)] = start + (mass > 0 ? moment / mass : binWidth / 2);
+            const auto k = static_cast<std::size_t>(i);
+            binMass[k] = mass;
+            const double mean = mass > 0 ? moment / mass : binWidth / 2;
+            binCentre[k] = start + mean;
+            binSpread[k] = mass > 0 ? std::max(0.0, square / mass - mean * mean) : 0;
         }
-        sampled = bins * perBin;
     }
     // Far out rho is small and each layer adds its own reflection, weakened
     // by the layers above it in and out: sum of E^2k, E = 1 - layerLoss.
@@ -164,11 +174,15 @@ double BlockMosaicReflectivity::layer(double deviation) const
         const double bins = static_cast<double>(binMass.size());
         const auto from = static_cast<std::size_t>(std::clamp(first, 0.0, bins));
         const auto to = static_cast<std::size_t>(std::clamp(last, 0.0, bins));
-        const double scale = 1 / (2 * spread * spread);
+        // Each bin's reflection at its centroid, and its own spread about it
+        // to the second order: W + v W'' / 2.
+        const double variance = spread * spread;
         double sum = 0;
         for (std::size_t i = from; i < to; ++i) {
             const double x = deviation - binCentre[i];
-            sum += binMass[i] * std::exp(-x * x * scale);
+            const double x2 = x * x;
+            sum += binMass[i] * std::exp(-x2 / (2 * variance))
+                * (1 + binSpread[i] * (x2 - variance) / (2 * variance * variance));
         }
         return sum / (spread * std::sqrt(2 * Geom::PI));
     }

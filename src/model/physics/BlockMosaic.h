@@ -29,13 +29,16 @@ constexpr double kMaxMosaicSpreadDeg = 20;
 // How rho is worked out, by the spread's standard deviation s against the
 // FWHM w of the blocks' own curve:
 // - s < w / 4: a Gauss-Legendre rule of 24 points over +-6 s, per point;
-// - w / 4 <= s < 100 w: the blocks' curve sampled once, at w / 16 or finer,
-//   and gathered into bins of s / 8, each with its reflection and its
-//   centroid; a point sums the Gaussian over the bins within 8 s;
-// - s >= 100 w: the blocks reflect as one line, rho = I_b W(delta - centre),
-//   I_b the integral of their curve (an error below 1e-3: the far wings,
+// - w / 4 <= s < 10^4 w: the blocks' curve sampled once, at w / 64 over its
+//   core and at a sixteenth of the distance in its smooth wings, some
+//   3000 points whatever the spread, gathered into bins of
+//   s / 8, each with its reflection, its centroid and its variance; a point
+//   sums the Gaussian over the bins within 8 s, to the second order in each
+//   bin's width;
+// - s >= 10^4 w: the blocks reflect as one line, rho = I_b W(delta - centre),
+//   I_b the integral of their curve (an error of some 1e-5: the far wings,
 //   which the Gaussian spreads otherwise).
-constexpr double kNarrowBlocks = 100;
+constexpr double kNarrowBlocks = 1e4;
 constexpr double kSampledBlocks = 0.25;
 
 // R(delta) of one polarisation, delta as for the perfect crystal.
@@ -76,6 +79,7 @@ private:
     Method how = Method::Rule;
     std::vector<double> binMass;   // the integral of R_b over each bin
     std::vector<double> binCentre; // its centroid
+    std::vector<double> binSpread; // and the variance about it
     double binStart = 0;           // the lower end of the first bin
     double binWidth = 0;
     int sampled = 0;               // the points of R_b the bins took
