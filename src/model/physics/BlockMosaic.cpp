@@ -109,35 +109,62 @@ BlockMosaicReflectivity::BlockMosaicReflectivity(const TwoBeam& beam, double mos
         // growing with the distance from it in its smooth wings, a whole
         // number of them to a bin, over the Gaussian's reach beyond the curve.
         binWidth = spread / 8;
-        const double reach = 8 * spread + 16 * w;
+        // Beyond the window of the curve, +-10 FWHM, where the blocks' own
+        // wings are all that is left.
+        const double reach = 32 * spread + 16 * w;
         const int bins = static_cast<int>(std::ceil(2 * reach / binWidth));
         binStart = own.centre() - bins * binWidth / 2;
-        binMass.assign(static_cast<std::size_t>(bins), 0);
-        binCentre.assign(static_cast<std::size_t>(bins), 0);
-        binSpread.assign(static_cast<std::size_t>(bins), 0);
+        // Each bin's reflection m, the offset e of its centroid from the
+        // bin's middle and its variance v about the centroid.
+        std::vector<double> mass(static_cast<std::size_t>(bins)), offset(mass.size()), second(mass.size());
         sampled = 0;
+        const double core = 16 * w;
         for (int i = 0; i < bins; ++i) {
             const double start = binStart + i * binWidth;
-            double mass = 0, moment = 0, square = 0;
-            // The midpoint rule with steps of w / 64 within 4 w of the
-            // centre, a sixteenth of the distance beyond.
-            for (double u = 0; u < binWidth;) {
-                const double away = std::fabs(start + u - own.centre());
-                const double step = std::min(binWidth - u, std::max(w / 64, (away - 4 * w) / 16));
-                const double x = u + step / 2;
+            const auto k = static_cast<std::size_t>(i);
+            const double below = own.centre() - core, above = own.centre() + core;
+            if (start >= above || start + binWidth <= below) {
+                // In the wings the curve's closed form, whose fringes (a
+                // plate's) come at their mean: no samples to alias them.
+                const bool up = start >= above;
+                const double nearEnd = up ? start : start + binWidth;
+                const double farEnd = up ? start + binWidth : start;
+                mass[k] = std::max(0.0, block.tail(nearEnd, up) - block.tail(farEnd, up));
+                second[k] = binWidth * binWidth / 12;
+                continue;
+            }
+            // The midpoint rule with steps of w / 64 over the core.
+            double m = 0, moment = 0, square = 0;
+            const double from = std::max(start, below), to = std::min(start + binWidth, above);
+            const int steps = std::max(1, static_cast<int>(std::ceil((to - from) / (w / 64))));
+            const double step = (to - from) / steps;
+            for (int j = 0; j < steps; ++j) {
+                const double x = from - start + (j + 0.5) * step;
                 const double r = block.at(start + x) * step;
-                mass += r;
+                m += r;
                 moment += r * x;
                 square += r * x * x;
-                ++sampled;
-                u += step;
             }
-            const auto k = static_cast<std::size_t>(i);
-            binMass[k] = mass;
-            const double mean = mass > 0 ? moment / mass : binWidth / 2;
-            binCentre[k] = start + mean;
-            binSpread[k] = mass > 0 ? std::max(0.0, square / mass - mean * mean) : 0;
+            sampled += steps;
+            // The parts of the bin beyond the core, in closed form at their middles.
+            const double parts[2][2] = {{start, from}, {to, start + binWidth}};
+            for (const auto& part : parts) {
+                if (!(part[1] > part[0]))
+                    continue;
+                const bool up = part[0] >= above;
+                const double r = std::max(0.0, up ? block.tail(part[0], true) - block.tail(part[1], true)
+                                                   : block.tail(part[1], false) - block.tail(part[0], false));
+                const double x = (part[0] + part[1]) / 2 - start;
+                m += r;
+                moment += r * x;
+                square += r * x * x;
+            }
+            const double mean = m > 0 ? moment / m : binWidth / 2;
+            mass[k] = m;
+            offset[k] = mean - binWidth / 2;
+            second[k] = m > 0 ? std::max(0.0, square / m - mean * mean) + offset[k] * offset[k] : 0;
         }
+        tabulate(mass, offset, second);
     }
     // Far out rho is small and each layer adds its own reflection, weakened
     // by the layers above it in and out: sum of E^2k, E = 1 - layerLoss.
@@ -148,6 +175,52 @@ BlockMosaicReflectivity::BlockMosaicReflectivity(const TwoBeam& beam, double mos
         if (!(oneMinusE2 > 0))
             gain = std::isfinite(count) ? count : 0;
         linearGain = std::isfinite(gain) ? gain : 0;
+    }
+}
+
+void BlockMosaicReflectivity::tabulate(const std::vector<double>& mass, const std::vector<double>& offset,
+                                       const std::vector<double>& second)
+{
+    // rho(x) = sum of m_i W(x - c_i - e_i) over the bins, c_i their middles,
+    // to the second order in each bin's extent:
+    //   m_i (W(X) - e_i W'(X) + (e_i^2 + v_i) W''(X) / 2),  X = x - c_i,
+    // and rho', rho'' alike. At the middles X is a whole number of bins, so
+    // the Gaussian and its derivatives are tables over 8 s either way.
+    const int reach = static_cast<int>(std::ceil(8 * spread / binWidth));
+    const auto taps = static_cast<std::size_t>(2 * reach + 1);
+    std::vector<std::array<double, 5>> w(taps);
+    const double v = spread * spread;
+    for (std::size_t j = 0; j < taps; ++j) {
+        const double x = (static_cast<double>(j) - reach) * binWidth;
+        const double g = gaussian(x, spread);
+        const double x2 = x * x;
+        w[j] = {g, -x / v * g, (x2 - v) / (v * v) * g, -(x2 - 3 * v) * x / (v * v * v) * g,
+                (x2 * x2 - 6 * v * x2 + 3 * v * v) / (v * v * v * v) * g};
+    }
+    const int n = static_cast<int>(mass.size());
+    table.assign(mass.size(), 0);
+    slope.assign(mass.size(), 0);
+    bend.assign(mass.size(), 0);
+    for (int k = 0; k < n; ++k) {
+        double d[3] = {0, 0, 0};
+        for (int i = std::max(0, k - reach); i <= std::min(n - 1, k + reach); ++i) {
+            const auto b = static_cast<std::size_t>(i);
+            if (mass[b] == 0)
+                continue;
+            const std::array<double, 5>& g = w[static_cast<std::size_t>(k - i + reach)];
+            const double e = offset[b], half = second[b] / 2;
+            for (std::size_t order = 0; order < 3; ++order)
+                d[order] += mass[b] * (g[order] - e * g[order + 1] + half * g[order + 2]);
+        }
+        // ln rho and its derivatives; -infinity where nothing reflects.
+        const auto at = static_cast<std::size_t>(k);
+        if (d[0] > 0) {
+            table[at] = std::log(d[0]);
+            slope[at] = d[1] / d[0];
+            bend[at] = d[2] / d[0] - slope[at] * slope[at];
+        } else {
+            table[at] = -std::numeric_limits<double>::infinity();
+        }
     }
 }
 
@@ -168,23 +241,21 @@ double BlockMosaicReflectivity::layer(double deviation) const
     switch (how) {
     case Method::Line: return own.integrated * gaussian(deviation - own.centre(), spread);
     case Method::Bins: {
-        // Eight standard deviations hold the whole Gaussian to 1e-15.
-        const double first = std::floor((deviation - 8 * spread - binStart) / binWidth);
-        const double last = std::ceil((deviation + 8 * spread - binStart) / binWidth);
-        const double bins = static_cast<double>(binMass.size());
-        const auto from = static_cast<std::size_t>(std::clamp(first, 0.0, bins));
-        const auto to = static_cast<std::size_t>(std::clamp(last, 0.0, bins));
-        // Each bin's reflection at its centroid, and its own spread about it
-        // to the second order: W + v W'' / 2.
-        const double variance = spread * spread;
-        double sum = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            const double x = deviation - binCentre[i];
-            const double x2 = x * x;
-            sum += binMass[i] * std::exp(-x2 / (2 * variance))
-                * (1 + binSpread[i] * (x2 - variance) / (2 * variance * variance));
-        }
-        return sum / (spread * std::sqrt(2 * Geom::PI));
+        // The quintic Hermite polynomial of ln rho, its first and second
+        // derivatives at both ends: exact for a Gaussian, smooth in the
+        // blocks' wings, positive and falling where rho falls.
+        const double t = (deviation - binStart) / binWidth - 0.5;
+        if (!(t >= 0) || !(t < static_cast<double>(table.size()) - 1))
+            return 0;
+        const auto k = static_cast<std::size_t>(t);
+        if (!std::isfinite(table[k]) || !std::isfinite(table[k + 1]))
+            return 0;
+        const double f = t - static_cast<double>(k);
+        const double f2 = f * f, f3 = f2 * f, f4 = f3 * f, f5 = f4 * f;
+        const double h = binWidth, hh = binWidth * binWidth;
+        return std::exp((1 - 10 * f3 + 15 * f4 - 6 * f5) * table[k] + (10 * f3 - 15 * f4 + 6 * f5) * table[k + 1]
+                        + h * ((f - 6 * f3 + 8 * f4 - 3 * f5) * slope[k] + (-4 * f3 + 7 * f4 - 3 * f5) * slope[k + 1])
+                        + hh * ((f2 - 3 * f3 + 3 * f4 - f5) / 2 * bend[k] + (f3 - 2 * f4 + f5) / 2 * bend[k + 1]));
     }
     case Method::Rule: break;
     }

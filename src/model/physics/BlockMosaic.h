@@ -30,11 +30,13 @@ constexpr double kMaxMosaicSpreadDeg = 20;
 // FWHM w of the blocks' own curve:
 // - s < w / 4: a Gauss-Legendre rule of 24 points over +-6 s, per point;
 // - w / 4 <= s < 10^4 w: the blocks' curve sampled once, at w / 64 over its
-//   core and at a sixteenth of the distance in its smooth wings, some
-//   3000 points whatever the spread, gathered into bins of
-//   s / 8, each with its reflection, its centroid and its variance; a point
-//   sums the Gaussian over the bins within 8 s, to the second order in each
-//   bin's width;
+//   core of +-16 w (2048 points whatever the spread), its wings beyond in
+//   closed form with a plate's fringes at their mean, gathered into bins of
+//   s / 8 over 32 s beyond the curve, each with its reflection, its centroid
+//   and its variance; rho, rho' and rho'' at the bins' middles sum the
+//   Gaussian over the bins within 8 s, to the second order in each bin's
+//   extent, and a point interpolates ln rho from them (quintic Hermite,
+//   exact for a Gaussian);
 // - s >= 10^4 w: the blocks reflect as one line, rho = I_b W(delta - centre),
 //   I_b the integral of their curve (an error of some 1e-5: the far wings,
 //   which the Gaussian spreads otherwise).
@@ -77,9 +79,14 @@ private:
     CurveFigures own;
     bool reflects = false;
     Method how = Method::Rule;
-    std::vector<double> binMass;   // the integral of R_b over each bin
-    std::vector<double> binCentre; // its centroid
-    std::vector<double> binSpread; // and the variance about it
+    // From each bin's reflection, the offset of its centroid from its middle
+    // and its second moment about the middle.
+    void tabulate(const std::vector<double>& mass, const std::vector<double>& offset,
+                  const std::vector<double>& second);
+
+    std::vector<double> table;     // ln rho at the middles of the bins
+    std::vector<double> slope;     // its first derivative there
+    std::vector<double> bend;      // and its second
     double binStart = 0;           // the lower end of the first bin
     double binWidth = 0;
     int sampled = 0;               // the points of R_b the bins took
