@@ -923,8 +923,8 @@ Refraction shift %4 eV</source>
         <translation>禁制反射: |F_H| / |F_0| = %1 (1e-6 未満)。単位胞の原子が散乱する波が打ち消し合います。</translation>
     </message>
     <message>
-        <source>Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.</source>
-        <translation>構造因子は sin θ / λ = 1 / 2d での原子形状因子 f0 から求め、異常散乱項は含みません。</translation>
+        <source>Structure factors from the form factors f0 at sin θ / λ = 1 / 2d with each kind&apos;s Debye–Waller factor, as the curves take them, without the anomalous terms.</source>
+        <translation>構造因子は sin θ / λ = 1 / 2d での原子形状因子 f0 と原子の種類ごとのデバイ–ワラー因子から曲線と同じく求め、異常散乱項は含みません。</translation>
     </message>
 </context>
 <context>

@@ -125,7 +125,8 @@ QString reason(CrystalPresets::Structure structure, const Indices& hkl)
         break;
     }
     return text + QLatin1Char('\n')
-        + tr("Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.");
+        + tr("Structure factors from the form factors f0 at sin θ / λ = 1 / 2d with each kind's Debye–Waller "
+              "factor, as the curves take them, without the anomalous terms.");
 }
 
 Reflection Reflection::of(CrystalPresets::Structure structure, const Indices& hkl, double latticeConstant,

@@ -179,7 +179,7 @@ void TestReflections::reason_data()
     QTest::addColumn<Structure>("structure");
     QTest::addColumn<QString>("hkl");
     QTest::addColumn<QStringList>("phrases"); // none: no reason, the reflection passes
-    const QString basis = QStringLiteral("form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms");
+    const QString basis = QStringLiteral("form factors f0 at sin θ / λ = 1 / 2d with each kind's Debye–Waller factor");
     QTest::newRow("Si 1 1 1") << Structure::Si << "1 1 1" << QStringList();
     QTest::newRow("InP 2 0 0") << Structure::InP << "2 0 0" << QStringList();
     QTest::newRow("Si 2 0 0")
