@@ -129,6 +129,34 @@ void BM_Curves(benchmark::State& state)
 }
 BENCHMARK(BM_Curves)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The curves of a row of mosaic crystals from scratch, as an edit of the
+// lattice panel recomputes them: HOPG (0.4 degrees, 1 mm, the preset's
+// blocks) and Ge(111) of whole-crystal blocks spread by 0.003 degrees, about
+// the blocks' own width, where rho is an integral per point.
+void BM_MosaicCurves(benchmark::State& state, Structure structure, int h, int k, int l, double mosaic,
+                     double thickness, double first)
+{
+    const Reflections::Reflection r = reflectionOf(structure, h, k, l);
+    const double blocks = CrystalPresets::of(structure).blockUm;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            const auto beam = r.twoBeam(energyOf(i, first), thickness);
+            const Physics::CrystalCurve c = Physics::crystalCurve(*beam, mosaic, blocks, Physics::Polarisation::Sigma);
+            sum += c.fwhm() + c.integrated() + c.peak();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK_CAPTURE(BM_MosaicCurves, HOPG, Structure::Graphite, 0, 0, 2, 0.4, 1000.0, 8000.0)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MosaicCurves, Ge111Blocks, Structure::Ge, 1, 1, 1, 0.003, 0.0, 11100.0)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+
 // What a row of n crystals delivers, their curves made: the FWHM coverage
 // and the envelope's mean reflectivity over the span, for a row of perfect
 // crystals 15 eV apart and the same row of HOPG, whose wide windows overlap.
@@ -141,7 +169,8 @@ void BM_Delivery(benchmark::State& state, Structure structure, int h, int k, int
     for (int i = 0; i < state.range(0); ++i) {
         const double e = 8000 - 15 * (i % 400) - 3.7 * (i / 400);
         if (const auto beam = Physics::twoBeamOf(face.figures(e), opposite.figures(e), volume, thickness))
-            row.push_back(Physics::crystalCurve(*beam, mosaic, Physics::Polarisation::Sigma));
+            row.push_back(Physics::crystalCurve(*beam, mosaic, CrystalPresets::of(structure).blockUm,
+                                                 Physics::Polarisation::Sigma));
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(Physics::delivery(row));

@@ -569,8 +569,8 @@ Last line read: %2</source>
         <translation>入射ビームの偏光: σ (電場が反射面に垂直)、π (反射面内)、または X 線管のような無偏光 (σ と π の曲線の平均)。</translation>
     </message>
     <message>
-        <source>The mosaic spread of the crystal&apos;s blocks: the FWHM of their orientations in degrees, about 0.4 for HOPG and 0.1 for HAPG; 0 for a perfect crystal.</source>
-        <translation>結晶ブロックのモザイク幅: 方位分布の半値全幅 [°]。HOPG で約 0.4、HAPG で約 0.1、完全結晶は 0。</translation>
+        <source>The mosaic spread of the crystal&apos;s blocks: the FWHM of their orientations in degrees, about 0.4 for HOPG and 0.1 for HAPG; 0 for a perfect crystal; at most %1.</source>
+        <translation>結晶ブロックのモザイク幅: 方位分布の半値全幅 [°]。HOPG で約 0.4、HAPG で約 0.1、完全結晶は 0。最大 %1。</translation>
     </message>
     <message>
         <source>The thickness of the crystal in µm; 0 for a semi-infinite crystal.</source>
@@ -587,6 +587,22 @@ Last line read: %2</source>
     <message>
         <source>Edit Thickness</source>
         <translation>厚さの変更</translation>
+    </message>
+    <message>
+        <source>&amp;Block [µm]</source>
+        <translation>ブロック [µm](&amp;B)</translation>
+    </message>
+    <message>
+        <source>The thickness of the mosaic crystal&apos;s perfect blocks in µm, each reflecting with the dynamical curve of a plate that thick; 0 for blocks as thick as the crystal, which at a spread tending to 0 make the perfect crystal.</source>
+        <translation>モザイク結晶の完全結晶ブロックの厚さ [µm]。各ブロックはその厚さの板の動力学的曲線で反射する。0 は結晶と同じ厚さのブロックで、モザイク幅を 0 に近づけると完全結晶になる。</translation>
+    </message>
+    <message>
+        <source>A mosaic spread above %1° lies outside the model of small tilts about one Bragg angle: no curve is worked out.</source>
+        <translation>%1° を超えるモザイク幅は、一つのブラッグ角のまわりの小さな傾きというモデルの範囲外です: 曲線は計算しません。</translation>
+    </message>
+    <message>
+        <source>Edit Block</source>
+        <translation>ブロック厚さの変更</translation>
     </message>
 </context>
 <context>
@@ -757,8 +773,8 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
         <translation>%1 の %2 吸収端 (%3 eV) に近いため、数値は不確かです。</translation>
     </message>
     <message>
-        <source>Too near backscattering (90°) for the Darwin width formula.</source>
-        <translation>背面反射 (90°) に近すぎて、ダーウィン幅の式が成り立ちません。</translation>
+        <source>Exact backscattering (90°): no deviation from it can be told.</source>
+        <translation>厳密な背面反射 (90°): そこからのずれを表せません。</translation>
     </message>
     <message>
         <source>Not available: %1</source>
@@ -827,6 +843,22 @@ Refraction shift %4 eV</source>
     <message>
         <source>Extinction length (σ) %1 µm, absorption depth %2 µm</source>
         <translation>消衰距離 (σ) %1 µm、吸収深さ %2 µm</translation>
+    </message>
+    <message>
+        <source>A mosaic spread above %1° lies outside the model: no curve.</source>
+        <translation>%1° を超えるモザイク幅はモデルの範囲外です: 曲線はありません。</translation>
+    </message>
+    <message>
+        <source>The curve&apos;s centre lies beyond 90° (exact backscattering): its figures in angle are one-sided, up to 90°.</source>
+        <translation>曲線の中心は 90° (厳密な背面反射) の先にあります: 角度での値は 90° までの片側だけです。</translation>
+    </message>
+    <message>
+        <source>beyond 90°</source>
+        <translation>90° の先</translation>
+    </message>
+    <message>
+        <source>Extinction length (σ) %1 µm, attenuation depth %2 µm (photoabsorption, Compton and Rayleigh scattering)</source>
+        <translation>消衰距離 (σ) %1 µm、減衰深さ %2 µm (光電吸収、コンプトン散乱、レイリー散乱)</translation>
     </message>
     <message>
         <source>Mosaic spread %1°: secondary extinction length (σ) %2 µm</source>
@@ -918,8 +950,8 @@ Refraction shift %4 eV</source>
         <translation>禁制反射: |F_H| / |F_0| = %1 (1e-6 未満)。単位胞の原子が散乱する波が打ち消し合います。</translation>
     </message>
     <message>
-        <source>Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.</source>
-        <translation>構造因子は sin θ / λ = 1 / 2d での原子形状因子 f0 から求め、異常散乱項は含みません。</translation>
+        <source>Structure factors from the form factors f0 at sin θ / λ = 1 / 2d with each kind&apos;s Debye–Waller factor, as the curves take them, without the anomalous terms.</source>
+        <translation>構造因子は sin θ / λ = 1 / 2d での原子形状因子 f0 と原子の種類ごとのデバイ–ワラー因子から曲線と同じく求め、異常散乱項は含みません。</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "gui/optics/CommittedField.h"
 #include "gui/optics/FieldColour.h"
 #include "model/optics/FieldFormat.h"
+#include "model/physics/BlockMosaic.h"
 #include "ui_MCrystal.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr int kIndexFields = 3;
 const TextField kCurveFields[] = {
     {&MCrystal::Mosaic, &Ui_MCrystal::Mosaic, &LatticeFields::mosaic},
     {&MCrystal::Thickness, &Ui_MCrystal::Thickness, &LatticeFields::thickness},
+    {&MCrystal::Block, &Ui_MCrystal::Block, &LatticeFields::block},
 };
 
 // The entries of the polarisation list, in the order LatticeFields counts them.
@@ -57,9 +59,11 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
     Polarisation->setToolTip(tr("The polarisation of the incident beam: σ (the electric field normal to the "
                                 "plane of reflection), π (in it), or unpolarised, as from an X-ray tube: the "
                                 "mean of the σ and π curves."));
-    Mosaic->setToolTip(tr("The mosaic spread of the crystal's blocks: the FWHM of their orientations in "
-                          "degrees, about 0.4 for HOPG and 0.1 for HAPG; 0 for a perfect crystal."));
+    Mosaic->setToolTip(mosaicToolTip());
     Thickness->setToolTip(tr("The thickness of the crystal in µm; 0 for a semi-infinite crystal."));
+    Block->setToolTip(tr("The thickness of the mosaic crystal's perfect blocks in µm, each reflecting with "
+                         "the dynamical curve of a plate that thick; 0 for blocks as thick as the crystal, "
+                         "which at a spread tending to 0 make the perfect crystal."));
 
     for (const CrystalPresets::Preset& preset : CrystalPresets::all())
         SelCrystal->addItem(preset.name, preset.latticeConstant);
@@ -137,6 +141,24 @@ void MCrystal::markUnreadable()
         FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
     for (const TextField& f : kCurveFields)
         FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
+    markMosaicRange();
+}
+
+void MCrystal::markMosaicRange()
+{
+    const bool outside = Mosaic->text().toDouble() > Physics::kMaxMosaicSpreadDeg;
+    FieldColour::setBackground(Mosaic, outside ? FieldColour::unreadable() : QColor());
+    FieldColour::setToolTip(Mosaic, outside ? tr("A mosaic spread above %1° lies outside the model of small "
+                                                 "tilts about one Bragg angle: no curve is worked out.")
+                                                  .arg(Physics::kMaxMosaicSpreadDeg)
+                                            : mosaicToolTip());
+}
+
+QString MCrystal::mosaicToolTip()
+{
+    return tr("The mosaic spread of the crystal's blocks: the FWHM of their orientations in "
+              "degrees, about 0.4 for HOPG and 0.1 for HAPG; 0 for a perfect crystal; at most %1.")
+        .arg(Physics::kMaxMosaicSpreadDeg);
 }
 
 void MCrystal::settleAll()
@@ -220,13 +242,15 @@ void MCrystal::curveSettingsEdited()
     curvesAsApplied.polarisation = applied.polarisation;
     curvesAsApplied.mosaic = applied.mosaic;
     curvesAsApplied.thickness = applied.thickness;
+    curvesAsApplied.block = applied.block;
     if (curvesAsApplied != applied) {
         calcSpacing();
         return;
     }
     const QString what = now.polarisation != applied.polarisation ? tr("Edit Polarisation")
         : now.mosaic != applied.mosaic                            ? tr("Edit Mosaic")
-                                                                  : tr("Edit Thickness");
+        : now.thickness != applied.thickness                      ? tr("Edit Thickness")
+                                                                  : tr("Edit Block");
     applied = now;
     markUnreadable();
     settleAll();

@@ -13,7 +13,7 @@ class QLineEdit;
 // (or a typed lattice constant) and Miller indices h, k, l, from which the
 // lattice spacing d = a / sqrt(h^2 + k^2 + l^2) follows; and how the
 // crystal's rocking curve is worked out: the beam's polarisation, the
-// mosaic spread of the crystal's blocks and its thickness.
+// mosaic spread of the crystal's blocks, its thickness and the blocks'.
 class MCrystal : public QFrame {
     Q_OBJECT
 public:
@@ -42,6 +42,7 @@ public:
     QComboBox* Polarisation = nullptr;
     QLineEdit* Mosaic = nullptr;
     QLineEdit* Thickness = nullptr;
+    QLineEdit* Block = nullptr;
 
 Q_SIGNALS:
     // The spacing or the reflection changed: the crystals are placed anew.
@@ -62,9 +63,12 @@ private:
     void showSpacing(const LatticeFields& f);
     // Marks the fields whose text is no number (read as 0).
     void markUnreadable();
+    // Marks a mosaic spread beyond the model (red, the reason as tooltip).
+    void markMosaicRange();
     void settleAll();
 
     static QString spacingToolTip();
+    static QString mosaicToolTip();
 
     // The fields as the spacing in force was computed from them.
     LatticeFields applied;

@@ -19,6 +19,7 @@ const char* const kNames[kKeyCount] = {
     "Polarisation",
     "Mosaic",
     "Thickness",
+    "Block",
     "Selected Type 1",
     "Selected Type 2",
     "Selected Type 3",

@@ -23,6 +23,7 @@ enum class Key {
     Polarisation,
     Mosaic,
     Thickness,
+    Block,
     SelectedType1,
     SelectedType2,
     SelectedType3,

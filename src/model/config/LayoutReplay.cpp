@@ -69,6 +69,7 @@ QString* LayoutReplay::textField(Key key)
     case Key::LatticeIndexL: return &lattice.l;
     case Key::Mosaic: return &lattice.mosaic;
     case Key::Thickness: return &lattice.thickness;
+    case Key::Block: return &lattice.block;
     case Key::RotateAllDeg: return &params.rotateAllDeg;
     case Key::StartEnergy: return &params.startE;
     case Key::DeltaEnergy: return &params.dE;
@@ -96,6 +97,8 @@ void LayoutReplay::apply(QStringView line)
         curveLines |= kMosaicLine;
     if (parsed.key == Key::Thickness)
         curveLines |= kThicknessLine;
+    if (parsed.key == Key::Block)
+        curveLines |= kBlockLine;
     if (QString* text = textField(parsed.key)) {
         *text = fieldText(value);
         return;
@@ -184,6 +187,8 @@ void LayoutReplay::finish()
         state.lattice.mosaic = defaults.mosaic;
     if (!(curveLines & kThicknessLine))
         state.lattice.thickness = defaults.thickness;
+    if (!(curveLines & kBlockLine))
+        state.lattice.block = defaults.block;
     curveLines = kAllCurveLines;
 }
 

@@ -81,6 +81,7 @@ private:
     bool lastWasComment = false;
     QString last;
     // Which of the curve settings' lines came so far.
-    static constexpr unsigned kPolarisationLine = 1, kMosaicLine = 2, kThicknessLine = 4, kAllCurveLines = 7;
+    static constexpr unsigned kPolarisationLine = 1, kMosaicLine = 2, kThicknessLine = 4, kBlockLine = 8,
+                              kAllCurveLines = 15;
     unsigned curveLines = 0;
 };

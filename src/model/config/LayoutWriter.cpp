@@ -47,6 +47,7 @@ QByteArray write(const LayoutState& s)
     out.line(Key::Polarisation, QString::number(s.lattice.polarisation));
     out.line(Key::Mosaic, s.lattice.mosaic);
     out.line(Key::Thickness, s.lattice.thickness);
+    out.line(Key::Block, s.lattice.block);
     for (int t = 1; t <= 7; ++t)
         out.line(LayoutKeys::typeKey(t), check(s.params.type == t));
     out.line(Key::RotateAll, check(s.params.rotateAll));

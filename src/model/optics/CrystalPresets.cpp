@@ -22,10 +22,11 @@ Preset cellPreset(const char* name, Structure structure, const char* xraylibName
 }
 
 // A crystal of small blocks spread in orientation, as it is sold.
-Preset mosaic(Preset preset, double mosaicDeg, double thicknessUm)
+Preset mosaic(Preset preset, double mosaicDeg, double thicknessUm, double blockUm)
 {
     preset.mosaicDeg = mosaicDeg;
     preset.thicknessUm = thicknessUm;
+    preset.blockUm = blockUm;
     return preset;
 }
 
@@ -90,11 +91,14 @@ const QList<Preset>& all()
                        "estimate: the size of the room-temperature refinements of quartz, O about twice Si"),
             1, 0, 1),
         // Highly oriented pyrolytic graphite: blocks spread by about 0.4 degrees
-        // (HAPG, annealed, by about 0.1), in plates of a millimetre.
+        // (HAPG, annealed, by about 0.1), in plates of a millimetre. Its
+        // crystallites are some 0.1 um thick along c, a tenth of the (0 0 2)
+        // extinction length, and their own curve some ten times narrower
+        // than the spread at 8 keV.
         cut(mosaic(cellPreset("Graphite (HOPG)", Structure::Graphite, "Graphite", hexagonal(2.464, 6.711),
                               "Trucano & Chen 1975, Nature 258, 136",
                               "estimate: dominated by the large vibration across the layers at room temperature"),
-                   0.4, 1000),
+                   0.4, 1000, 0.2),
             0, 0, 2),
         cut(cellPreset("PET", Structure::PET, "PET", Physics::Cell{6.10, 6.10, 8.73, 90, 90, 90},
                        "xraylib 4.0 crystal table", kOrganicEstimate),

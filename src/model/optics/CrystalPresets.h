@@ -50,9 +50,11 @@ struct Preset {
     QString debyeWallerSource; // of the B of each kind of atom, or "estimate" and why
     // How the crystal is used unless the user says otherwise: the mosaic
     // spread of its blocks (FWHM, degrees; 0 for a perfect crystal) and its
-    // thickness (um; 0 for a semi-infinite one).
+    // thickness (um; 0 for a semi-infinite one), and the thickness of its
+    // perfect blocks (um; 0 for blocks as thick as the crystal).
     double mosaicDeg = 0;
     double thicknessUm = 0;
+    double blockUm = 0;
     // The reflection the crystal is cut and sold for, which choosing it
     // brings: the strong low-order planes an analyser of it uses.
     Hkl usual{};

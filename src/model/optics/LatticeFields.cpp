@@ -40,6 +40,7 @@ void LatticeFields::takeCurveDefaults()
     const bool inList = selected >= 0 && selected < presets.size();
     mosaic = FieldFormat::general6(inList ? presets[selected].mosaicDeg : 0);
     thickness = FieldFormat::general6(inList ? presets[selected].thicknessUm : 0);
+    block = FieldFormat::general6(inList ? presets[selected].blockUm : 0);
 }
 
 Physics::CurveSettings LatticeFields::curveSettings() const
@@ -54,6 +55,7 @@ Physics::CurveSettings LatticeFields::curveSettings() const
                                        : Physics::Polarisation::Sigma;
     s.mosaicDeg = positive(mosaic);
     s.thicknessUm = positive(thickness);
+    s.blockUm = positive(block);
     return s;
 }
 
@@ -115,5 +117,6 @@ Reflections::Reflection LatticeFields::reflection() const
 bool LatticeFields::operator==(const LatticeFields& o) const
 {
     return selected == o.selected && latticeC == o.latticeC && h == o.h && k == o.k && l == o.l && spacing == o.spacing
-        && polarisation == o.polarisation && mosaic == o.mosaic && thickness == o.thickness;
+        && polarisation == o.polarisation && mosaic == o.mosaic && thickness == o.thickness
+        && block == o.block;
 }

@@ -9,7 +9,7 @@
 // The lattice panel as texts: the selected preset, the lattice constant,
 // the Miller indices and the spacing that follows from them; and how the
 // crystal's rocking curve is worked out: the polarisation of the beam, the
-// mosaic spread and the thickness.
+// mosaic spread, the thickness and the thickness of the mosaic's blocks.
 struct LatticeFields {
     int selected = 0; // index of the selected preset
     QString latticeC;
@@ -20,6 +20,7 @@ struct LatticeFields {
     int polarisation = 0; // the entry of the polarisation list: sigma, pi, unpolarised
     QString mosaic; // FWHM of the blocks' orientations, degrees; 0: a perfect crystal
     QString thickness; // um; 0: semi-infinite
+    QString block; // thickness of the mosaic's perfect blocks, um; 0: as thick as the crystal
 
     // The entries of the polarisation list, in its order.
     static constexpr int kPolarisations = 3;
@@ -34,8 +35,8 @@ struct LatticeFields {
     // reflection the crystal is used for (a file that selects a preset
     // keeps the indices it gives).
     void choose(int index);
-    // The preset's mosaic spread and thickness in their fields (those of
-    // the selected one; zeros beyond the list).
+    // The preset's mosaic spread, thickness and blocks in their fields
+    // (those of the selected one; zeros beyond the list).
     void takeCurveDefaults();
     // The spacing of the lattice constant that the field shows and the
     // indices, written with 6 digits: d = a / sqrt(h^2 + k^2 + l^2) for a
@@ -60,9 +61,9 @@ struct LatticeFields {
     // for the spacing that the spacing field shows.
     Reflections::Reflection reflection() const;
     // How the curves are worked out: a polarisation beyond the list is
-    // sigma, and a mosaic spread or a thickness that is no positive number
-    // is 0 (a perfect crystal, a semi-infinite one); an infinite thickness
-    // is semi-infinite too.
+    // sigma, and a mosaic spread, a thickness or a block that is no
+    // positive number is 0 (a perfect crystal, a semi-infinite one, blocks
+    // as thick as the crystal); an infinite thickness is semi-infinite too.
     Physics::CurveSettings curveSettings() const;
 
     bool operator==(const LatticeFields& o) const;

@@ -125,7 +125,8 @@ QString reason(CrystalPresets::Structure structure, const Indices& hkl)
         break;
     }
     return text + QLatin1Char('\n')
-        + tr("Structure factors from the form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms.");
+        + tr("Structure factors from the form factors f0 at sin θ / λ = 1 / 2d with each kind's Debye–Waller "
+              "factor, as the curves take them, without the anomalous terms.");
 }
 
 Reflection Reflection::of(CrystalPresets::Structure structure, const Indices& hkl, double latticeConstant,
@@ -169,8 +170,11 @@ std::optional<Physics::TwoBeam> Reflection::twoBeam(double energy, double thickn
     if (!known)
         return std::nullopt;
     const Physics::ReflectionPhysics face = order(n);
-    return Physics::twoBeamOf(face.figures(energy), opposite(n).figures(energy), face.cellVolume(),
-                              std::max(0.0, thicknessUm));
+    std::optional<Physics::TwoBeam> beam = Physics::twoBeamOf(face.figures(energy), opposite(n).figures(energy),
+                                                              face.cellVolume(), std::max(0.0, thicknessUm));
+    if (beam)
+        beam->attenuation = face.attenuation(energy);
+    return beam;
 }
 
 std::optional<Physics::CrystalCurve> Reflection::curve(double energy, const Physics::CurveSettings& settings,
@@ -179,7 +183,7 @@ std::optional<Physics::CrystalCurve> Reflection::curve(double energy, const Phys
     const std::optional<Physics::TwoBeam> beam = twoBeam(energy, settings.thicknessUm, n);
     if (!beam)
         return std::nullopt;
-    Physics::CrystalCurve c = Physics::crystalCurve(*beam, std::max(0.0, settings.mosaicDeg), settings.polarisation);
+    Physics::CrystalCurve c = Physics::crystalCurve(*beam, std::max(0.0, settings.mosaicDeg), settings.blockUm, settings.polarisation);
     if (!(c.peak() > Physics::kNegligiblePeak) || !std::isfinite(c.fwhm()))
         return std::nullopt;
     return c;

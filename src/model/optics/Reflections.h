@@ -15,8 +15,9 @@
 // structure factor: a reflection whose |F_H| is below 1e-6 |F_0| is
 // forbidden (the waves that the atoms of the cell scatter cancel), one below
 // 10 % of |F_0| is weak. The structure factor of the hint takes the form
-// factors f0 alone, at sin(theta) / lambda = 1 / (2 d) of the crystal's own
-// cell: it is the same at every energy (the anomalous terms, which vary with
+// factors f0 with each kind's Debye-Waller factor, as the curves' F_H does,
+// at sin(theta) / lambda = 1 / (2 d) of the crystal's own cell: it is the
+// same at every energy (the anomalous terms, which vary with
 // the energy and break the cancellation only slightly, are left out) and at
 // every typed lattice constant.
 namespace Reflections {
@@ -35,7 +36,7 @@ Strength strengthOf(double ratio);
 
 struct Hint {
     Strength strength = Strength::NotClassified;
-    double ratio = 0; // |F_H| / |F_0| from the form factors f0; NaN when not classified
+    double ratio = 0; // |F_H| / |F_0| from f0 and the thermal factors; NaN when not classified
 };
 Hint hint(CrystalPresets::Structure structure, const Indices& hkl);
 Strength strength(CrystalPresets::Structure structure, const Indices& hkl);

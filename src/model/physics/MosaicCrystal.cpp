@@ -5,6 +5,7 @@
 
 #include "model/geometry/Angle.h"
 #include "model/geometry/BraggLaw.h"
+#include "model/physics/BlockMosaic.h"
 
 namespace Physics {
 
@@ -42,7 +43,7 @@ MosaicReflectivity::MosaicReflectivity(const TwoBeam& b, double mosaicSpreadDeg)
 {
     spread = standardDeviationOf(mosaicSpreadDeg);
     peakPower = integratedReflectingPower(b) * gaussianTop(spread);
-    mu = absorptionCoefficient(b);
+    mu = totalAttenuation(b);
     centreShift = refractionShift(b);
     path = b.thickness > 0 && std::isfinite(b.thickness) ? b.thickness / std::sin(b.braggAngle) : 0;
     reflects = spread > 0 && peakPower > 0 && std::isfinite(peakPower) && std::isfinite(mu)
@@ -94,10 +95,10 @@ CrystalCurve mosaicCurve(const TwoBeam& beam, double mosaicSpreadDeg, Polarisati
     return CrystalCurve(std::move(shape), figures, beam.energy, beam.braggAngle);
 }
 
-CrystalCurve crystalCurve(const TwoBeam& beam, double mosaicSpreadDeg, Polarisation polarisation)
+CrystalCurve crystalCurve(const TwoBeam& beam, double mosaicSpreadDeg, double blockUm, Polarisation polarisation)
 {
     if (mosaicSpreadDeg > 0)
-        return mosaicCurve(beam, mosaicSpreadDeg, polarisation);
+        return blockMosaicCurve(beam, mosaicSpreadDeg, blockUm, polarisation);
     return rockingCurve(beam, polarisation);
 }
 

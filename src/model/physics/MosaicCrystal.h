@@ -24,6 +24,9 @@ double integratedReflectingPower(const TwoBeam& beam);
 // blocks do not reflect.
 double secondaryExtinctionLength(const TwoBeam& beam, double mosaicSpreadDeg);
 
+// The blocks of the form below reflect kinematically: the limit of thin
+// blocks of BlockMosaic.h. mu is the whole attenuation (totalAttenuation).
+//
 // R(delta theta) of one polarisation for blocks spread with a FWHM of
 // `mosaicSpreadDeg` degrees about the refracted centre. A thickness of 0
 // means a semi-infinite plate.
@@ -48,8 +51,9 @@ private:
 // The curve of a mosaic crystal for a polarisation, in angle and energy.
 CrystalCurve mosaicCurve(const TwoBeam& beam, double mosaicSpreadDeg, Polarisation polarisation);
 
-// The curve of a crystal of the given mosaic spread: a mosaic crystal above
-// zero, the perfect crystal's rocking curve at zero.
-CrystalCurve crystalCurve(const TwoBeam& beam, double mosaicSpreadDeg, Polarisation polarisation);
+// The curve of a crystal of the given mosaic spread: a mosaic crystal built
+// from perfect blocks `blockUm` thick above zero (BlockMosaic.h; 0: blocks
+// as thick as the crystal), the perfect crystal's rocking curve at zero.
+CrystalCurve crystalCurve(const TwoBeam& beam, double mosaicSpreadDeg, double blockUm, Polarisation polarisation);
 
 }

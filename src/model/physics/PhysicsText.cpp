@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/geometry/Angle.h"
+#include "model/physics/BlockMosaic.h"
 #include "model/physics/MosaicCrystal.h"
 
 namespace PhysicsText {
@@ -57,6 +58,19 @@ QString um(double length)
     return std::isfinite(length) ? QString::number(length, 'g', 4) : QStringLiteral("∞");
 }
 
+// The Darwin width and the refraction shift against the crystal's true
+// angle, up to 90 degrees.
+double darwinWidthInAngle(const Physics::Figures& f)
+{
+    const double theta = f.braggAngleDeg / 180 * Geom::PI;
+    const double ninety = Geom::PI / 2 - theta;
+    const auto clipped = [&](double deviation) {
+        const double a = Physics::angleOf(deviation, theta);
+        return std::isnan(a) ? ninety : a;
+    };
+    return clipped(f.refractionShift + f.darwinWidth / 2) - clipped(f.refractionShift - f.darwinWidth / 2);
+}
+
 QString polarisationName(Physics::Polarisation p)
 {
     switch (p) {
@@ -77,32 +91,47 @@ QString curveToolTip(const Physics::Figures& f, const std::optional<Physics::Two
         return tr("Not available: %1").arg(reason(f.availability));
     QStringList lines;
     const double mosaic = settings.mosaicDeg;
-    if (beam) {
-        const Physics::CrystalCurve chosen = Physics::crystalCurve(*beam, mosaic, settings.polarisation);
+    if (beam && mosaic > Physics::kMaxMosaicSpreadDeg) {
+        lines << tr("A mosaic spread above %1° lies outside the model: no curve.")
+                     .arg(Physics::kMaxMosaicSpreadDeg);
+        lines << tr("Darwin width ω_D %1 µrad").arg(urad(darwinWidthInAngle(f)));
+        lines << tr("|F_H| / |F_0| = %1").arg(QString::number(f.ratio(), 'g', 3));
+    } else if (beam) {
+        const Physics::CrystalCurve chosen = Physics::crystalCurve(*beam, mosaic, settings.blockUm, settings.polarisation);
         const QString which = polarisationName(settings.polarisation);
+        const Physics::AngleFigures angle = chosen.inAngle();
         if (chosen.peak() > Physics::kNegligiblePeak) {
-            const double width = chosen.figures().fwhm();
+            const double width = angle.fwhm;
             lines << tr("FWHM (%1) %2 µrad (%3 arcsec)").arg(which, urad(width), arcsec(width));
         } else {
             lines << tr("No reflection for %1 polarisation.").arg(which);
         }
-        lines << tr("Darwin width ω_D %1 µrad").arg(urad(f.darwinWidth));
+        lines << tr("Darwin width ω_D %1 µrad").arg(urad(darwinWidthInAngle(f)));
         lines << tr("|F_H| / |F_0| = %1").arg(QString::number(f.ratio(), 'g', 3));
-        lines << tr("Integrated reflectivity R_int %1 µrad").arg(urad(chosen.figures().integrated));
+        lines << tr("Integrated reflectivity R_int %1 µrad").arg(urad(angle.integrated));
+        if (angle.centreBeyond)
+            lines << tr("The curve's centre lies beyond 90° (exact backscattering): its figures in angle "
+                        "are one-sided, up to 90°.");
         // The chosen curve is one of the two, or their mean.
         const auto peakOf = [&](Polarisation p) {
-            return p == settings.polarisation ? chosen.peak() : Physics::crystalCurve(*beam, mosaic, p).peak();
+            return p == settings.polarisation ? chosen.peak() : Physics::crystalCurve(*beam, mosaic, settings.blockUm, p).peak();
         };
         const double sigma = peakOf(Polarisation::Sigma);
         const double pi = peakOf(Polarisation::Pi);
         lines << tr("Peak reflectivity σ %1 %, π %2 %")
                      .arg(QString::number(sigma * 100, 'f', 1), QString::number(pi * 100, 'f', 1));
-        const double shift = Physics::refractionShift(*beam);
-        lines << tr("Refraction shift %1 µrad, %2 eV").arg(urad(shift), QString::number(f.energyShift, 'f', 4));
+        const double shift = Physics::angleOf(Physics::refractionShift(*beam), beam->braggAngle);
+        lines << tr("Refraction shift %1 µrad, %2 eV")
+                     .arg(std::isnan(shift) ? tr("beyond 90°") : urad(shift), QString::number(f.energyShift, 'f', 4));
         Physics::TwoBeam sigmaBeam = *beam;
         sigmaBeam.polarisation = 1;
-        lines << tr("Extinction length (σ) %1 µm, absorption depth %2 µm")
-                     .arg(um(Physics::extinctionLength(sigmaBeam)), um(Physics::absorptionDepth(*beam)));
+        if (mosaic > 0)
+            lines << tr("Extinction length (σ) %1 µm, attenuation depth %2 µm (photoabsorption, Compton and "
+                        "Rayleigh scattering)")
+                         .arg(um(Physics::extinctionLength(sigmaBeam)), um(Physics::attenuationDepth(*beam)));
+        else
+            lines << tr("Extinction length (σ) %1 µm, absorption depth %2 µm")
+                         .arg(um(Physics::extinctionLength(sigmaBeam)), um(Physics::absorptionDepth(*beam)));
         if (mosaic > 0)
             lines << tr("Mosaic spread %1°: secondary extinction length (σ) %2 µm")
                          .arg(QString::number(mosaic, 'g', 3),
@@ -128,7 +157,7 @@ QString reason(Physics::Availability availability)
     case Availability::InvalidEnergy: return tr("The energy is not a positive number.");
     case Availability::BeyondBragg: return tr("The wavelength exceeds 2 d: no Bragg reflection.");
     case Availability::OutsideTables: return tr("No scattering factors at this energy in the tables.");
-    case Availability::Backscattering: return tr("Too near backscattering (90°) for the Darwin width formula.");
+    case Availability::Backscattering: return tr("Exact backscattering (90°): no deviation from it can be told.");
     }
     return QString();
 }
@@ -148,7 +177,8 @@ QString bandwidthToolTip(const Physics::Figures& f)
         return tr("Not available: %1").arg(reason(f.availability));
     QString text =
         tr("Darwin width %1 µrad (%2 arcsec)\n|F_H| / |F_0| = %3\nRefraction shift %4 eV")
-            .arg(QString::number(f.darwinWidth * 1e6, 'f', 2), QString::number(f.darwinWidth * kArcsecPerRad, 'f', 2),
+            .arg(QString::number(darwinWidthInAngle(f) * 1e6, 'f', 2),
+                 QString::number(darwinWidthInAngle(f) * kArcsecPerRad, 'f', 2),
                  QString::number(f.ratio(), 'g', 3), QString::number(f.energyShift, 'f', 4));
     const QString edge = edgeWarning(f);
     if (!edge.isEmpty())

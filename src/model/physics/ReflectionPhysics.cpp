@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// How near 90 degrees (rad) the Bragg angle counts as exact backscattering.
+constexpr double kBackscatteringRoom = 1e-7;
+
 // How near an absorption edge (eV) the figures count as uncertain.
 constexpr double kEdgeWindow = 20;
 
@@ -92,12 +95,14 @@ ReflectionPhysics::ReflectionPhysics(const Setup& s)
     // forbidden reflection, which a typed lattice constant does not move.
     bool failed = false;
     const double ownSpacing = spacing(s.crystal, s.cell, s.cell.a, s.h, s.k, s.l);
+    // Each kind with its own Debye-Waller factor, as in the curve's F_H.
     double ownRe = 0, ownIm = 0, electrons = 0;
     for (Element& e : p->elements) {
         e.f0Own = formFactor(e.z, 1 / (2 * ownSpacing), failed);
         e.f0Forward = formFactor(e.z, 0, failed);
-        ownRe += e.f0Own * e.phaseRe;
-        ownIm += e.f0Own * e.phaseIm;
+        const double warm = std::exp(-e.b / (4 * ownSpacing * ownSpacing));
+        ownRe += warm * e.f0Own * e.phaseRe;
+        ownIm += warm * e.f0Own * e.phaseIm;
         electrons += e.f0Forward * e.occupancy;
     }
     if (!failed && ownSpacing > 0 && std::isfinite(ownSpacing))
@@ -133,6 +138,29 @@ Availability ReflectionPhysics::state() const
 double ReflectionPhysics::formFactorRatio() const
 {
     return prepared ? prepared->formFactorRatio : kNaN;
+}
+
+double ReflectionPhysics::attenuation(double energy) const
+{
+    if (state() != Availability::Available || !(energy > 0) || !std::isfinite(energy))
+        return kNaN;
+    // mu = sum over the atoms of the cell of m_atom sigma_total(E) / V, the
+    // mass attenuation coefficient of each element weighted by its mass.
+    constexpr double kAvogadro = 6.02214076e23;
+    constexpr double kCm3PerAngstrom3 = 1e-24;
+    constexpr double kUmPerCm = 1e4;
+    double perCm = 0;
+    for (const Element& e : prepared->elements) {
+        Xrl::Error error;
+        const double weight = AtomicWeight(e.z, error.out());
+        if (error.failed())
+            return kNaN;
+        const double cs = CS_Total(e.z, energy / 1000, error.out());
+        if (error.failed() || !std::isfinite(cs))
+            return kNaN;
+        perCm += e.occupancy * weight / kAvogadro * cs;
+    }
+    return perCm / (prepared->volume * kCm3PerAngstrom3) / kUmPerCm;
 }
 
 double ReflectionPhysics::cellSpacing() const
@@ -213,9 +241,9 @@ Figures ReflectionPhysics::figures(double energy) const
     f.refractionShift = -chi0 / sin2;
     f.energyShift = energy * f.refractionShift / std::tan(theta);
 
-    // Near backscattering the total-reflection range would reach past 90
-    // degrees: the symmetric two-beam formulas above no longer hold there.
-    if (Geom::PI / 2 - theta <= f.refractionShift + f.darwinWidth / 2) {
+    // The curves' deviation is exact up to 90 degrees and in energy, but its
+    // unit, an angle, has no size left at exact backscattering.
+    if (Geom::PI / 2 - theta < kBackscatteringRoom) {
         f.availability = Availability::Backscattering;
         return f;
     }

@@ -26,7 +26,7 @@ enum class Availability {
     InvalidEnergy,  // not a positive, finite energy
     BeyondBragg,    // the wavelength exceeds 2 d: no Bragg angle
     OutsideTables,  // no scattering factors at this energy (Chantler's tables, xraylib's f0)
-    Backscattering, // theta_B so near 90 degrees that the Darwin formula fails
+    Backscattering, // theta_B at 90 degrees (within 1e-7 rad): the deviation's unit vanishes
 };
 
 // The figures of one reflection at one energy. The numbers mean something
@@ -47,8 +47,9 @@ struct Figures {
     Edge nearEdge;                      // a constituent's absorption edge within 20 eV of E
 
     bool available() const { return availability == Availability::Available; }
-    // |F_H| / |F_0| at E (no Debye-Waller factor).
-    double ratio() const { return std::abs(fH) / std::abs(f0); }
+    // |F_H| / |F_0| at E, F_H with each kind's Debye-Waller factor as the
+    // curves take it.
+    double ratio() const { return std::abs(fHWarm) / std::abs(f0); }
 };
 
 // What a reflection is prepared from.
@@ -78,11 +79,16 @@ public:
     Availability state() const;
     Figures figures(double energy) const;
 
-    // |F_H| / |F_0| with the form factors f0 alone (no anomalous terms, no
-    // Debye-Waller factor) at the crystal's own cell: a property of the
-    // structure and the indices, the same at every energy and every typed
-    // lattice constant. NaN when not prepared.
+    // |F_H| / |F_0| with the form factors f0 and each kind's Debye-Waller
+    // factor (no anomalous terms) at the crystal's own cell: a property of
+    // the structure and the indices, the same at every energy and every
+    // typed lattice constant. NaN when not prepared.
     double formFactorRatio() const;
+
+    // The linear attenuation coefficient of the whole crystal at energy E
+    // from xraylib's total cross sections (photoabsorption, Compton and
+    // Rayleigh scattering) of its elements, 1/um; NaN when not available.
+    double attenuation(double energy) const;
 
     // The scaled cell's spacing of (h k l) by xraylib and its volume.
     double cellSpacing() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <queue>
 
 #include "model/geometry/Angle.h"
@@ -105,6 +106,20 @@ double crossing(const Reflectivity& curve, double level, double inside, double o
         }
     }
     return (a * fb - b * fa) / (fb - fa);
+}
+
+// Where the integral of a curve is split: its kinks, the half-maximum
+// crossings, and, as the tails fall like 1 / x^2, pieces that grow outwards.
+std::vector<double> splitsOf(const Reflectivity& curve, const CurveFigures& f)
+{
+    std::vector<double> splits = curve.kinks();
+    splits.push_back(f.lowerHalf);
+    splits.push_back(f.upperHalf);
+    for (const double widths : {1.5, 4.0}) {
+        splits.push_back(f.centre() - widths * f.fwhm());
+        splits.push_back(f.centre() + widths * f.fwhm());
+    }
+    return splits;
 }
 
 }
@@ -261,14 +276,7 @@ CurveFigures analyse(const Reflectivity& curve)
         (direction < 0 ? f.lowerHalf : f.upperHalf) = x;
     }
 
-    std::vector<double> splits = curve.kinks();
-    splits.push_back(f.lowerHalf);
-    splits.push_back(f.upperHalf);
-    // The tails fall like 1 / x^2: pieces that grow outwards.
-    for (const double widths : {1.5, 4.0}) {
-        splits.push_back(f.centre() - widths * f.fwhm());
-        splits.push_back(f.centre() + widths * f.fwhm());
-    }
+    const std::vector<double> splits = splitsOf(curve, f);
     const double from = f.windowLower();
     const double to = f.windowUpper();
     f.integrated = integrate(curve, from, to, splits, 1e-5, 0, f.evaluations) + curve.tail(from, false)
@@ -282,7 +290,89 @@ CrystalCurve::CrystalCurve(std::shared_ptr<const Reflectivity> curve, const Curv
     , angular(figures)
     , nominal(energy)
     , scale(energy / std::tan(braggAngle))
+    , bragg(braggAngle)
 {
+}
+
+double deviationAtNinety(double braggAngle)
+{
+    return std::cos(braggAngle) / (1 + std::sin(braggAngle));
+}
+
+double angleOf(double deviation, double braggAngle)
+{
+    if (!(deviation <= deviationAtNinety(braggAngle)))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double x = std::sin(braggAngle) + std::cos(braggAngle) * deviation;
+    return std::asin(std::min(1.0, x)) - braggAngle;
+}
+
+namespace {
+
+// R d theta / d delta: the curve against the angle, in the deviation.
+// d theta / d delta = cos theta_B / cos theta, and with 1 - sin theta =
+// cos theta_B (delta_90 - delta) it is sqrt(cos theta_B / ((delta_90 - delta)
+// (1 + sin theta))), which the integration's end map takes at delta_90.
+class PerAngle : public Reflectivity {
+public:
+    PerAngle(const Reflectivity& curve, double braggAngle)
+        : curve(curve)
+        , sine(std::sin(braggAngle))
+        , cosine(std::cos(braggAngle))
+        , top(deviationAtNinety(braggAngle))
+    {
+    }
+    double jacobian(double deviation) const
+    {
+        const double room = top - deviation;
+        if (!(room > 0))
+            return 0;
+        return std::sqrt(cosine / (room * (1 + sine + cosine * deviation)));
+    }
+    double at(double deviation) const override { return curve.at(deviation) * jacobian(deviation); }
+    double tail(double, bool) const override { return 0; }
+    double searchLower() const override { return 0; }
+    double searchUpper() const override { return 0; }
+
+private:
+    const Reflectivity& curve;
+    double sine, cosine, top;
+};
+
+}
+
+AngleFigures CrystalCurve::inAngle() const
+{
+    AngleFigures a;
+    const CurveFigures& f = angular;
+    if (!(f.fwhm() > 0))
+        return a;
+    const double top = deviationAtNinety(bragg);
+    a.centreBeyond = f.centre() > top;
+    a.oneSided = f.upperHalf > top;
+    const double upper = a.oneSided ? Geom::PI / 2 - bragg : angleOf(f.upperHalf, bragg);
+    const double lower = f.lowerHalf < top ? angleOf(f.lowerHalf, bragg) : Geom::PI / 2 - bragg;
+    a.fwhm = upper - lower;
+
+    const PerAngle perAngle(*shape, bragg);
+    const std::vector<double> splits = splitsOf(*shape, f);
+    const double from = f.windowLower();
+    const double to = f.windowUpper();
+    int evaluations = 0;
+    // Below the window the angle follows the deviation to the first order.
+    a.integrated = shape->tail(from, false) * perAngle.jacobian(from);
+    if (top <= to) {
+        a.integrated += integrate(perAngle, from, top, splits, 1e-6, 0, evaluations);
+        return a;
+    }
+    a.integrated += integrate(perAngle, from, to, splits, 1e-6, 0, evaluations);
+    // Up to 90 degrees the tail itself where it is near, its closed form
+    // where the angle still follows the deviation.
+    if (top - to < 100 * f.fwhm())
+        a.integrated += integrate(perAngle, to, top, {}, 1e-6, 0, evaluations);
+    else
+        a.integrated += shape->tail(to, true) * perAngle.jacobian(to);
+    return a;
 }
 
 double CrystalCurve::reflectivity(double e) const

@@ -91,9 +91,31 @@ CurveFigures analyse(const Reflectivity& curve);
 double integrate(const Reflectivity& curve, double lower, double upper, std::vector<double> splits, double tolerance,
                  double absolute, int& evaluations);
 
-// One crystal's curve, in angle and in energy at its fixed angle: a photon of
-// energy E meets the crystal set for E0 at the deviation
-// delta theta = (E - E0) tan(theta_B) / E0, so delta E = E0 delta theta cot(theta_B).
+// The deviation delta of the curves is the two-beam deviation parameter in
+// units of an angle: delta sin 2 theta_B = 2 sin theta_B (sin theta - sin theta_B)
+// for a crystal turned to theta, exact at every angle up to 90 degrees, and
+// delta = (E - E0) tan(theta_B) / E0 for a photon of energy E at the fixed
+// angle, exact in energy (to (E - E0)^2 / E0^2). Near theta_B the two agree
+// with theta - theta_B; towards backscattering they part by 1 / sin 2 theta_B.
+//
+// The crystal's true angle at a deviation: theta = asin(sin theta_B +
+// cos theta_B delta), which reaches 90 degrees at delta = cos theta_B /
+// (1 + sin theta_B); beyond it no angle reflects. NaN there.
+double angleOf(double deviation, double braggAngle);
+// The deviation at which the crystal stands at 90 degrees.
+double deviationAtNinety(double braggAngle);
+
+// The figures of a curve against the crystal's true angle, rad.
+struct AngleFigures {
+    double fwhm = 0;         // between the half-maximum crossings, 90 degrees at most
+    double integrated = 0;   // R_int, the integral of R over the angle up to 90 degrees
+    bool centreBeyond = false; // the curve's centre lies beyond 90 degrees
+    bool oneSided = false;   // its upper half-maximum crossing lies beyond 90 degrees
+};
+
+// One crystal's curve, in deviation, in angle and in energy at its fixed
+// angle: a photon of energy E meets the crystal set for E0 at the deviation
+// delta = (E - E0) tan(theta_B) / E0, so delta E = E0 delta cot(theta_B).
 class CrystalCurve {
 public:
     CrystalCurve(std::shared_ptr<const Reflectivity> curve, const CurveFigures& figures, double energy,
@@ -111,6 +133,10 @@ public:
     double centre() const;
     // The integral of R over energy, eV.
     double integrated() const { return angular.integrated * scale; }
+    // The figures in the crystal's true angle (a numerical integral: worked
+    // out when asked).
+    AngleFigures inAngle() const;
+    double braggAngle() const { return bragg; }
     // The window of +-10 FWHM around the centre, eV.
     double windowLower() const;
     double windowUpper() const;
@@ -129,6 +155,7 @@ private:
     CurveFigures angular;
     double nominal = 0;
     double scale = 0;
+    double bragg = 0;
 };
 
 }

@@ -125,6 +125,17 @@ double absorptionDepth(const TwoBeam& b)
     return mu > 0 ? std::sin(b.braggAngle) / (2 * mu) : std::numeric_limits<double>::infinity();
 }
 
+double totalAttenuation(const TwoBeam& b)
+{
+    return b.attenuation > 0 && std::isfinite(b.attenuation) ? b.attenuation : absorptionCoefficient(b);
+}
+
+double attenuationDepth(const TwoBeam& b)
+{
+    const double mu = totalAttenuation(b);
+    return mu > 0 ? std::sin(b.braggAngle) / (2 * mu) : std::numeric_limits<double>::infinity();
+}
+
 TwoBeamReflectivity::TwoBeamReflectivity(const TwoBeam& given)
 {
     const TwoBeam b = absorbingPositive(given);

@@ -33,6 +33,11 @@ struct TwoBeam {
     double energy = 0;            // E, eV
     double polarisation = 1;      // P: sigma 1, pi |cos 2 theta_B|
     double thickness = 0;         // t, um; 0: semi-infinite
+    // The crystal's linear attenuation coefficient from the total cross
+    // sections (photoabsorption, Compton, Rayleigh), 1/um; 0 when not known,
+    // and then 2 pi Im chi_0 / lambda. Mosaic crystals lose their beam to all
+    // three; a perfect crystal's wavefields keep Im chi_0.
+    double attenuation = 0;
 };
 
 // The factor P of a polarisation: 1 for sigma, |cos 2 theta_B| for pi. An
@@ -67,6 +72,12 @@ double absorptionCoefficient(const TwoBeam& beam);
 // The depth from which the reflected beam comes back with 1/e of its
 // intensity by absorption alone, in and out: sin theta_B / (2 mu), um.
 double absorptionDepth(const TwoBeam& beam);
+// The attenuation that a mosaic crystal's beam meets: the beam's own
+// attenuation from the total cross sections where known, else the
+// absorption coefficient; 1/um.
+double totalAttenuation(const TwoBeam& beam);
+// sin theta_B / (2 mu) with that attenuation, um.
+double attenuationDepth(const TwoBeam& beam);
 
 // R(delta theta) of one polarisation, the reflection's constants worked out
 // once so that a point costs one complex square root (and one complex

@@ -59,7 +59,7 @@ private Q_SLOTS:
         auto body = shownBody();
         QList<QWidget*> expected{body->MC->IndexH,       body->MC->IndexK, body->MC->IndexL,   body->MC->LatticeC,
                                  body->MC->SelCrystal,   body->MC->Polarisation, body->MC->Mosaic,
-                                 body->MC->Thickness};
+                                 body->MC->Thickness,    body->MC->Block};
         // The type buttons come next: Tab stops at one of them, as the style
         // of the group has it; they are left out of the comparison below.
         for (QWidget* w : {static_cast<QWidget*>(body->CA->Help), static_cast<QWidget*>(body->CA->RotateAll),
@@ -88,7 +88,7 @@ private Q_SLOTS:
         while (seen.size() < expected.size() && typeStops < 10) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             if (qobject_cast<QRadioButton*>(QApplication::focusWidget())) {
-                QCOMPARE(seen.last(), static_cast<QWidget*>(body->MC->Thickness));
+                QCOMPARE(seen.last(), static_cast<QWidget*>(body->MC->Block));
                 ++typeStops;
                 continue;
             }

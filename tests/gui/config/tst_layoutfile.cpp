@@ -124,7 +124,7 @@ private Q_SLOTS:
         typeInto(body.get(), "Comment", QStringLiteral("saved"));
         saveTo(*body, path);
         QCOMPARE(fileBytes(path), LayoutWriter::write(body->layoutState()));
-        QCOMPARE(TestSupport::fileLines(path).size(), 9 + 15 + 1 + 7 * 4 + 1);
+        QCOMPARE(TestSupport::fileLines(path).size(), 10 + 15 + 1 + 7 * 4 + 1);
         QVERIFY(fileBytes(path).contains("# Crystal Energy     : 2 :  7800.0000\n"));
         QVERIFY(fileBytes(path).endsWith("# Comment            : saved\n"));
         QVERIFY(messageBoxes().isEmpty());

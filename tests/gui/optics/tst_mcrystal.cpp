@@ -129,8 +129,11 @@ private Q_SLOTS:
         typeInto(&panel, "Thickness", QStringLiteral("500"));
         QCOMPARE(curves.last().at(1).toString(), QStringLiteral("Edit Thickness"));
         QCOMPARE(curves.last().at(0).value<Physics::CurveSettings>().thicknessUm, 500.0);
+        typeInto(&panel, "Block", QStringLiteral("0.5"));
+        QCOMPARE(curves.last().at(1).toString(), QStringLiteral("Edit Block"));
+        QCOMPARE(curves.last().at(0).value<Physics::CurveSettings>().blockUm, 0.5);
         panel.Polarisation->setCurrentIndex(2);
-        QCOMPARE(curves.count(), 3);
+        QCOMPARE(curves.count(), 4);
         QCOMPARE(curves.last().at(1).toString(), QStringLiteral("Edit Polarisation"));
         QCOMPARE(curves.last().at(0).value<Physics::CurveSettings>().polarisation, Physics::Polarisation::Unpolarised);
         QCOMPARE(lattice.count(), 0);
@@ -143,7 +146,28 @@ private Q_SLOTS:
         QCOMPARE(lattice.count(), 1);
         QCOMPARE(fieldText(&panel, "Mosaic"), QStringLiteral("0.4"));
         QCOMPARE(fieldText(&panel, "Thickness"), QStringLiteral("1000"));
+        QCOMPARE(fieldText(&panel, "Block"), QStringLiteral("0.2"));
         QCOMPARE(panel.Polarisation->currentIndex(), 2);
+    }
+
+    // A spread beyond the model turns the field red with the reason; back
+    // within it, the field shows its own tooltip again.
+    void aSpreadBeyondTwentyDegreesIsRefused()
+    {
+        MCrystal panel;
+        const QString own = panel.Mosaic->toolTip();
+        const QColor plain = FieldColour::background(panel.Mosaic);
+        typeInto(&panel, "Mosaic", QStringLiteral("20"));
+        QCOMPARE(FieldColour::background(panel.Mosaic), plain);
+        typeInto(&panel, "Mosaic", QStringLiteral("20.5"));
+        QCOMPARE(FieldColour::background(panel.Mosaic), FieldColour::unreadable());
+        QVERIFY2(panel.Mosaic->toolTip().contains(QStringLiteral("above 20° lies outside the model")),
+                 qPrintable(panel.Mosaic->toolTip()));
+        typeInto(&panel, "Mosaic", QStringLiteral("1e6"));
+        QCOMPARE(FieldColour::background(panel.Mosaic), FieldColour::unreadable());
+        typeInto(&panel, "Mosaic", QStringLiteral("0.4"));
+        QCOMPARE(FieldColour::background(panel.Mosaic), plain);
+        QCOMPARE(panel.Mosaic->toolTip(), own);
     }
 
     // Each control has its mnemonic, its tooltip and its place after the
@@ -155,6 +179,7 @@ private Q_SLOTS:
         QTest::newRow("Polarisation") << "Polarisation" << 'P';
         QTest::newRow("Mosaic") << "Mosaic" << 'M';
         QTest::newRow("Thickness") << "Thickness" << 'T';
+        QTest::newRow("Block") << "Block" << 'B';
     }
     void theCurveControlsAreReachable()
     {

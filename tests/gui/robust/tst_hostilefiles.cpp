@@ -166,7 +166,7 @@ private Q_SLOTS:
         QFile file(wellFormedPath);
         QVERIFY(file.open(QIODevice::ReadOnly));
         wellFormed = file.readAll();
-        QCOMPARE(wellFormed.count('\n'), 9 + 15 + 1 + 7 * 7 + 1);
+        QCOMPARE(wellFormed.count('\n'), 10 + 15 + 1 + 7 * 7 + 1);
 
         Body fresh;
         QVERIFY(load(fresh, wellFormedPath));

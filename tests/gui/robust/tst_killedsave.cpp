@@ -207,7 +207,7 @@ private Q_SLOTS:
             QVERIFY(messageBoxes(body).isEmpty());
         }
         oldBytes = fileBytes(oldPath);
-        QCOMPARE(oldBytes.count('\n'), 9 + 15 + 1 + 7 * 7 + 1);
+        QCOMPARE(oldBytes.count('\n'), 10 + 15 + 1 + 7 * 7 + 1);
         Body fresh;
         QVERIFY(load(fresh, oldPath));
         oldLoaded = snapshot(fresh);

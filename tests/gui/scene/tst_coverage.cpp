@@ -232,10 +232,21 @@ private Q_SLOTS:
                  qPrintable(cellText(body, 0, "Reflectivity")));
         body.history->stack.undo();
         QCOMPARE(cellText(body, 0, "Reflectivity").toDouble(), mosaicPeak);
+        // Blocks as thick as the crystal spread by 0.4 degrees: a perfect
+        // crystal's band smeared over the spread, its peak far lower.
+        QCOMPARE(body.MC->Block->text(), QStringLiteral("0.2"));
+        typeInto(body.MC, "Block", QStringLiteral("0"));
+        QCOMPARE(body.history->stack.undoText(), QStringLiteral("Edit Block"));
+        QVERIFY2(cellText(body, 0, "Reflectivity").toDouble() < mosaicPeak / 10,
+                 qPrintable(cellText(body, 0, "Reflectivity")));
+        body.history->stack.undo();
+        QCOMPARE(body.MC->Block->text(), QStringLiteral("0.2"));
+        QCOMPARE(cellText(body, 0, "Reflectivity").toDouble(), mosaicPeak);
         // Another preset brings its own: a perfect, thick crystal.
         body.MC->SelCrystal->setCurrentIndex(0);
         QCOMPARE(body.MC->Mosaic->text(), QStringLiteral("0"));
         QCOMPARE(body.MC->Thickness->text(), QStringLiteral("0"));
+        QCOMPARE(body.MC->Block->text(), QStringLiteral("0"));
     }
 
     // What an independent code gives for the default row (Si(111), ten

@@ -17,7 +17,7 @@ namespace LayoutLines {
 
 // The lines before the first crystal's: 9 of the lattice panel, 15 of the
 // parameters panel and the New Layout line.
-constexpr int kFirstCrystalLine = 25;
+constexpr int kFirstCrystalLine = 26;
 
 // Every key in the order of writing; the seven crystal keys once.
 inline const QStringList& keys()
@@ -27,7 +27,8 @@ inline const QStringList& keys()
         QStringLiteral("# Lattice Index h    : "), QStringLiteral("# Lattice Index k    : "),
         QStringLiteral("# Lattice Index l    : "), QStringLiteral("# Lattice Spacing    : "),
         QStringLiteral("# Polarisation       : "), QStringLiteral("# Mosaic             : "),
-        QStringLiteral("# Thickness          : "), QStringLiteral("# Selected Type 1    : "), 
+        QStringLiteral("# Thickness          : "), QStringLiteral("# Block              : "),
+        QStringLiteral("# Selected Type 1    : "), 
         QStringLiteral("# Selected Type 2    : "), QStringLiteral("# Selected Type 3    : "),
         QStringLiteral("# Selected Type 4    : "), QStringLiteral("# Selected Type 5    : "),
         QStringLiteral("# Selected Type 6    : "), QStringLiteral("# Selected Type 7    : "),

@@ -814,30 +814,38 @@ private Q_SLOTS:
         QCOMPARE(r.lastLine, lastLine);
     }
 
-    // How the curves are worked out: a file's three lines restore it, and a
+    // How the curves are worked out: a file's four lines restore it, and a
     // file written before they existed gets the defaults, whatever the
-    // window held: sigma, and the preset's own mosaic spread and thickness.
+    // window held: sigma, and the preset's own mosaic spread, thickness and
+    // blocks.
     void theCurveSettingsLines_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("polarisation");
         QTest::addColumn<QString>("mosaic");
         QTest::addColumn<QString>("thickness");
+        QTest::addColumn<QString>("block");
         const QString graphite = line("# Selected Crystal   : ", "13");
         const QString settings = line("# Polarisation       : ", "2") + line("# Mosaic             : ", "0.1")
-                                 + line("# Thickness          : ", "250");
-        QTest::newRow("all three") << graphite + settings << 2 << "0.1" << "250";
-        QTest::newRow("before the crystal: the preset's own") << settings + graphite << 2 << "0.4" << "1000";
+                                 + line("# Thickness          : ", "250") + line("# Block              : ", "0.5");
+        QTest::newRow("all four") << graphite + settings << 2 << "0.1" << "250" << "0.5";
+        QTest::newRow("before the crystal: the preset's own") << settings + graphite << 2 << "0.4" << "1000"
+                                                               << "0.2";
         QTest::newRow("an old graphite file") << graphite + line("# Comment            : ", "old") << 0 << "0.4"
-                                              << "1000";
-        QTest::newRow("an old silicon file") << line("# Selected Crystal   : ", "0") << 0 << "0" << "0";
+                                              << "1000" << "0.2";
+        QTest::newRow("a graphite file before the blocks")
+            << graphite + line("# Mosaic             : ", "0.1") + line("# Thickness          : ", "250") << 0
+            << "0.1" << "250" << "0.2";
+        QTest::newRow("an old silicon file") << line("# Selected Crystal   : ", "0") << 0 << "0" << "0" << "0";
         QTest::newRow("only the mosaic") << graphite + line("# Mosaic             : ", " 0.25") << 0 << " 0.25"
-                                         << "1000";
-        QTest::newRow("pi") << line("# Polarisation       : ", "1") << 1 << "0" << "0";
-        QTest::newRow("beyond the list") << line("# Polarisation       : ", "3") << 0 << "0" << "0";
-        QTest::newRow("negative") << line("# Polarisation       : ", "-1") << 0 << "0" << "0";
-        QTest::newRow("no number") << line("# Polarisation       : ", "pi") << 0 << "0" << "0";
-        QTest::newRow("no value") << line("# Mosaic             : ", "") << 0 << "" << "0";
+                                         << "1000" << "0.2";
+        QTest::newRow("only the blocks") << graphite + line("# Block              : ", "3") << 0 << "0.4"
+                                         << "1000" << "3";
+        QTest::newRow("pi") << line("# Polarisation       : ", "1") << 1 << "0" << "0" << "0";
+        QTest::newRow("beyond the list") << line("# Polarisation       : ", "3") << 0 << "0" << "0" << "0";
+        QTest::newRow("negative") << line("# Polarisation       : ", "-1") << 0 << "0" << "0" << "0";
+        QTest::newRow("no number") << line("# Polarisation       : ", "pi") << 0 << "0" << "0" << "0";
+        QTest::newRow("no value") << line("# Mosaic             : ", "") << 0 << "" << "0" << "0";
     }
     void theCurveSettingsLines()
     {
@@ -845,15 +853,18 @@ private Q_SLOTS:
         QFETCH(int, polarisation);
         QFETCH(QString, mosaic);
         QFETCH(QString, thickness);
+        QFETCH(QString, block);
         // The window held other settings than any of the files.
         LayoutState start = startLayout();
         start.lattice.polarisation = 1;
         start.lattice.mosaic = QStringLiteral("7");
         start.lattice.thickness = QStringLiteral("8");
+        start.lattice.block = QStringLiteral("9");
         const LayoutLines::Replayed r = replay(start, text);
         QCOMPARE(r.state.lattice.polarisation, polarisation);
         QCOMPARE(r.state.lattice.mosaic, mosaic);
         QCOMPARE(r.state.lattice.thickness, thickness);
+        QCOMPARE(r.state.lattice.block, block);
         // No crystal moves for them.
         QCOMPARE(r.rebuilds, r.state.lattice.selected == start.lattice.selected ? 0 : 1);
     }

@@ -82,17 +82,17 @@ private Q_SLOTS:
         QCOMPARE(parsed.crystal, LayoutKeys::isCrystalKey(k) ? 4 : -1);
     }
 
-    void aTenCrystalLayoutIs96LinesInWritingOrder()
+    void aTenCrystalLayoutIs97LinesInWritingOrder()
     {
         const LayoutState s = tenCrystals();
         QCOMPARE(s.crystals.size(), 10);
         const QByteArray bytes = LayoutWriter::write(s);
-        QCOMPARE(bytes.count('\n'), 96);
+        QCOMPARE(bytes.count('\n'), 97);
         QVERIFY(bytes.endsWith('\n'));
         QVERIFY(!bytes.contains('\r'));
 
         const QStringList lines = linesOf(bytes);
-        QCOMPARE(lines.size(), 96);
+        QCOMPARE(lines.size(), 97);
         const QStringList head{
             "# Selected Crystal   : 1",
             "# Lattice Constant   : 5.6579",
@@ -103,6 +103,7 @@ private Q_SLOTS:
             "# Polarisation       : 0",
             "# Mosaic             : 0",
             "# Thickness          : 0",
+            "# Block              : 0",
             "# Selected Type 1    : 0",
             "# Selected Type 2    : 0",
             "# Selected Type 3    : 0",
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 2], "# Crystal Deg        : 0 : "
                                     + QString::asprintf("%11.6f", s.crystals[0].surface.angleDeg));
         QVERIFY(s.crystals[0].surface.angleDeg > 7.5);
-        QCOMPARE(lines[95], QStringLiteral("# Comment            : Ge 220, type 5"));
+        QCOMPARE(lines[96], QStringLiteral("# Comment            : Ge 220, type 5"));
     }
 
     // Crystal 12's lines carry "12 : " without padding, so that they are
@@ -153,8 +154,8 @@ private Q_SLOTS:
         last.refreshed(s.d);
 
         const QStringList lines = linesOf(LayoutWriter::write(s));
-        QCOMPARE(lines.size(), 9 + 15 + 1 + 7 * 13 + 1);
-        QCOMPARE(lines[20], QStringLiteral("# Number of Crystals : 13"));
+        QCOMPARE(lines.size(), 10 + 15 + 1 + 7 * 13 + 1);
+        QCOMPARE(lines[21], QStringLiteral("# Number of Crystals : 13"));
         QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 1], "# Crystal Pos X      : 1 : " + s.crystals[1].text(CrystalRow::X));
         QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 12], QStringLiteral("# Crystal Pos X      : 12 :   123.45678"));
         QCOMPARE(lines[LayoutLines::kFirstCrystalLine + 7 * 12 + 6], "# Crystal Beam Width : 12 : " + last.text(CrystalRow::BeamW));
@@ -166,8 +167,8 @@ private Q_SLOTS:
         const LayoutState s = LayoutSupport::built(LayoutSupport::startLayout(), LayoutSupport::params(6, "0"));
         QCOMPARE(s.crystals.size(), 0);
         const QStringList lines = linesOf(LayoutWriter::write(s));
-        QCOMPARE(lines.size(), 26);
-        QCOMPARE(lines[24], QStringLiteral("# New Layout         : 0"));
+        QCOMPARE(lines.size(), 27);
+        QCOMPARE(lines[25], QStringLiteral("# New Layout         : 0"));
         QCOMPARE(lines[LayoutLines::kFirstCrystalLine], QStringLiteral("# Comment            : "));
     }
 
@@ -202,7 +203,7 @@ private Q_SLOTS:
         oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
         const QByteArray bytes = LayoutWriter::write(s);
-        QCOMPARE(bytes.count('\n'), 96);
+        QCOMPARE(bytes.count('\n'), 97);
         QVERIFY(!bytes.contains('\r'));
         QVERIFY2(QString::fromUtf8(bytes).contains(QStringLiteral(" : ") + oneLine + QLatin1Char('\n')), bytes.constData());
 
@@ -240,8 +241,8 @@ private Q_SLOTS:
         s.params.rotateAll = rotate;
         const QStringList lines = linesOf(LayoutWriter::write(s));
         for (int t = 1; t <= 7; ++t)
-            QCOMPARE(lines[8 + t], QStringLiteral("# Selected Type %1    : %2").arg(t).arg(t == type ? "1" : "0"));
-        QCOMPARE(lines[16], QStringLiteral("# Rotate All         : ") + (rotate ? "1" : "0"));
+            QCOMPARE(lines[9 + t], QStringLiteral("# Selected Type %1    : %2").arg(t).arg(t == type ? "1" : "0"));
+        QCOMPARE(lines[17], QStringLiteral("# Rotate All         : ") + (rotate ? "1" : "0"));
     }
 
     void theSelectionIsItsIndex_data()

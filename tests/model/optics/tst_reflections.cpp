@@ -192,15 +192,15 @@ void TestReflections::reason_data()
     QTest::addColumn<Structure>("structure");
     QTest::addColumn<QString>("hkl");
     QTest::addColumn<QStringList>("phrases"); // none: no reason, the reflection passes
-    const QString basis = QStringLiteral("form factors f0 at sin θ / λ = 1 / 2d, without the anomalous terms");
+    const QString basis = QStringLiteral("form factors f0 at sin θ / λ = 1 / 2d with each kind's Debye–Waller factor");
     QTest::newRow("Si 1 1 1") << Structure::Si << "1 1 1" << QStringList();
     QTest::newRow("InP 2 0 0") << Structure::InP << "2 0 0" << QStringList();
     QTest::newRow("Si 2 0 0")
         << Structure::Si << "2 0 0" << QStringList{"Forbidden reflection: |F_H| / |F_0| = ", "(below 1e-6)", basis};
     QTest::newRow("LiF 1 0 0") << Structure::LiF << "1 0 0" << QStringList{"Forbidden reflection", basis};
     QTest::newRow("GaAs 2 0 0")
-        << Structure::GaAs << "2 0 0" << QStringList{"Weak reflection: |F_H| / |F_0| = 0.0214 (below 0.1)", basis};
-    QTest::newRow("InSb 2 2 2") << Structure::InSb << "2 2 2" << QStringList{"Weak reflection: |F_H| / |F_0| = 0.0132"};
+        << Structure::GaAs << "2 0 0" << QStringList{"Weak reflection: |F_H| / |F_0| = 0.0216 (below 0.1)", basis};
+    QTest::newRow("InSb 2 2 2") << Structure::InSb << "2 2 2" << QStringList{"Weak reflection: |F_H| / |F_0| = 0.0161"};
     QTest::newRow("Si 0 0 0") << Structure::Si << "0 0 0" << QStringList{"(0 0 0) is no reflection"};
 }
 
@@ -228,7 +228,7 @@ void TestReflections::harmonics_data()
         << Structure::GaAs << "1 1 1" << 3.26391
         << QStringList{"2: 2 2 2 weak", "3: 3 3 3", "4: 4 4 4", "5: 5 5 5"};
     QTest::newRow("Si 2 2 0: all pass")
-        << Structure::Si << "2 2 0" << 1.92016 << QStringList{"2: 4 4 0", "3: 6 6 0", "4: 8 8 0", "5: 10 10 0"};
+        << Structure::Si << "2 2 0" << 1.92016 << QStringList{"2: 4 4 0", "3: 6 6 0", "4: 8 8 0", "5: 10 10 0 weak"};
     QTest::newRow("Si 1 0 0: only the fourth") << Structure::Si << "1 0 0" << 5.43102 << QStringList{"4: 4 0 0"};
     QTest::newRow("GaAs 1 0 0") << Structure::GaAs << "1 0 0" << 5.65325 << QStringList{"2: 2 0 0 weak", "4: 4 0 0"};
     QTest::newRow("graphite 0 0 1: the even orders")

@@ -41,7 +41,8 @@ CrystalCurve curveOf(Structure structure, int h, int k, int l, double energy, do
 {
     auto beam = CurveSupport::beamOf(structure, h, k, l, energy, thickness);
     beam.chi0.imag(beam.chi0.imag() * absorption);
-    return Physics::crystalCurve(beam, mosaic, Physics::Polarisation::Sigma);
+    return Physics::crystalCurve(beam, mosaic, CrystalPresets::of(Structure::Graphite).blockUm,
+                                 Physics::Polarisation::Sigma);
 }
 
 // The program's default row: 10 crystals from 8000 eV down in steps of 15 eV.

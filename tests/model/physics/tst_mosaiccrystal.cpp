@@ -193,8 +193,8 @@ void TestMosaicCrystal::zeroSpreadIsThePerfectCrystal()
 {
     const Physics::TwoBeam b = graphite(8000, 0);
     const Physics::CurveFigures perfect = Physics::rockingCurve(b, Polarisation::Sigma).figures();
-    const Physics::CurveFigures zero = Physics::crystalCurve(b, 0, Polarisation::Sigma).figures();
-    const Physics::CurveFigures mosaic = Physics::crystalCurve(b, 0.4, Polarisation::Sigma).figures();
+    const Physics::CurveFigures zero = Physics::crystalCurve(b, 0, 0, Polarisation::Sigma).figures();
+    const Physics::CurveFigures mosaic = Physics::crystalCurve(b, 0.4, 0.2, Polarisation::Sigma).figures();
     QCOMPARE_EQ(zero.fwhm(), perfect.fwhm());
     QCOMPARE_EQ(zero.integrated, perfect.integrated);
     QVERIFY(mosaic.fwhm() > 100 * perfect.fwhm());

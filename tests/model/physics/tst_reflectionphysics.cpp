@@ -101,6 +101,8 @@ private Q_SLOTS:
     void theBandwidthToolTipWarnsNearAnEdge();
     void theHintRatioIsXraylibsFormFactorRatio_data();
     void theHintRatioIsXraylibsFormFactorRatio();
+    void theHintRatioIsTheCurvesRatio_data();
+    void theHintRatioIsTheCurvesRatio();
     void aTypedConstantScalesTheCell();
     void notAvailable_data();
     void notAvailable();
@@ -392,8 +394,11 @@ void TestReflectionPhysics::theHintRatioIsXraylibsFormFactorRatio()
     const double d = Crystal_dSpacing(c.get(), h, k, l, nullptr);
     // The form factors alone (f0 on, f' and f'' off) at two energies that
     // both reflect: sin(theta) / lambda = 1 / (2 d) at each, so the ratio
-    // cannot depend on the energy.
-    const Physics::ReflectionPhysics physics(setupOf(structure, h, k, l));
+    // cannot depend on the energy. xraylib has one thermal factor for all
+    // atoms: the comparison takes none.
+    Physics::Setup rigid = setupOf(structure, h, k, l);
+    rigid.debyeWaller = false;
+    const Physics::ReflectionPhysics physics(rigid);
     for (const double toCutOff : {1.2, 4.0}) {
         const double kev = toCutOff * Optics::hc / (2 * d) / 1000;
         const xrlComplex fH = Crystal_F_H_StructureFactor_Partial(c.get(), kev, h, k, l, 1.0, 1.0, 2, 0, 0, nullptr);
@@ -403,8 +408,55 @@ void TestReflectionPhysics::theHintRatioIsXraylibsFormFactorRatio()
                  qPrintable(QStringLiteral("%1 against %2").arg(physics.formFactorRatio()).arg(want)));
     }
     // A typed constant leaves the hint where it is.
-    const Physics::ReflectionPhysics typed(setupOf(structure, h, k, l, p.latticeConstant * 1.01));
+    Physics::Setup typedRigid = setupOf(structure, h, k, l, p.latticeConstant * 1.01);
+    typedRigid.debyeWaller = false;
+    const Physics::ReflectionPhysics typed(typedRigid);
     QCOMPARE_EQ(typed.formFactorRatio(), physics.formFactorRatio());
+}
+
+void TestReflectionPhysics::theHintRatioIsTheCurvesRatio_data()
+{
+    QTest::addColumn<Structure>("structure");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("l");
+    QTest::addColumn<double>("energy");
+    // Far above the constituents' edges f' and f'' are small against f0,
+    // and the thermal factors large at high indices: Si(444) loses 17 % to
+    // them, GaAs(400) 12 %, graphite(006) 30 %.
+    QTest::newRow("Si(444)") << Structure::Si << 4 << 4 << 4 << 60000.0;
+    QTest::newRow("Si(111)") << Structure::Si << 1 << 1 << 1 << 60000.0;
+    QTest::newRow("GaAs(400)") << Structure::GaAs << 4 << 0 << 0 << 80000.0;
+    QTest::newRow("graphite(006)") << Structure::Graphite << 0 << 0 << 6 << 40000.0;
+}
+
+void TestReflectionPhysics::theHintRatioIsTheCurvesRatio()
+{
+    QFETCH(Structure, structure);
+    QFETCH(int, h);
+    QFETCH(int, k);
+    QFETCH(int, l);
+    QFETCH(double, energy);
+    const Physics::ReflectionPhysics physics(setupOf(structure, h, k, l));
+    const Physics::Figures f = physics.figures(energy);
+    QVERIFY(f.available());
+    // The tooltip's |F_H| / |F_0|, as it shows it.
+    const Physics::CurveSettings settings;
+    const QStringList lines = PhysicsText::curveToolTip(f, std::nullopt, settings).split(QLatin1Char('\n'));
+    const QString prefix = QStringLiteral("|F_H| / |F_0| = ");
+    double shown = 0;
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            shown = line.mid(prefix.size()).toDouble();
+    }
+    QVERIFY2(std::fabs(physics.formFactorRatio() - shown) <= 0.006 * shown,
+             qPrintable(QStringLiteral("hint %1 against the tooltip's %2").arg(physics.formFactorRatio()).arg(shown)));
+    // Without the thermal factors the hint would be off by far more.
+    Physics::Setup rigid = setupOf(structure, h, k, l);
+    rigid.debyeWaller = false;
+    const double without = Physics::ReflectionPhysics(rigid).formFactorRatio();
+    if (h * h + k * k + l * l > 3)
+        QVERIFY(std::fabs(without - shown) > 0.05 * shown);
 }
 
 void TestReflectionPhysics::aTypedConstantScalesTheCell()
@@ -511,6 +563,7 @@ void TestReflectionPhysics::bandwidthTexts()
     f.bandwidth = 1.06987;
     f.darwinWidth = 33.6877e-6;
     f.fH = {3, 4};
+    f.fHWarm = {3, 4};
     f.f0 = {10, 0};
     f.energyShift = 1.01074;
     QCOMPARE(PhysicsText::bandwidthText(f), QStringLiteral("1.0699"));

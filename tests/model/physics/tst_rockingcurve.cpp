@@ -1,7 +1,9 @@
 #include <cmath>
 #include <complex>
 
+#include "model/geometry/BraggLaw.h"
 #include "model/physics/CurveSupport.h"
+#include "model/physics/PhysicsText.h"
 #include "support/TestSupport.h"
 
 using CrystalPresets::Structure;
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void curveInEnergy();
     void whatDoesNotReflect();
     void aCurveCostsFewEvaluations();
+    void theIntegralInAngleHoldsToNinetyDegrees_data();
+    void theIntegralInAngleHoldsToNinetyDegrees();
 };
 
 void TestRockingCurve::darwinCurveWithoutAbsorption_data()
@@ -422,6 +426,80 @@ void TestRockingCurve::aCurveCostsFewEvaluations()
         const int n = Physics::rockingCurve(b, p).figures().evaluations;
         QVERIFY2(n > 50 && n < 400, QByteArray::number(n));
     }
+}
+
+namespace {
+
+// The Darwin-Prins curve of a semi-infinite crystal at the glancing angle
+// theta, with the exact two-beam deviation: the incident wave vector k0 and
+// k0 + H differ in length by alpha k^2, alpha = (lambda / d)^2 - 2 (lambda / d) sin theta
+// = 4 sin theta_B (sin theta_B - sin theta), and
+//   eta = (-alpha / 2 + chi_0) / sqrt(chi_H chi_Hbar),
+//   R = |chi_H / chi_Hbar| |eta -+ sqrt(eta^2 - 1)|^2, the root below one.
+double darwinPrinsAt(const Physics::TwoBeam& b, double theta)
+{
+    const double sb = std::sin(b.braggAngle);
+    const double alpha = 4 * sb * (sb - std::sin(theta));
+    const Complex eta = (-alpha / 2 + b.chi0) / std::sqrt(b.chiH * b.chiHbar);
+    const Complex w = std::sqrt(eta * eta - 1.0);
+    const double r = std::min(std::norm(eta + w), std::norm(eta - w));
+    return r * std::abs(b.chiH) / std::abs(b.chiHbar);
+}
+
+// Its integral over theta up to 90 degrees by Simpson's rule on 4e6 steps,
+// from far below the curve (its tail beyond 0.05 rad holds some 1e-4).
+double exactIntegral(const Physics::TwoBeam& b)
+{
+    const double lower = b.braggAngle - 0.05, upper = kPi / 2;
+    const int n = 4000000;
+    const double h = (upper - lower) / n;
+    double sum = darwinPrinsAt(b, lower) + darwinPrinsAt(b, upper);
+    for (int i = 1; i < n; ++i)
+        sum += (i % 2 ? 4 : 2) * darwinPrinsAt(b, lower + i * h);
+    return sum * h / 3;
+}
+
+}
+
+void TestRockingCurve::theIntegralInAngleHoldsToNinetyDegrees_data()
+{
+    QTest::addColumn<double>("braggDeg");
+    QTest::addColumn<bool>("beyond");
+    // Si(444): at 89.8 degrees the refraction shift alone reaches beyond 90.
+    QTest::newRow("80 degrees") << 80.0 << false;
+    QTest::newRow("89 degrees") << 89.0 << false;
+    QTest::newRow("89.5 degrees") << 89.5 << false;
+    QTest::newRow("89.8 degrees") << 89.8 << true;
+}
+
+void TestRockingCurve::theIntegralInAngleHoldsToNinetyDegrees()
+{
+    QFETCH(double, braggDeg);
+    QFETCH(bool, beyond);
+    const double d = CrystalPresets::of(Structure::Si).latticeConstant / std::sqrt(48.0);
+    const double energy = Optics::hc / (2 * d * std::sin(braggDeg * kPi / 180));
+    Physics::TwoBeam b = beamOf(Structure::Si, 4, 4, 4, energy);
+    QVERIFY(b.energy > 0);
+    const Physics::CrystalCurve c = Physics::rockingCurve(b, Polarisation::Sigma);
+    const Physics::AngleFigures angle = c.inAngle();
+    if (b.chi0.imag() < 0) {
+        b.chi0 = std::conj(b.chi0);
+        b.chiH = std::conj(b.chiH);
+        b.chiHbar = std::conj(b.chiHbar);
+    }
+    const double exact = exactIntegral(b);
+    QVERIFY2(near(angle.integrated, exact, 0.01), message(angle.integrated, exact));
+    QCOMPARE(angle.centreBeyond, beyond);
+    QCOMPARE(angle.oneSided, beyond);
+    // The curve in the deviation, whose unit parts from the angle as
+    // 1 / sin 2 theta_B, is off by several per cent towards 90 degrees.
+    if (braggDeg > 89.4)
+        QVERIFY2(!near(c.figures().integrated, exact, 0.05), message(c.figures().integrated, exact));
+    // The tooltip says where the curve's centre lies.
+    const Physics::Figures f = Physics::ReflectionPhysics(CurveSupport::setupOf(Structure::Si, 4, 4, 4)).figures(energy);
+    QVERIFY(f.available());
+    const QString tip = PhysicsText::curveToolTip(f, b, Physics::CurveSettings());
+    QCOMPARE(tip.contains(QStringLiteral("beyond 90° (exact backscattering)")), beyond);
 }
 
 KIRONDEL_MODEL_TEST_MAIN(TestRockingCurve)

@@ -21,7 +21,8 @@ std::optional<CrystalCurve> curveAt(double energy, bool hopg)
                                        : CurveSupport::beamOf(Structure::Si, 1, 1, 1, energy);
     if (!(beam.energy > 0))
         return std::nullopt;
-    return Physics::crystalCurve(beam, hopg ? 0.4 : 0, Polarisation::Sigma);
+    return Physics::crystalCurve(beam, hopg ? 0.4 : 0, CrystalPresets::of(Structure::Graphite).blockUm,
+                                 Polarisation::Sigma);
 }
 
 std::vector<std::optional<CrystalCurve>> row(int n, bool hopg)

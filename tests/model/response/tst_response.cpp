@@ -32,7 +32,8 @@ Response::Crystal crystalAt(double angleDeg, double x, double y, double length, 
                                        : CurveSupport::beamOf(Structure::Si, 1, 1, 1, e);
     Response::Crystal c;
     c.surface = CrystalOptics(angleDeg, x, y, length).surface;
-    c.curve = Physics::crystalCurve(beam, hopg ? 0.4 : 0, Physics::Polarisation::Sigma);
+    c.curve = Physics::crystalCurve(beam, hopg ? 0.4 : 0, CrystalPresets::of(Structure::Graphite).blockUm,
+                                    Physics::Polarisation::Sigma);
     return c;
 }
 

@@ -32,7 +32,7 @@ namespace {
 CrystalCurve curveOf(Structure structure, int h, int k, int l, double energy, double mosaic = 0, double thickness = 0)
 {
     return Physics::crystalCurve(CurveSupport::beamOf(structure, h, k, l, energy, thickness), mosaic,
-                                 Physics::Polarisation::Sigma);
+                                 CrystalPresets::of(Structure::Graphite).blockUm, Physics::Polarisation::Sigma);
 }
 
 double peakEnergy(const CrystalCurve& c)
