@@ -46,6 +46,8 @@ public:
         // A saved layout ends with its Comment line; this one did not.
         bool cutShort = false;
         QString lastLine;
+        // The file as it was read.
+        std::optional<FileStamp> stamp;
     };
     // Reads the file at path and applies it to `start`; none when it could
     // not be read or holds no line of a layout (the reason is shown).
@@ -75,7 +77,9 @@ private Q_SLOTS:
     void cutShortAnswered(QAbstractButton* button);
 
 private:
-    void current(const QString& path);
+    // The file at path is the current one, as `taken` stamped it (else as
+    // it is now).
+    void current(const QString& path, const std::optional<FileStamp>& taken = std::nullopt);
     void folderOf(const QString& path);
     // Asks for a name while the window closes; false when none was given.
     bool askNameNow(QString& name);
