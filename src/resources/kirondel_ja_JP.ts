@@ -914,6 +914,10 @@ Refraction shift %4 eV</source>
         <translation>「%1」を保存できません: 読み取り専用のファイルです。</translation>
     </message>
     <message>
+        <source>Can&apos;t save &quot;%1&quot;: another file took its place while it was being saved; that file is unchanged.</source>
+        <translation>「%1」を保存できません: 保存中に別のファイルがその場所に置かれました。そのファイルは変更されていません。</translation>
+    </message>
+    <message>
         <source>Can&apos;t save &quot;%1&quot;: %2, and writing its previous content back failed too: %3. The file may now hold parts of both; the complete new file is kept as &quot;%4&quot;.</source>
         <translation>「%1」を保存できません: %2。以前の内容を書き戻すこともできませんでした: %3。ファイルには新旧の内容が混ざっているおそれがあります。新しい内容の完全な写しを「%4」に残しました。</translation>
     </message>
