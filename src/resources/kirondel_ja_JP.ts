@@ -383,6 +383,10 @@ Last line read: %2</source>
 <context>
     <name>LayoutDocument</name>
     <message>
+        <source>In &quot;%1&quot;:</source>
+        <translation>「%1」では:</translation>
+    </message>
+    <message>
         <source>Untitled</source>
         <translation>無題</translation>
     </message>
@@ -931,6 +935,38 @@ Refraction shift %4 eV</source>
     <message>
         <source>The settings file &quot;%1&quot; is not a regular file, so it was neither read nor written: the program started with its default settings, and what it remembers this time is forgotten when it closes.</source>
         <translation>設定ファイル「%1」は通常のファイルではないため、読み込みも書き込みもしていません。既定の設定で起動しました。今回の設定は終了時に失われます。</translation>
+    </message>
+</context>
+<context>
+    <name>LatticeFields</name>
+    <message>
+        <source>“%1” is not a number: %2 was used.</source>
+        <translation>「%1」は数値ではありません: %2 を使いました。</translation>
+    </message>
+    <message>
+        <source>“%1” is negative: %2 was used.</source>
+        <translation>「%1」は負の値です: %2 を使いました。</translation>
+    </message>
+    <message>
+        <source>a spread of 0, a perfect crystal</source>
+        <translation>広がり 0 (完全結晶)</translation>
+    </message>
+    <message>
+        <source>a thickness of 0, a semi-infinite crystal</source>
+        <translation>厚さ 0 (半無限結晶)</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutReplay</name>
+    <message numerus="yes">
+        <source>Number of Crystals “%1” is no count from 1 to %2: %n crystal(s) built.</source>
+        <translation>
+            <numerusform>結晶数「%1」は 1 から %2 までの数ではありません: %n 個の結晶を配置しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Polarisation “%1” is none of the list (0: σ, 1: π, 2: unpolarised): σ was used.</source>
+        <translation>偏光「%1」は一覧にありません (0: σ、1: π、2: 無偏光): σ を使いました。</translation>
     </message>
 </context>
 </TS>

@@ -104,12 +104,18 @@ std::optional<LayoutDocument::Read> LayoutDocument::read(const QString& path, co
     }
     r.rebuilt = replay.rebuilds() > 0;
     r.cutShort = !replay.endedWithComment();
+    r.notes = replay.notes();
     r.lastLine = replay.lastLine();
     return r;
 }
 
 void LayoutDocument::shown(const QString& path, const Read& read)
 {
+    // Values of the file that were not used as they stand; the question does
+    // not block.
+    if (!read.notes.isEmpty())
+        MessageBox::warning(window, tr("In \"%1\":").arg(QFileInfo(path).fileName()) + QLatin1Char('\n')
+                                        + read.notes.join(QLatin1Char('\n')));
     if (!read.cutShort) {
         current(path, read.stamp);
         return;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "model/config/FileStamp.h"
@@ -48,6 +49,8 @@ public:
         QString lastLine;
         // The file as it was read.
         std::optional<FileStamp> stamp;
+        // What the load says of values not used as they stand.
+        QStringList notes;
     };
     // Reads the file at path and applies it to `start`; none when it could
     // not be read or holds no line of a layout (the reason is shown).

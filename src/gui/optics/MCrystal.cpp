@@ -129,8 +129,8 @@ void MCrystal::markUnreadable()
 {
     for (const TextField& f : kTextFields)
         FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
-    for (const TextField& f : kCurveFields)
-        FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
+    FieldColour::markRefused(Mosaic, LatticeFields::mosaicRefusal(Mosaic->text()));
+    FieldColour::markRefused(Thickness, LatticeFields::thicknessRefusal(Thickness->text()));
 }
 
 void MCrystal::settleAll()

@@ -60,6 +60,10 @@ struct LatticeFields {
     // is 0 (a perfect crystal, a semi-infinite one); an infinite thickness
     // is semi-infinite too.
     Physics::CurveSettings curveSettings() const;
+    // Why the curves do not use a mosaic spread or thickness text as it
+    // stands, and what they use instead; empty when they use it.
+    static QString mosaicRefusal(const QString& text);
+    static QString thicknessRefusal(const QString& text);
 
     bool operator==(const LatticeFields& o) const;
     bool operator!=(const LatticeFields& o) const { return !(*this == o); }
