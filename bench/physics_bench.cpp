@@ -16,6 +16,9 @@
 #include "model/physics/EnergyCoverage.h"
 #include "model/physics/MosaicCrystal.h"
 #include "model/physics/RockingCurve.h"
+#include "model/geometry/BraggLaw.h"
+#include "model/optics/CrystalOptics.h"
+#include "model/response/Response.h"
 
 using CrystalPresets::Structure;
 
@@ -186,6 +189,72 @@ void BM_Coverage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Coverage)->Arg(1000);
+
+// A row of n Si(111) crystals (8 keV up in 3.7 eV steps, 10 mm long, one
+// every 12 mm along the beam) lit by a point source of 100 um at 500 mm,
+// with the detector following the focus and 50 um pixels.
+std::vector<Response::Crystal> responseRow(int n, double shift = 0)
+{
+    const Reflections::Reflection r = reflectionOf(Structure::Si, 1, 1, 1);
+    const CrystalPresets::Preset& p = CrystalPresets::of(Structure::Si);
+    const double d = Physics::spacing(p.xraylibName, p.cell, p.latticeConstant, 1, 1, 1);
+    std::vector<Response::Crystal> row;
+    for (int i = 0; i < n; ++i) {
+        const double e = energyOf(i, 8000.0) + shift;
+        Response::Crystal c;
+        c.surface = CrystalOptics(braggAngle(e, d), 12.0 * i, 0, 10).surface;
+        c.curve = r.curve(braggEnergy(braggAngle(e, d), d), Physics::CurveSettings());
+        row.push_back(c);
+    }
+    return row;
+}
+
+SourceSettings responseSource()
+{
+    SourceSettings s;
+    s.kind = SourceSettings::Kind::Point;
+    s.distanceMm = 500;
+    s.sizeUm = 100;
+    return s;
+}
+
+// The response from scratch: every crystal's rays, the blocking, the
+// detector's place and sums, and every crystal's resolution.
+void BM_Response(benchmark::State& state)
+{
+    const std::vector<Response::Crystal> row = responseRow(static_cast<int>(state.range(0)));
+    Response response;
+    response.setSource(responseSource());
+    for (auto _ : state) {
+        response.setAll(row);
+        double sum = 0;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            sum += response.resolution(i);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_Response)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// An edit of one crystal (alternately two energies of the middle one): its
+// rays, the blocking it may change, the detector's place and sums, and its
+// resolution.
+void BM_ResponseEdit(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Response::Crystal> row = responseRow(n);
+    const std::vector<Response::Crystal> edited = responseRow(n, 1.5);
+    Response response;
+    response.setSource(responseSource());
+    response.setAll(row);
+    const std::size_t k = static_cast<std::size_t>(n / 2);
+    bool flip = false;
+    for (auto _ : state) {
+        response.replace(k, flip ? row[k] : edited[k]);
+        flip = !flip;
+        benchmark::DoNotOptimize(response.resolution(k));
+    }
+}
+BENCHMARK(BM_ResponseEdit)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -931,6 +931,41 @@ Refraction shift %4 eV</source>
     </message>
 </context>
 <context>
+    <name>Spectrum</name>
+    <message>
+        <source>Line %1 is not two numbers (energy in eV, flux): &quot;%2&quot;</source>
+        <translation>%1 行目が 2 つの数値(エネルギー eV、フラックス)ではありません: 「%2」</translation>
+    </message>
+    <message>
+        <source>Line %1: the energy %2 eV does not increase on the line before</source>
+        <translation>%1 行目: エネルギー %2 eV が前の行より大きくありません</translation>
+    </message>
+    <message>
+        <source>Line %1: the flux %2 is negative</source>
+        <translation>%1 行目: フラックス %2 が負です</translation>
+    </message>
+    <message>
+        <source>Line %1: a spectrum needs at least two rows, this one has %2</source>
+        <translation>%1 行目: スペクトルには 2 行以上が必要ですが、%2 行しかありません</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 はファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 64 MiB</source>
+        <translation>%1 は 64 MiB より大きいです</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read without waiting</source>
+        <translation>%1 は待たずに読み込めません</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFiles</name>
     <message>
         <source>The settings file &quot;%1&quot; is not a regular file, so it was neither read nor written: the program started with its default settings, and what it remembers this time is forgotten when it closes.</source>
