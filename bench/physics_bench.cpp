@@ -159,7 +159,10 @@ BENCHMARK_CAPTURE(BM_MosaicCurves, Ge111Blocks, Structure::Ge, 1, 1, 1, 0.003, 0
 
 // What a row of n crystals delivers, their curves made: the FWHM coverage
 // and the envelope's mean reflectivity over the span, for a row of perfect
-// crystals 15 eV apart and the same row of HOPG, whose wide windows overlap.
+// crystals 15 eV apart and the same row of HOPG, whose wide windows overlap;
+// and rows of Ge(111) 0.034 eV apart across the Ge K edge (11103 eV), where
+// every crystal's window holds all the others: plates of 10 um, whose
+// fringes rise and fall, of 1e8 um, and the semi-infinite crystal.
 void BM_Delivery(benchmark::State& state, Structure structure, int h, int k, int l, double mosaic, double thickness)
 {
     const Reflections::Reflection face = reflectionOf(structure, h, k, l);
@@ -180,6 +183,26 @@ BENCHMARK_CAPTURE(BM_Delivery, Si111, Structure::Si, 1, 1, 1, 0.0, 0.0)->Arg(100
 BENCHMARK_CAPTURE(BM_Delivery, HOPG, Structure::Graphite, 0, 0, 2, 0.4, 1000.0)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
+
+void BM_DeliveryOverlapping(benchmark::State& state, double thickness)
+{
+    const Reflections::Reflection face = reflectionOf(Structure::Ge, 1, 1, 1);
+    const Reflections::Reflection opposite = reflectionOf(Structure::Ge, -1, -1, -1);
+    const double volume = face.order(1).cellVolume();
+    std::vector<Physics::CrystalCurve> row;
+    for (int i = 0; i < state.range(0); ++i) {
+        const double e = 11120 - 0.034 * i;
+        if (const auto beam = Physics::twoBeamOf(face.figures(e), opposite.figures(e), volume, thickness))
+            row.push_back(Physics::crystalCurve(*beam, 0, 0, Physics::Polarisation::Sigma));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::delivery(row));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_DeliveryOverlapping, Ge111Plate10um, 10.0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeliveryOverlapping, Ge111Plate1e8um, 1e8)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeliveryOverlapping, Ge111Plate1um, 1.0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeliveryOverlapping, Ge111, 0.0)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The coverage read-out of a list of bands.
 void BM_Coverage(benchmark::State& state)

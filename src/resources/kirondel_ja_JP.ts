@@ -370,6 +370,10 @@ Last line read: %2</source>
 <context>
     <name>LayoutDocument</name>
     <message>
+        <source>In &quot;%1&quot;:</source>
+        <translation>「%1」では:</translation>
+    </message>
+    <message>
         <source>Untitled</source>
         <translation>無題</translation>
     </message>
@@ -973,6 +977,10 @@ Refraction shift %4 eV</source>
         <translation>「%1」を保存できません: 読み取り専用のファイルです。</translation>
     </message>
     <message>
+        <source>Can&apos;t save &quot;%1&quot;: another file took its place while it was being saved; that file is unchanged.</source>
+        <translation>「%1」を保存できません: 保存中に別のファイルがその場所に置かれました。そのファイルは変更されていません。</translation>
+    </message>
+    <message>
         <source>Can&apos;t save &quot;%1&quot;: %2, and writing its previous content back failed too: %3. The file may now hold parts of both; the complete new file is kept as &quot;%4&quot;.</source>
         <translation>「%1」を保存できません: %2。以前の内容を書き戻すこともできませんでした: %3。ファイルには新旧の内容が混ざっているおそれがあります。新しい内容の完全な写しを「%4」に残しました。</translation>
     </message>
@@ -1075,6 +1083,42 @@ Refraction shift %4 eV</source>
     <message>
         <source>Energy Coverage: Curves and Read-outs</source>
         <translation>エネルギー範囲: 曲線と読み取り</translation>
+    </message>
+</context>
+<context>
+    <name>LatticeFields</name>
+    <message>
+        <source>“%1” is not a number: %2 was used.</source>
+        <translation>「%1」は数値ではありません: %2 を使いました。</translation>
+    </message>
+    <message>
+        <source>“%1” is negative: %2 was used.</source>
+        <translation>「%1」は負の値です: %2 を使いました。</translation>
+    </message>
+    <message>
+        <source>a spread of 0, a perfect crystal</source>
+        <translation>広がり 0 (完全結晶)</translation>
+    </message>
+    <message>
+        <source>a thickness of 0, a semi-infinite crystal</source>
+        <translation>厚さ 0 (半無限結晶)</translation>
+    </message>
+    <message>
+        <source>a block of 0, blocks as thick as the crystal</source>
+        <translation>ブロック 0 (結晶と同じ厚さのブロック)</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutReplay</name>
+    <message numerus="yes">
+        <source>Number of Crystals “%1” is no count from 1 to %2: %n crystal(s) built.</source>
+        <translation>
+            <numerusform>結晶数「%1」は 1 から %2 までの数ではありません: %n 個の結晶を配置しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Polarisation “%1” is none of the list (0: σ, 1: π, 2: unpolarised): σ was used.</source>
+        <translation>偏光「%1」は一覧にありません (0: σ、1: π、2: 無偏光): σ を使いました。</translation>
     </message>
 </context>
 </TS>

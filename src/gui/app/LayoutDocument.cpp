@@ -58,10 +58,10 @@ void LayoutDocument::folderOf(const QString& path)
     loadDialog.setDirectory(dir);
 }
 
-void LayoutDocument::current(const QString& path)
+void LayoutDocument::current(const QString& path, const std::optional<FileStamp>& taken)
 {
     file = QFileInfo(path).absoluteFilePath();
-    stamp = FileStamp::of(file);
+    stamp = taken ? taken : FileStamp::of(file);
     cutShort = false;
     stack->setClean();
     recent->add(file);
@@ -72,12 +72,13 @@ void LayoutDocument::current(const QString& path)
 bool LayoutDocument::write(const QString& path, const LayoutState& layout)
 {
     QString error;
-    if (!LayoutFileIO::write(path, LayoutWriter::write(layout), error)) {
+    const QByteArray bytes = LayoutWriter::write(layout);
+    if (!LayoutFileIO::write(path, bytes, error)) {
         qDebug() << "Can't open" << path << "to save.";
         MessageBox::warning(window, error);
         return false;
     }
-    current(path);
+    current(path, FileStamp::of(path, bytes));
     return true;
 }
 
@@ -93,6 +94,7 @@ std::optional<LayoutDocument::Read> LayoutDocument::read(const QString& path, co
     // The whole file is applied to a copy of the layout first: the window
     // then shows it at once and traces it once.
     Read r;
+    r.stamp = FileStamp::of(path, bytes);
     r.layout = start;
     LayoutReplay replay(r.layout);
     replay.applyText(LayoutReplay::decode(bytes));
@@ -104,14 +106,20 @@ std::optional<LayoutDocument::Read> LayoutDocument::read(const QString& path, co
     }
     r.rebuilt = replay.rebuilds() > 0;
     r.cutShort = !replay.endedWithComment();
+    r.notes = replay.notes();
     r.lastLine = replay.lastLine();
     return r;
 }
 
 void LayoutDocument::shown(const QString& path, const Read& read)
 {
+    // Values of the file that were not used as they stand; the question does
+    // not block.
+    if (!read.notes.isEmpty())
+        MessageBox::warning(window, tr("In \"%1\":").arg(QFileInfo(path).fileName()) + QLatin1Char('\n')
+                                        + read.notes.join(QLatin1Char('\n')));
     if (!read.cutShort) {
-        current(path);
+        current(path, read.stamp);
         return;
     }
     // A saved layout always ends with its comment: this one was cut short.
@@ -153,7 +161,7 @@ LayoutDocument::SaveCheck LayoutDocument::checkCurrentFile()
     QString why;
     if (!now)
         why = tr("\"%1\" has been deleted or moved since it was opened or last saved.").arg(name);
-    else if (!stamp || *now != *stamp)
+    else if (!stamp || !stamp->holds(file))
         why = tr("\"%1\" changed on disk since it was opened or last saved.").arg(name);
     else if (cutShort)
         why = tr("\"%1\" was cut short when it was loaded.").arg(name);

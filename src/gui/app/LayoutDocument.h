@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "model/config/FileStamp.h"
@@ -46,6 +47,10 @@ public:
         // A saved layout ends with its Comment line; this one did not.
         bool cutShort = false;
         QString lastLine;
+        // The file as it was read.
+        std::optional<FileStamp> stamp;
+        // What the load says of values not used as they stand.
+        QStringList notes;
     };
     // Reads the file at path and applies it to `start`; none when it could
     // not be read or holds no line of a layout (the reason is shown).
@@ -75,7 +80,9 @@ private Q_SLOTS:
     void cutShortAnswered(QAbstractButton* button);
 
 private:
-    void current(const QString& path);
+    // The file at path is the current one, as `taken` stamped it (else as
+    // it is now).
+    void current(const QString& path, const std::optional<FileStamp>& taken = std::nullopt);
     void folderOf(const QString& path);
     // Asks for a name while the window closes; false when none was given.
     bool askNameNow(QString& name);

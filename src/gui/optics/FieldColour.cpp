@@ -50,13 +50,19 @@ bool isUnreadable(const QLineEdit* field)
 
 void setUnreadable(QLineEdit* field, bool mark)
 {
+    markRefused(field, mark ? QCoreApplication::translate("FieldColour", "“%1” is not a number: it was read as 0.")
+                                  .arg(field->text())
+                            : QString());
+}
+
+void markRefused(QLineEdit* field, const QString& why)
+{
+    const bool mark = !why.isEmpty();
     if (mark) {
         if (!isUnreadable(field)) {
             field->setProperty(kUnreadable, true);
             showBackground(field, unreadable());
         }
-        const QString why = QCoreApplication::translate("FieldColour", "“%1” is not a number: it was read as 0.")
-                                .arg(field->text());
         if (field->toolTip() != why)
             field->setToolTip(why);
         return;

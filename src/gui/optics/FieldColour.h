@@ -37,6 +37,8 @@ void setToolTip(QLineEdit* field, const QString& tip);
 // Marks a field whose text is no number, so that it counts as 0: red, with
 // a tooltip that says so. Unmarked, the field shows its role again.
 void setUnreadable(QLineEdit* field, bool unreadable);
+// The same for a text that is refused for the reason `why` (empty: used).
+void markRefused(QLineEdit* field, const QString& why);
 bool isUnreadable(const QLineEdit* field);
 // Marks the field by whether its text reads as a number.
 void markReading(QLineEdit* field, bool readable);

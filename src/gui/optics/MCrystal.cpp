@@ -59,11 +59,12 @@ MCrystal::MCrystal(QWidget* parent) : QFrame(parent)
     Polarisation->setToolTip(tr("The polarisation of the incident beam: σ (the electric field normal to the "
                                 "plane of reflection), π (in it), or unpolarised, as from an X-ray tube: the "
                                 "mean of the σ and π curves."));
-    Mosaic->setToolTip(mosaicToolTip());
-    Thickness->setToolTip(tr("The thickness of the crystal in µm; 0 for a semi-infinite crystal."));
-    Block->setToolTip(tr("The thickness of the mosaic crystal's perfect blocks in µm, each reflecting with "
-                         "the dynamical curve of a plate that thick; 0 for blocks as thick as the crystal, "
-                         "which at a spread tending to 0 make the perfect crystal."));
+    FieldColour::setToolTip(Mosaic, mosaicToolTip());
+    FieldColour::setToolTip(Thickness, tr("The thickness of the crystal in µm; 0 for a semi-infinite crystal."));
+    FieldColour::setToolTip(Block,
+                            tr("The thickness of the mosaic crystal's perfect blocks in µm, each reflecting with "
+                               "the dynamical curve of a plate that thick; 0 for blocks as thick as the crystal, "
+                               "which at a spread tending to 0 make the perfect crystal."));
 
     for (const CrystalPresets::Preset& preset : CrystalPresets::all())
         SelCrystal->addItem(preset.name, preset.latticeConstant);
@@ -139,19 +140,19 @@ void MCrystal::markUnreadable()
 {
     for (const TextField& f : kTextFields)
         FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
-    for (const TextField& f : kCurveFields)
-        FieldColour::markReading(this->*f.field, FieldFormat::readsAsNumber((this->*f.field)->text()));
-    markMosaicRange();
+    FieldColour::markRefused(Mosaic, mosaicRefusal());
+    FieldColour::markRefused(Thickness, LatticeFields::thicknessRefusal(Thickness->text()));
+    FieldColour::markRefused(Block, LatticeFields::blockRefusal(Block->text()));
 }
 
-void MCrystal::markMosaicRange()
+QString MCrystal::mosaicRefusal() const
 {
-    const bool outside = Mosaic->text().toDouble() > Physics::kMaxMosaicSpreadDeg;
-    FieldColour::setBackground(Mosaic, outside ? FieldColour::unreadable() : QColor());
-    FieldColour::setToolTip(Mosaic, outside ? tr("A mosaic spread above %1° lies outside the model of small "
-                                                 "tilts about one Bragg angle: no curve is worked out.")
-                                                  .arg(Physics::kMaxMosaicSpreadDeg)
-                                            : mosaicToolTip());
+    const QString refused = LatticeFields::mosaicRefusal(Mosaic->text());
+    if (!refused.isEmpty() || FieldFormat::number(Mosaic->text()) <= Physics::kMaxMosaicSpreadDeg)
+        return refused;
+    return tr("A mosaic spread above %1° lies outside the model of small "
+              "tilts about one Bragg angle: no curve is worked out.")
+        .arg(Physics::kMaxMosaicSpreadDeg);
 }
 
 QString MCrystal::mosaicToolTip()

@@ -61,10 +61,12 @@ private:
     // the reflection.
     void showReflectionHint();
     void showSpacing(const LatticeFields& f);
-    // Marks the fields whose text is no number (read as 0).
+    // Marks the fields whose text is no number (read as 0), and the curve
+    // fields whose text the curves do not use as it stands.
     void markUnreadable();
-    // Marks a mosaic spread beyond the model (red, the reason as tooltip).
-    void markMosaicRange();
+    // Why the curves do not use the mosaic spread as typed: no positive
+    // number, or a spread beyond the model; empty when they use it.
+    QString mosaicRefusal() const;
     void settleAll();
 
     static QString spacingToolTip();

@@ -1,5 +1,6 @@
 #include "model/config/LayoutReplay.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "model/config/LayoutKeys.h"
 #include "model/config/LayoutState.h"
 #include "model/config/LineReader.h"
+#include "model/config/TextExcerpt.h"
 #include "model/optics/CrystalEdit.h"
 
 namespace {
@@ -115,9 +117,16 @@ void LayoutReplay::apply(QStringView line)
     switch (parsed.key) {
     case Key::SelectedCrystal: selectPreset(value); break;
     case Key::Polarisation: {
-        // An entry beyond the list, or no number, is the first: sigma.
-        const int entry = value.toInt(nullptr, 10);
-        state.lattice.polarisation = entry >= 0 && entry < LatticeFields::kPolarisations ? entry : 0;
+        // An entry beyond the list, or no number, is the first: sigma, and
+        // the load says so.
+        bool ok = false;
+        const int entry = value.toInt(&ok, 10);
+        const bool inList = ok && entry >= 0 && entry < LatticeFields::kPolarisations;
+        state.lattice.polarisation = inList ? entry : 0;
+        if (!inList)
+            polarisationAsked = fieldText(value);
+        else
+            polarisationAsked.reset();
         curveLines |= kPolarisationLine;
         break;
     }
@@ -170,8 +179,39 @@ void LayoutReplay::selectType(int type, QStringView value)
 
 void LayoutReplay::rebuild()
 {
+    // A count out of range, or none, builds what it can, and the load says
+    // so; as after typing it, the field then shows the number built, and a
+    // text that reads as no count stays, marked as read as 0.
+    const QString asked = state.params.num;
     pending = state.params.built(state.d);
+    const int n = ParamFields::count(asked);
+    const bool reads = ParamFields::readsAsCount(asked);
+    if (!reads || n < 1 || n > Arrangement::kMaxCrystals) {
+        const int built = Arrangement::crystalCount(pending->type, pending->count);
+        countAsked = {asked, built};
+        if (reads)
+            state.params.num = QString::number(built);
+    } else {
+        countAsked.reset();
+    }
     ++rebuildCount;
+}
+
+QStringList LayoutReplay::notes() const
+{
+    QStringList out;
+    if (countAsked)
+        out << QCoreApplication::translate("LayoutReplay",
+                                           "Number of Crystals “%1” is no count from 1 to %2: %n crystal(s) built.",
+                                           nullptr, countAsked->second)
+                   .arg(TextExcerpt::of(countAsked->first))
+                   .arg(Arrangement::kMaxCrystals);
+    if (polarisationAsked)
+        out << QCoreApplication::translate("LayoutReplay",
+                                           "Polarisation “%1” is none of the list (0: σ, 1: π, 2: unpolarised): σ "
+                                           "was used.")
+                   .arg(TextExcerpt::of(*polarisationAsked));
+    return out;
 }
 
 void LayoutReplay::finish()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -55,6 +56,9 @@ public:
     // always ends with; the last line itself.
     bool endedWithComment() const { return lastWasComment; }
     const QString& lastLine() const { return last; }
+    // What the load should say of values in the file that were not used as
+    // they stand: a crystal count out of range, an unknown polarisation.
+    QStringList notes() const;
 
 private:
     // The text of the field that a line of this key only sets, or none.
@@ -84,4 +88,8 @@ private:
     static constexpr unsigned kPolarisationLine = 1, kMosaicLine = 2, kThicknessLine = 4, kBlockLine = 8,
                               kAllCurveLines = 15;
     unsigned curveLines = 0;
+    // The count text of the last rebuild when it was out of range, and the
+    // number built; the polarisation text when it named no entry.
+    std::optional<std::pair<QString, int>> countAsked;
+    std::optional<QString> polarisationAsked;
 };

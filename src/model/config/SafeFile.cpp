@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -221,6 +222,57 @@ QByteArray linkTarget(QByteArray target, bool exists)
             break;
     }
     return target;
+}
+
+bool refusedAsChanged(QString& error, const QString& path)
+{
+    error = tr("Can't save \"%1\": another file took its place while it was being saved; that file is unchanged.")
+                .arg(path);
+    return false;
+}
+
+// Whether the target is still the regular file that was checked (`checked`),
+// or still absent when there was none; else the reason, with the usual
+// message for what is no regular file.
+bool stillTheChecked(const QByteArray& target, const struct stat* checked, QString& error, const QString& path)
+{
+    struct stat now;
+    if (::lstat(target.constData(), &now) != 0) {
+        if (errno == ENOENT && !checked)
+            return true;
+        if (errno == ENOENT)
+            return refusedAsChanged(error, path);
+        return saveError(error, path, errno, checked != nullptr);
+    }
+    if (!S_ISREG(now.st_mode)) {
+        error = tr("Can't save \"%1\": it is not a regular file.").arg(path);
+        return false;
+    }
+    // A new file may get the inode number of one just deleted: its times
+    // and size tell it apart.
+    const auto sameTime = [](const struct timespec& a, const struct timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (!checked || now.st_dev != checked->st_dev || now.st_ino != checked->st_ino || now.st_size != checked->st_size
+        || !sameTime(now.st_mtim, checked->st_mtim) || !sameTime(now.st_ctim, checked->st_ctim))
+        return refusedAsChanged(error, path);
+    return true;
+}
+
+// Renames the copy over the target; a target that was absent must still be
+// absent when the system can say so in the same step.
+bool replaceWith(const QByteArray& tempPath, const QByteArray& target, bool exists)
+{
+#ifdef RENAME_NOREPLACE
+    if (!exists) {
+        if (::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        // File systems without the flag rename as they always did.
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+    }
+#endif
+    return ::rename(tempPath.constData(), target.constData()) == 0;
 }
 
 // Every name of a hard-linked file must keep one content: the new content
@@ -462,12 +514,27 @@ bool commit(Pending& pending, QString& error)
         return written;
     }
     int err = injected(Step::Rename);
-    if (!err && ::rename(p.tempPath.constData(), p.target.constData()) < 0)
-        err = errno;
     if (err) {
         const QString path = p.path;
         const bool exists = p.exists;
         pending.drop();
+        return saveError(error, path, err, exists);
+    }
+    // What stands at the name now must still be what was checked: another
+    // program may have put a pipe, a device or another file there meanwhile,
+    // which the rename would replace unseen.
+    if (!stillTheChecked(p.target, p.exists ? &p.st : nullptr, error, p.path)) {
+        pending.drop();
+        return false;
+    }
+    if (!replaceWith(p.tempPath, p.target, p.exists)) {
+        err = errno;
+        const QString path = p.path;
+        const bool exists = p.exists;
+        pending.drop();
+        // A name taken since the check is no longer the file that was checked.
+        if (err == EEXIST)
+            return refusedAsChanged(error, path);
         return saveError(error, path, err, exists);
     }
     p.tempPath.clear();

@@ -28,20 +28,27 @@ const char* CrystalRow::format(Field f)
     return "%g";
 }
 
-QString CrystalRow::derivedText(Field f, const Line& s, double d)
+double CrystalRow::derivedValue(Field f, const Line& s, double d)
 {
     switch (f) {
-    case X: return FieldFormat::fixed(format(f), CrystalSurface::centreX(s));
-    case Y: return FieldFormat::fixed(format(f), CrystalSurface::centreY(s));
-    case Deg: return FieldFormat::fixed(format(f), s.angleDeg);
-    case Energy: return FieldFormat::fixed(format(f), braggEnergy(s.angleDeg, d));
-    case Length: return FieldFormat::fixed(format(f), s.length);
+    case X: return CrystalSurface::centreX(s);
+    case Y: return CrystalSurface::centreY(s);
+    case Deg: return s.angleDeg;
+    case Energy: return braggEnergy(s.angleDeg, d);
+    case Length: return s.length;
     // The height at which the incident beam meets the crystal centre.
-    case InBeamC: return FieldFormat::fixed(format(f), CrystalSurface::centreY(s));
-    case BeamW: return FieldFormat::fixed(format(f), CrystalSurface::beamWidth(s));
+    case InBeamC: return CrystalSurface::centreY(s);
+    case BeamW: return CrystalSurface::beamWidth(s);
     case FieldCount: break;
     }
-    return QString();
+    return 0;
+}
+
+QString CrystalRow::derivedText(Field f, const Line& s, double d)
+{
+    if (f == FieldCount)
+        return QString();
+    return FieldFormat::fixed(format(f), derivedValue(f, s, d));
 }
 
 QString CrystalRow::text(Field f) const
@@ -57,7 +64,16 @@ QString CrystalRow::shownText(Field f) const
 {
     if ((f == Energy && !hasBraggAngle()) || !computable(f))
         return QStringLiteral("–");
-    return text(f);
+    const QString kept = text(f);
+    if ((f == InBeamC && inBeamC) || (f == BeamW && beamW))
+        return kept;
+    // A huge figure (a start energy of 1e308) would print hundreds of
+    // digits: the field shows 12 significant ones, the file keeps them all.
+    const QByteArray spec(format(f));
+    const int decimals = spec.mid(spec.indexOf('.') + 1).chopped(1).toInt();
+    const int width = spec.mid(1, spec.indexOf('.') - 1).toInt();
+    const double v = derivedValue(f, surface, textD);
+    return kept.size() > width ? FieldFormat::figure(v, decimals, width) : kept;
 }
 
 bool CrystalRow::computable(Field f) const

@@ -31,7 +31,8 @@ struct CrystalRow {
     // crystal with no Bragg angle shows "–" rather than the negative energy
     // of its placeholder angle (-1 degree, or a negative angle), and a
     // figure that cannot be computed (an infinity or not a number, as at
-    // the angle 0) shows "–" too. A file keeps the text().
+    // the angle 0) shows "–" too, and a figure too large for the field's
+    // width shows 12 significant digits. A file keeps the text().
     QString shownText(Field f) const;
     // Whether the field's figure is a finite number (a text of the field's
     // own always counts as one).
@@ -42,8 +43,10 @@ struct CrystalRow {
     // The lowest energy that the row's spacing reflects, hc / 2d (at 90
     // degrees); below it Bragg's law has no angle.
     double lowestEnergy() const;
-    // The text a field shows when derived from this surface with spacing d.
+    // The text a field shows when derived from this surface with spacing d,
+    // and the figure it prints.
     static QString derivedText(Field f, const Line& surface, double d);
+    static double derivedValue(Field f, const Line& surface, double d);
     // The field's printf format.
     static const char* format(Field f);
 

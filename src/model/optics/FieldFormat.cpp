@@ -1,5 +1,8 @@
 #include "model/optics/FieldFormat.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace FieldFormat {
 
 QString fixed(const char* format, double value)
@@ -26,6 +29,33 @@ bool readsAsNumber(const QString& text)
     bool ok = false;
     (void)text.toDouble(&ok);
     return ok;
+}
+
+bool readsAsFiniteNumber(QStringView text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v);
+}
+
+double number(QStringView text)
+{
+    return readsAsFiniteNumber(text) ? text.toDouble() : 0.0;
+}
+
+QString figure(double value, int decimals, int width)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("%1").arg(QStringLiteral("–"), width);
+    // With |value| from 10^(k-1) to below 10^k the fixed notation shows
+    // k + decimals digits: fewer decimals, or none at all past 12 digits.
+    const double size = std::fabs(value);
+    int k = 1;
+    while (k <= kFigureDigits && size >= std::pow(10.0, k))
+        ++k;
+    if (k > kFigureDigits)
+        return QStringLiteral("%1").arg(value, width, 'g', kFigureDigits);
+    return QStringLiteral("%1").arg(value, width, 'f', std::min(decimals, kFigureDigits - k));
 }
 
 QString withPoint(const QString& text, const QLocale& locale)

@@ -13,6 +13,18 @@ QString fixed(const char* format, double value);
 
 // Whether a field's text reads as a number; one that does not counts as 0.
 bool readsAsNumber(const QString& text);
+// Whether it reads as a finite one: "nan", "inf" and a number too large for
+// a double are none, for the settings that have no use for them.
+bool readsAsFiniteNumber(QStringView text);
+// The finite number a field's text reads as: 0 where it reads as none.
+double number(QStringView text);
+
+// A figure for a read-out or a tooltip: "–" when it is not finite, else
+// with `decimals` decimals, or in 12 significant digits where those would
+// be more; right-aligned in `width` characters.
+QString figure(double value, int decimals, int width = 0);
+// The most significant digits a figure shows.
+constexpr int kFigureDigits = 12;
 
 // A number typed the way the user's locale writes it ("8000,5" in German),
 // written with the point that every field and file reads; any other text

@@ -1,5 +1,6 @@
 #include "model/optics/LatticeFields.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "model/optics/FieldFormat.h"
@@ -46,8 +47,8 @@ void LatticeFields::takeCurveDefaults()
 Physics::CurveSettings LatticeFields::curveSettings() const
 {
     const auto positive = [](const QString& text) {
-        const double v = text.toDouble();
-        return v > 0 && std::isfinite(v) ? v : 0.0;
+        const double v = FieldFormat::number(text);
+        return v > 0 ? v : 0.0;
     };
     Physics::CurveSettings s;
     s.polarisation = polarisation == 1 ? Physics::Polarisation::Pi
@@ -57,6 +58,38 @@ Physics::CurveSettings LatticeFields::curveSettings() const
     s.thicknessUm = positive(thickness);
     s.blockUm = positive(block);
     return s;
+}
+
+namespace {
+
+QString refusal(const QString& text, const char* used)
+{
+    const char* why = nullptr;
+    if (!FieldFormat::readsAsFiniteNumber(text))
+        why = QT_TRANSLATE_NOOP("LatticeFields", "“%1” is not a number: %2 was used.");
+    else if (FieldFormat::number(text) < 0)
+        why = QT_TRANSLATE_NOOP("LatticeFields", "“%1” is negative: %2 was used.");
+    if (!why)
+        return QString();
+    return QCoreApplication::translate("LatticeFields", why)
+        .arg(text, QCoreApplication::translate("LatticeFields", used));
+}
+
+}
+
+QString LatticeFields::mosaicRefusal(const QString& text)
+{
+    return refusal(text, QT_TRANSLATE_NOOP("LatticeFields", "a spread of 0, a perfect crystal"));
+}
+
+QString LatticeFields::thicknessRefusal(const QString& text)
+{
+    return refusal(text, QT_TRANSLATE_NOOP("LatticeFields", "a thickness of 0, a semi-infinite crystal"));
+}
+
+QString LatticeFields::blockRefusal(const QString& text)
+{
+    return refusal(text, QT_TRANSLATE_NOOP("LatticeFields", "a block of 0, blocks as thick as the crystal"));
 }
 
 void LatticeFields::calcSpacing()

@@ -65,6 +65,11 @@ struct LatticeFields {
     // positive number is 0 (a perfect crystal, a semi-infinite one, blocks
     // as thick as the crystal); an infinite thickness is semi-infinite too.
     Physics::CurveSettings curveSettings() const;
+    // Why the curves do not use a mosaic spread, thickness or block text as
+    // it stands, and what they use instead; empty when they use it.
+    static QString mosaicRefusal(const QString& text);
+    static QString thicknessRefusal(const QString& text);
+    static QString blockRefusal(const QString& text);
 
     bool operator==(const LatticeFields& o) const;
     bool operator!=(const LatticeFields& o) const { return !(*this == o); }

@@ -1,4 +1,5 @@
 #include "model/optics/Reflections.h"
+#include "model/optics/FieldFormat.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -229,7 +230,7 @@ QString harmonicsText(const Reflection& r, double energy, const Physics::CurveSe
     QStringList lines;
     for (const Harmonic& h : list) {
         QString line = QStringLiteral("%1 eV (%2 %3 %4)")
-                           .arg(QString::number(h.energy, 'f', 1))
+                           .arg(FieldFormat::figure(h.energy, 1))
                            .arg(h.indices.h)
                            .arg(h.indices.k)
                            .arg(h.indices.l);

@@ -131,15 +131,31 @@ private:
     std::vector<int> active;
 };
 
-// The envelope of some crystals as a curve of energy, for the integration.
+// The envelope of some crystals as a curve of energy, for the integration;
+// when counting its work, of those among them whose window holds the energy, their
+// evaluations counted into `work`.
 class Envelope : public Reflectivity {
 public:
-    Envelope(const std::vector<CrystalCurve>& curves, const std::vector<int>& which)
+    Envelope(const std::vector<CrystalCurve>& curves, const std::vector<int>& which, long long* work = nullptr)
         : curves(curves)
         , which(which)
+        , work(work)
     {
     }
-    double at(double energy) const override { return highest(curves, which, energy).reflectivity; }
+    double at(double energy) const override
+    {
+        if (!work)
+            return highest(curves, which, energy).reflectivity;
+        double most = 0;
+        for (const int i : which) {
+            const CrystalCurve& c = curves[static_cast<std::size_t>(i)];
+            if (c.windowLower() <= energy && energy <= c.windowUpper()) {
+                ++*work;
+                most = std::max(most, c.reflectivity(energy));
+            }
+        }
+        return most;
+    }
     double tail(double, bool) const override { return 0; }
     double searchLower() const override { return 0; }
     double searchUpper() const override { return 0; }
@@ -147,6 +163,7 @@ public:
 private:
     const std::vector<CrystalCurve>& curves;
     const std::vector<int>& which;
+    long long* work;
 };
 
 }
@@ -176,10 +193,80 @@ std::vector<EnvelopePoint> envelope(const std::vector<CrystalCurve>& curves, dou
     return out;
 }
 
+namespace {
+
+// Plates among the curves beyond which a row's envelope is integrated with
+// a fixed budget of work rather than piece by piece.
+constexpr int kManyPlates = 32;
+// The budget: evaluations of curves for the whole integral.
+constexpr long long kPlateBudget = 1000000;
+// The points of one Gauss-Kronrod piece.
+constexpr int kPiecePoints = 15;
+
+// A plate's fringes rise and fall beyond its band, so no value of its own
+// bounds it further out and every plate whose window holds an energy may be
+// the highest there. Many plates whose windows overlap would need each of
+// them evaluated at every point of every piece between their edges; instead
+// the span is cut into as many equal pieces as the budget allows for the
+// curves that reach into it, each integrated by one 15-point rule, so that
+// the work stays bounded whatever the plates' thickness. The pieces are far
+// wider than the fringes, which their points sample at their mean; the mean
+// reflectivity this gives is right to well below its shown digit.
+double boundedIntegral(const std::vector<CrystalCurve>& curves, const std::vector<int>& reaching, double lower,
+                       double upper, long long& work)
+{
+    const long long perPiece = static_cast<long long>(kPiecePoints) * static_cast<long long>(reaching.size());
+    const long long pieces = std::max(4LL, kPlateBudget / std::max(1LL, perPiece));
+    const Envelope envelope(curves, reaching, &work);
+    const double step = (upper - lower) / static_cast<double>(pieces);
+    double total = 0;
+    for (long long k = 0; k < pieces; ++k) {
+        const double a = lower + step * static_cast<double>(k);
+        const double b = k + 1 == pieces ? upper : a + step;
+        int points = 0;
+        // A tolerance of the whole piece: one rule, never halved.
+        total += integrate(envelope, a, b, {}, 1, std::numeric_limits<double>::infinity(), points);
+    }
+    return total;
+}
+
+}
+
+namespace {
+
+// The curves that reflect and whose windows reach into [lower, upper].
+std::vector<int> reachingInto(const std::vector<CrystalCurve>& curves, double lower, double upper)
+{
+    std::vector<int> out;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const CrystalCurve& c = curves[i];
+        if (reflects(c) && c.windowLower() < upper && c.windowUpper() > lower)
+            out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+}
+
+bool envelopeOnBudget(const std::vector<CrystalCurve>& curves, double lower, double upper)
+{
+    int plates = 0;
+    for (const int i : reachingInto(curves, lower, upper))
+        plates += curves[static_cast<std::size_t>(i)].curve().fallsAwayFromItsBand() ? 0 : 1;
+    return plates > kManyPlates;
+}
+
 double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, double upper, long long* evaluations)
 {
     if (!(upper > lower) || !std::isfinite(lower) || !std::isfinite(upper))
         return 0;
+    if (envelopeOnBudget(curves, lower, upper)) {
+        long long work = 0;
+        const double total = boundedIntegral(curves, reachingInto(curves, lower, upper), lower, upper, work);
+        if (evaluations)
+            *evaluations = work;
+        return total;
+    }
     std::vector<double> edges = {lower, upper};
     for (const CrystalCurve& c : curves) {
         if (!reflects(c))

@@ -63,9 +63,18 @@ std::vector<EnvelopePoint> envelope(const std::vector<CrystalCurve>& curves, dou
 // integral is adaptive, over the crystals that can be the highest: a curve
 // falls away from its band on both sides, so one whose most in the piece is
 // less than another's least there is left out.
+// Many plates (more than 32 whose windows reach into the span), whose fringes
+// leave none of them out, are integrated with a fixed budget of work instead:
+// a million evaluations at most, right to well below the shown digit of the
+// mean reflectivity.
 // Counts the curves' evaluations into `evaluations` when given.
 double envelopeIntegral(const std::vector<CrystalCurve>& curves, double lower, double upper,
                         long long* evaluations = nullptr);
+
+// Whether envelopeIntegral over [lower, upper] takes the fixed budget of many
+// plates; its integrals over pieces of a span then add up to that over the
+// whole only to its accuracy.
+bool envelopeOnBudget(const std::vector<CrystalCurve>& curves, double lower, double upper);
 
 // What a row delivers: the coverage of its FWHM bands, and over their span
 // the mean reflectivity, the envelope's integral divided by the span.

@@ -13,6 +13,8 @@ namespace {
 using Complex = std::complex<double>;
 
 constexpr double kAngstromPerUm = 1e4;
+// The exponent of absorption beyond which a plate's rear face is out of reach.
+constexpr double kRearFaceOutOfReach = 100;
 
 // The curves work in the sign where absorption makes Im chi positive;
 // structure factors in the opposite sign give the complex conjugates, and
@@ -166,7 +168,12 @@ TwoBeamReflectivity::TwoBeamReflectivity(const TwoBeam& given)
         const double kappa = Geom::PI / (lambda * std::sin(b.braggAngle));
         const double t = b.thickness * kAngstromPerUm;
         plate = kappa * ps * t;
-        fringes += std::exp(-4 * kappa * t * absorption);
+        // A plate so thick that absorption alone takes the wave that comes
+        // back from its rear face below e^-100 reflects as the semi-infinite
+        // crystal does, and is computed as one (its fringes are gone).
+        thin = 2 * kappa * t * absorption < kRearFaceOutOfReach;
+        if (thin)
+            fringes += std::exp(-4 * kappa * t * absorption);
     }
     tailScale = b.polarisation * b.polarisation * std::norm(b.chiH) * fringes / (4 * sin2);
 }

@@ -15,16 +15,30 @@ bool counts(const std::optional<CrystalCurve>& c)
 
 }
 
+std::vector<CrystalCurve> RowDelivery::reaching(double lower, double upper) const
+{
+    std::vector<CrystalCurve> out;
+    for (const std::optional<CrystalCurve>& c : curves) {
+        if (counts(c) && c->windowLower() < upper && c->windowUpper() > lower)
+            out.push_back(*c);
+    }
+    return out;
+}
+
 double RowDelivery::integralOver(double lower, double upper) const
 {
     if (!(upper > lower))
         return 0;
-    std::vector<CrystalCurve> reaching;
-    for (const std::optional<CrystalCurve>& c : curves) {
-        if (counts(c) && c->windowLower() < upper && c->windowUpper() > lower)
-            reaching.push_back(*c);
-    }
-    return envelopeIntegral(reaching, lower, upper);
+    return envelopeIntegral(reaching(lower, upper), lower, upper);
+}
+
+void RowDelivery::integrateWhole()
+{
+    onBudget = envelopeOnBudget(reaching(windowsLower, windowsUpper), windowsLower, windowsUpper);
+    // A budget's pieces do not add up to its whole: the span is integrated at
+    // once in deliver().
+    overWindows = onBudget ? 0 : integralOver(windowsLower, windowsUpper);
+    ++wholeCount;
 }
 
 void RowDelivery::findWindows()
@@ -43,8 +57,7 @@ void RowDelivery::setAll(const std::vector<std::optional<CrystalCurve>>& all)
 {
     curves = all;
     findWindows();
-    overWindows = integralOver(windowsLower, windowsUpper);
-    ++wholeCount;
+    integrateWhole();
     deliver();
 }
 
@@ -52,6 +65,13 @@ void RowDelivery::replace(std::size_t i, const std::optional<CrystalCurve>& curv
 {
     if (i >= curves.size())
         return;
+    if (onBudget) {
+        curves[i] = curve;
+        findWindows();
+        integrateWhole();
+        deliver();
+        return;
+    }
     const std::optional<CrystalCurve> old = curves[i];
     // Outside every window the envelope is 0, so the integral over the
     // windows is that over all energies, wherever they end. The energies the crystal's old and new windows cover, as
@@ -69,6 +89,8 @@ void RowDelivery::replace(std::size_t i, const std::optional<CrystalCurve>& curv
     for (const auto& [lower, upper] : pieces)
         overWindows += integralOver(lower, upper);
     findWindows();
+    if (envelopeOnBudget(reaching(windowsLower, windowsUpper), windowsLower, windowsUpper))
+        integrateWhole();
     deliver();
 }
 
@@ -90,8 +112,9 @@ void RowDelivery::deliver()
     if (!(span > 0))
         return;
     // The windows reach beyond the bands' span on both sides.
-    const double inside = overWindows - integralOver(windowsLower, shown.coverage.lower)
-        - integralOver(shown.coverage.upper, windowsUpper);
+    const double inside = onBudget ? integralOver(shown.coverage.lower, shown.coverage.upper)
+                                   : overWindows - integralOver(windowsLower, shown.coverage.lower)
+            - integralOver(shown.coverage.upper, windowsUpper);
     shown.meanReflectivity = std::max(0.0, inside) / span;
 }
 

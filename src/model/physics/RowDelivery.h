@@ -16,7 +16,9 @@
 // taken out with the old curve and put back with the new one. The span's ends are cut off the same way,
 // with the few curves that reach beyond them. Each piece is integrated to
 // 1e-6 of itself, so a long run of edits moves the mean by far less than
-// its last shown digit; a whole row set anew starts afresh.
+// its last shown digit; a whole row set anew starts afresh. A row of many
+// plates, whose envelope is integrated on a fixed budget (EnergyCoverage),
+// is integrated whole over the bands' span at every change.
 namespace Physics {
 
 class RowDelivery {
@@ -37,6 +39,10 @@ private:
     // The integral of the envelope from lower to upper, with the curves
     // whose windows reach into it.
     double integralOver(double lower, double upper) const;
+    // The curves that count and whose windows reach into [lower, upper].
+    std::vector<CrystalCurve> reaching(double lower, double upper) const;
+    // The integral over all the windows, or none for a row on the budget.
+    void integrateWhole();
     void findWindows();
     void deliver();
 
@@ -46,6 +52,7 @@ private:
     double overWindows = 0; // the envelope's integral from windowsLower to windowsUpper
     Delivery shown;
     long long wholeCount = 0;
+    bool onBudget = false; // many plates: see EnergyCoverage's envelopeIntegral
 };
 
 }

@@ -4,15 +4,24 @@
 
 #include "model/geometry/Points.h"
 #include "model/geometry/Ray.h"
+#include "model/optics/FieldFormat.h"
 
 namespace SceneText {
+
+namespace {
+
+// "–" where a figure is not finite, at most 12 significant digits.
+QString readout(double v)
+{
+    return FieldFormat::figure(v, kReadoutDecimals, kReadoutWidth);
+}
+
+}
 
 QString pointReadout(double x, double y)
 {
     return QStringLiteral("(%1, %2): %3")
-        .arg(x, kReadoutWidth, 'f', kReadoutDecimals)
-        .arg(y, kReadoutWidth, 'f', kReadoutDecimals)
-        .arg(std::sqrt(x * x + y * y), kReadoutWidth, 'f', kReadoutDecimals);
+        .arg(readout(x), readout(y), readout(std::hypot(x, y)));
 }
 
 QString trailReadout(const Points& trail)
@@ -27,11 +36,8 @@ QString measureReadout(const Line& segment)
 {
     const Point end = segment.end();
     return QStringLiteral("(%1, %2)-(%3, %4) : %5")
-        .arg(segment.x, kReadoutWidth, 'f', kReadoutDecimals)
-        .arg(segment.y, kReadoutWidth, 'f', kReadoutDecimals)
-        .arg(end.x, kReadoutWidth, 'f', kReadoutDecimals)
-        .arg(end.y, kReadoutWidth, 'f', kReadoutDecimals)
-        .arg(segment.length, kLengthWidth, 'f', kLengthDecimals);
+        .arg(readout(segment.x), readout(segment.y), readout(end.x), readout(end.y),
+             FieldFormat::figure(segment.length, kLengthDecimals, kLengthWidth));
 }
 
 QString drawnLength(const Line& segment)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "gui/app/MainMenu.h"
 #include "gui/app/RecentFiles.h"
@@ -73,6 +75,32 @@ void changeBehindTheProgram(const QString& path)
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+}
+
+// Another program rewrites the file in place with as many bytes (its
+// inode and size stay), and puts its modification time back to the
+// nanosecond when `timePutBack`; only its status change time then tells.
+void rewriteInPlace(const QString& path, bool timePutBack)
+{
+    struct stat before;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+    QByteArray bytes = fileBytes(path);
+    const int at = bytes.lastIndexOf("saved");
+    QVERIFY(at > 0);
+    bytes.replace(at, 5, "Saved");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    f.close();
+    const struct timespec times[2] = {before.st_atim,
+                                      timePutBack ? before.st_mtim : timespec{before.st_mtim.tv_sec + 1, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+    struct stat after;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && after.st_mtim.tv_sec == before.st_mtim.tv_sec,
+             timePutBack);
 }
 
 }
@@ -178,6 +206,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("asked");
         QTest::newRow("rewritten") << "rewritten" << "changed on disk since it was opened or last saved";
         QTest::newRow("replaced by another file") << "replaced" << "changed on disk since it was opened or last saved";
+        QTest::newRow("same size, another time") << "same size" << "changed on disk since it was opened or last saved";
+        QTest::newRow("same size, time put back") << "time put back" << "changed on disk since it was opened or last saved";
         QTest::newRow("deleted") << "deleted" << "has been deleted or moved since it was opened or last saved";
     }
     void aFileChangedOnDiskIsNotReplacedWithoutAQuestion()
@@ -197,6 +227,8 @@ private Q_SLOTS:
 
         if (change == QLatin1String("rewritten")) {
             CHECKED(changeBehindTheProgram(path));
+        } else if (change == QLatin1String("same size") || change == QLatin1String("time put back")) {
+            CHECKED(rewriteInPlace(path, change == QLatin1String("time put back")));
         } else if (change == QLatin1String("replaced")) {
             const QString other = dir.filePath(QStringLiteral("other.cfg"));
             writeBytes(other, savedText(4, QStringLiteral("someone else's")));

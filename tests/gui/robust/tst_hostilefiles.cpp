@@ -257,7 +257,10 @@ private Q_SLOTS:
         LayoutState state = body.layoutState();
         LayoutReplay replay(state);
         replay.applyText(LayoutReplay::decode(bytes));
-        QCOMPARE(GuiSupport::messageBoxes().size(), replay.endedWithComment() ? 0 : 1);
+        // Values not used as they stand (a count out of range, an unknown
+        // polarisation) are told in a message of their own.
+        QCOMPARE(GuiSupport::messageBoxes().size(),
+                 (replay.endedWithComment() ? 0 : 1) + (replay.notes().isEmpty() ? 0 : 1));
         GuiSupport::closeMessageBoxes();
         CHECKED(checkWindows(body));
 

@@ -146,6 +146,22 @@ bool writeFailing(const QList<SafeFile::Step>& steps, const QString& path, const
     return written;
 }
 
+// What another program puts at the name while the copy is synced.
+QString swapPath;
+QString swapKind;
+bool makeFifo(const QString& path);
+int swapAtCopySync(SafeFile::Step step)
+{
+    if (step != SafeFile::Step::CopySync)
+        return 0;
+    QFile::remove(swapPath);
+    if (swapKind == QLatin1String("fifo"))
+        makeFifo(swapPath);
+    else
+        writeBytes(swapPath, "theirs\n");
+    return 0;
+}
+
 bool makeFifo(const QString& path)
 {
     return ::mkfifo(nameOf(path).constData(), 0600) == 0;
@@ -571,6 +587,41 @@ private Q_SLOTS:
         QCOMPARE(entries(folder), inFolder);
         if (kind == QLatin1String("folder"))
             QCOMPARE(fileBytes(QDir(path).filePath(QStringLiteral("inside.cfg"))), oldLayout());
+    }
+
+    void whatTookTheFilesPlaceDuringTheSaveStays_data()
+    {
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a pipe for the file") << true << "fifo" << "it is not a regular file";
+        QTest::newRow("another file for the file") << true << "file" << "another file took its place";
+        QTest::newRow("a pipe at a new name") << false << "fifo" << "it is not a regular file";
+        QTest::newRow("a file at a new name") << false << "file" << "another file took its place";
+    }
+    void whatTookTheFilesPlaceDuringTheSaveStays()
+    {
+        QFETCH(bool, existed);
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        const QString folder = newFolder();
+        const QString path = QDir(folder).filePath(QStringLiteral("layout.cfg"));
+        if (existed)
+            writeBytes(path, oldLayout());
+        swapPath = path;
+        swapKind = kind;
+        SafeFile::setFaultHook(swapAtCopySync);
+        QString error;
+        ::alarm(20);
+        const bool written = LayoutFileIO::write(path, newLayout(), error);
+        ::alarm(0);
+        SafeFile::setFaultHook(nullptr);
+        QVERIFY(!written);
+        QVERIFY2(error.contains(path) && error.contains(said), qPrintable(error));
+        QCOMPARE(S_ISFIFO(lstatOf(path).st_mode), kind == QLatin1String("fifo"));
+        if (kind == QLatin1String("file"))
+            QCOMPARE(fileBytes(path), QByteArray("theirs\n"));
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("layout.cfg")});
     }
 
     void aMissingFolderIsReported_data()

@@ -884,6 +884,71 @@ private Q_SLOTS:
         QCOMPARE(c.mosaicDeg, 0.125);
         QCOMPARE(c.thicknessUm, 1000.0);
     }
+
+    // A value of the file that is not used as it stands is told when loading:
+    // a polarisation that names no entry of the list (sigma is used), a
+    // count outside 1 to 1000 (the number built is shown where the text
+    // reads as a count; one that does not stays, read as 0).
+    void valuesNotUsedAsTheyStandAreTold_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<int>("count");
+        const QString rebuild = QStringLiteral("# New Layout         : 0\n");
+        for (const char* p : {"3", "-1", "1e308", "nan"})
+            QTest::newRow(qPrintable(QStringLiteral("polarisation ") + p))
+                << QStringLiteral("# Polarisation       : %1\n").arg(QLatin1String(p))
+                << QStringLiteral("Polarisation “%1” is none of the list").arg(QLatin1String(p)) << "10" << 10;
+        QTest::newRow("1e9 crystals") << "# Number of Crystals : 1e9\n" + rebuild
+                                      << "Number of Crystals “1e9” is no count from 1 to 1000: 1 crystal(s) built"
+                                      << "1e9" << 1;
+        QTest::newRow("5000 crystals") << "# Number of Crystals : 5000\n" + rebuild
+                                       << "Number of Crystals “5000” is no count from 1 to 1000: 1000 crystal(s) built"
+                                       << "1000" << 1000;
+        QTest::newRow("-3 crystals") << "# Number of Crystals : -3\n" + rebuild
+                                     << "Number of Crystals “-3” is no count from 1 to 1000: 1 crystal(s) built"
+                                     << "1" << 1;
+    }
+    void valuesNotUsedAsTheyStandAreTold()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, said);
+        QFETCH(QString, num);
+        QFETCH(int, count);
+        LayoutState s = startLayout();
+        s.lattice.polarisation = 1;
+        LayoutReplay replay(s);
+        replay.applyText(lines + QStringLiteral("# Comment            : \n"));
+        QCOMPARE(replay.notes().size(), 1);
+        QVERIFY2(replay.notes().first().startsWith(said), qPrintable(replay.notes().first()));
+        QCOMPARE(s.params.num, num);
+        QCOMPARE(s.crystals.size(), count);
+        if (lines.startsWith(QLatin1String("# Polarisation")))
+            QCOMPARE(s.lattice.polarisation, 0);
+        // A count and a polarisation in range say nothing.
+        LayoutState fine = startLayout();
+        LayoutReplay quiet(fine);
+        quiet.applyText(QStringLiteral("# Polarisation       : 2\n# Number of Crystals : 1000\n# New Layout         : 0\n"));
+        QVERIFY2(quiet.notes().isEmpty(), qPrintable(quiet.notes().join(QLatin1Char('|'))));
+    }
+
+    // The older keys with nan, inf and huge numbers: the file keeps what it
+    // held, byte for byte.
+    void hostileNumbersComeBackAsTheyStood()
+    {
+        ParamFields f = LayoutSupport::params(1, QStringLiteral("5"), QStringLiteral("1e308"), QStringLiteral("nan"));
+        f.dX = QStringLiteral("inf");
+        LayoutState s = LayoutSupport::built(startLayout(), f);
+        s.lattice.mosaic = QStringLiteral("-0.4");
+        s.lattice.thickness = QStringLiteral("nan");
+        const QByteArray bytes = LayoutWriter::write(s);
+        const LayoutLines::Replayed back = replay(startLayout(), QString::fromUtf8(bytes));
+        QCOMPARE(LayoutWriter::write(back.state), bytes);
+        const Physics::CurveSettings c = back.state.lattice.curveSettings();
+        QCOMPARE(c.mosaicDeg, 0.0);
+        QCOMPARE(c.thicknessUm, 0.0);
+    }
 };
 
 KIRONDEL_MODEL_TEST_MAIN(TstLayoutReplay)

@@ -115,6 +115,9 @@ private Q_SLOTS:
     void envelopeTakesTheHighestCrystal();
     void envelopeIntegralAgreesWithTheSlowWay();
     void envelopeLeavesOutWhatCannotBeHighest();
+    void manyOverlappingPlatesTakeBoundedWork_data();
+    void manyOverlappingPlatesTakeBoundedWork();
+    void aVeryThickPlateIsTheSemiInfiniteCrystal();
     void nothingToDeliver();
 };
 
@@ -358,6 +361,68 @@ void TestEnergyCoverage::envelopeLeavesOutWhatCannotBeHighest()
     const double slow = slowIntegral(row, 7400, 8000, 20000);
     QVERIFY2(std::fabs(fast - slow) < 1e-5 * slow,
              qPrintable(QString::number(fast, 'g', 10) + " against " + QString::number(slow, 'g', 10)));
+}
+
+void TestEnergyCoverage::manyOverlappingPlatesTakeBoundedWork_data()
+{
+    QTest::addColumn<double>("thickness");
+    QTest::newRow("1 um") << 1.0;
+    QTest::newRow("10 um") << 10.0;
+    QTest::newRow("100 um") << 100.0;
+}
+
+void TestEnergyCoverage::manyOverlappingPlatesTakeBoundedWork()
+{
+    QFETCH(double, thickness);
+    // Ge(111) plates 0.034 eV apart across the Ge K edge (11103 eV): every
+    // window holds all the others and the fringes leave none of them out.
+    const auto rowOf = [thickness](int n, double step) {
+        std::vector<CrystalCurve> row;
+        for (int i = 0; i < n; ++i)
+            row.push_back(curveOf(Structure::Ge, 1, 1, 1, 11120 - step * i, 0, thickness));
+        return row;
+    };
+    const auto spanOf = [](const std::vector<CrystalCurve>& row) {
+        const Physics::Coverage c = Physics::coverage(Physics::bands(row));
+        return std::pair<double, double>(c.lower, c.upper);
+    };
+    const std::vector<CrystalCurve> row = rowOf(1000, 0.034);
+    QVERIFY(!row[0].curve().fallsAwayFromItsBand());
+    const auto [lower, upper] = spanOf(row);
+    long long evaluations = 0;
+    const double whole = Physics::envelopeIntegral(row, lower, upper, &evaluations);
+    QVERIFY2(evaluations <= 1000000, QByteArray::number(evaluations));
+    // Within the peaks: the mean lies below the highest and above half of it.
+    double highest = 0;
+    for (const CrystalCurve& c : row)
+        highest = std::max(highest, c.peak());
+    const double mean = whole / (upper - lower);
+    QVERIFY2(mean > highest / 2 && mean < highest, qPrintable(QString::number(mean)));
+    // A row of 100 over the same span, against the slow way: the mean is
+    // right to far below its shown digit (0.1 %).
+    const std::vector<CrystalCurve> sparse = rowOf(100, 0.34);
+    const auto [from, to] = spanOf(sparse);
+    const double fast = Physics::envelopeIntegral(sparse, from, to, &evaluations);
+    QVERIFY2(evaluations <= 1000000, QByteArray::number(evaluations));
+    const double slow = slowIntegral(sparse, from, to, 40000);
+    QVERIFY2(std::fabs(fast - slow) < 1e-4 * slow,
+             qPrintable(QString::number(fast, 'g', 10) + " against " + QString::number(slow, 'g', 10)));
+}
+
+void TestEnergyCoverage::aVeryThickPlateIsTheSemiInfiniteCrystal()
+{
+    // Absorption takes the wave from the rear face of 1e8 um of Ge to nothing:
+    // the plate reflects what the semi-infinite crystal does, without fringes.
+    for (const double energy : {11080.0, 11120.0}) {
+        const CrystalCurve thick = curveOf(Structure::Ge, 1, 1, 1, energy, 0, 1e8);
+        const CrystalCurve deep = curveOf(Structure::Ge, 1, 1, 1, energy);
+        QVERIFY(thick.curve().fallsAwayFromItsBand());
+        QCOMPARE_EQ(thick.peak(), deep.peak());
+        QCOMPARE_EQ(thick.fwhm(), deep.fwhm());
+        for (double e = deep.windowLower(); e < deep.windowUpper(); e += deep.fwhm() / 7)
+            QVERIFY2(CurveSupport::near(thick.reflectivity(e), deep.reflectivity(e), 1e-12),
+                     CurveSupport::message(thick.reflectivity(e), deep.reflectivity(e)));
+    }
 }
 
 void TestEnergyCoverage::nothingToDeliver()

@@ -86,6 +86,31 @@ private Q_SLOTS:
         QCOMPARE(delivery.wholeRowIntegrals(), 1);
     }
 
+    void aRowOfManyPlatesKeepsItsFigures()
+    {
+        // 40 Ge(111) plates of 10 um whose windows all overlap: each change
+        // integrates the row's span whole, on the plates' budget, and gives
+        // what the whole row gives.
+        const auto plateAt = [](double energy) -> std::optional<CrystalCurve> {
+            return Physics::crystalCurve(CurveSupport::beamOf(Structure::Ge, 1, 1, 1, energy, 10), 0, 0,
+                                         Polarisation::Sigma);
+        };
+        std::vector<std::optional<CrystalCurve>> curves;
+        for (int i = 0; i < 40; ++i)
+            curves.push_back(plateAt(11120 - 0.034 * i));
+        Physics::RowDelivery delivery;
+        delivery.setAll(curves);
+        QCOMPARE_EQ(delivery.delivery().meanReflectivity, fromScratch(curves).meanReflectivity);
+        for (const auto& [crystal, energy] : {std::pair<std::size_t, double>(3, 11110), {39, 11060}, {0, 11121}}) {
+            curves[crystal] = plateAt(energy);
+            delivery.replace(crystal, curves[crystal]);
+            const Physics::Delivery expected = fromScratch(curves);
+            QCOMPARE_EQ(delivery.delivery().coverage.percent, expected.coverage.percent);
+            QCOMPARE_EQ(delivery.delivery().meanReflectivity, expected.meanReflectivity);
+        }
+        QCOMPARE(delivery.wholeRowIntegrals(), 4);
+    }
+
     void aRowThatReflectsNothing()
     {
         Physics::RowDelivery delivery;

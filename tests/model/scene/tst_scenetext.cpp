@@ -20,6 +20,12 @@ private Q_SLOTS:
         QTest::newRow("rounded to three decimals") << 0.0004 << -0.0006 << "(   0.000,   -0.001):    0.001";
         QTest::newRow("wider than the field") << 123456.5 << 0.0 << "(123456.500,    0.000): 123456.500";
         QTest::newRow("the origin") << 0.0 << 0.0 << "(   0.000,    0.000):    0.000";
+        // No nan or inf, and at most 12 significant digits.
+        QTest::newRow("not a number") << qQNaN() << 1.0 << "(       –,    1.000):        –";
+        QTest::newRow("infinite") << 0.0 << -qInf() << "(   0.000,        –):        –";
+        QTest::newRow("twelve digits") << 123456789.25 << 0.0 << "(123456789.250,    0.000): 123456789.250";
+        QTest::newRow("fewer decimals") << -1234567890.5 << 0.0 << "(-1234567890.50,    0.000): 1234567890.50";
+        QTest::newRow("beyond twelve digits") << 1e308 << 0.0 << "(  1e+308,    0.000):   1e+308";
     }
     void pointReadout()
     {
@@ -54,7 +60,7 @@ private Q_SLOTS:
             << "0.333333";
         QTest::newRow("six significant digits")
             << QPointF(-2, 0) << QPointF(1234565.5, 0)
-            << "(  -2.000,    0.000)-(1234565.500,    0.000) : 1234567.500000" << "1.23457e+06";
+            << "(  -2.000,    0.000)-(1234565.500,    0.000) : 1234567.50000" << "1.23457e+06";
         QTest::newRow("no length") << QPointF(2, 3) << QPointF(2, 3)
                                    << "(   2.000,    3.000)-(   2.000,    3.000) :    0.000000" << "0";
     }
