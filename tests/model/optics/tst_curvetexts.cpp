@@ -4,8 +4,8 @@
 #include "model/optics/LatticeFields.h"
 #include "support/TestSupport.h"
 
-// A mosaic spread or thickness that is no finite number or is negative is
-// used as 0, and says so; the text stays as it was typed or loaded.
+// A mosaic spread, thickness or block that is no finite number or is
+// negative is used as 0, and says so; the text stays as it was typed or loaded.
 class TestCurveTexts : public KirondelTest {
     Q_OBJECT
 private Q_SLOTS:
@@ -31,17 +31,23 @@ private Q_SLOTS:
         LatticeFields f = LatticeFields::initial();
         f.mosaic = text;
         f.thickness = text;
+        f.block = text;
         QCOMPARE(f.curveSettings().mosaicDeg, used);
         QCOMPARE(f.curveSettings().thicknessUm, used);
+        QCOMPARE(f.curveSettings().blockUm, used);
         const QString mosaic = LatticeFields::mosaicRefusal(text);
         const QString thickness = LatticeFields::thicknessRefusal(text);
+        const QString block = LatticeFields::blockRefusal(text);
         QCOMPARE(mosaic.isEmpty(), said.isEmpty());
         QCOMPARE(thickness.isEmpty(), said.isEmpty());
+        QCOMPARE(block.isEmpty(), said.isEmpty());
         if (!said.isEmpty()) {
             QVERIFY2(mosaic.startsWith(said) && mosaic.contains(QLatin1String("a perfect crystal")),
                      qPrintable(mosaic));
             QVERIFY2(thickness.startsWith(said) && thickness.contains(QLatin1String("a semi-infinite crystal")),
                      qPrintable(thickness));
+            QVERIFY2(block.startsWith(said) && block.contains(QLatin1String("as thick as the crystal")),
+                     qPrintable(block));
         }
         QCOMPARE(FieldFormat::readsAsFiniteNumber(text), !said.contains(QLatin1String("not a number")));
     }
