@@ -176,7 +176,9 @@ void Response::trace(std::size_t i, const Crystal& c)
     if (!c.curve || !(c.curve->fwhm() > 0) || !(c.curve->evPerRad() > 0) || !(r.length > 0))
         return;
     r.curve = c.curve;
-    const Physics::CrystalCurve& curve = *r.curve;
+    // Read from the crystal's own curve, which was just found engaged: a
+    // newer compiler cannot follow that into the copy.
+    const Physics::CrystalCurve& curve = *c.curve;
     r.theta0 = std::atan2(curve.energy(), curve.evPerRad());
     r.centreDev = curve.figures().centre();
     r.centreE = curve.centre();
