@@ -147,6 +147,9 @@ void drawBand(const PainterImage& target, Resolution resolution, const PainterSt
         band.font = q.font();
     }
     band.linePixels = LineStamp::visited() - pixelsBefore;
+    // Whichever thread drew the band, its work is handed to the caller
+    // below, once: the caller may draw any band itself.
+    LineStamp::countVisited(-band.linePixels);
     band.nanos = clock.nsecsElapsed();
 }
 
@@ -208,8 +211,7 @@ bool BandedPaint::run(QPainter* p, const std::function<void(QPainter*, const QRe
     nanos.reserve(parts.size());
     for (size_t k = 0; k < parts.size(); ++k) {
         nanos.push_back(parts[k].nanos);
-        if (k > 0)
-            LineStamp::countVisited(parts[k].linePixels);
+        LineStamp::countVisited(parts[k].linePixels);
     }
     splits().learn(area, cuts, nanos, rows);
     p->setPen(parts.front().pen);
