@@ -216,7 +216,7 @@ void Guard::look(const QString& path)
         tell(QCoreApplication::translate("SettingsFiles",
                                          "The settings file \"%1\" cannot be read (%2): the program starts with its "
                                          "default settings and leaves the file as it is.")
-                 .arg(QDir::toNativeSeparators(path), SafeFile::reason(errno)));
+                 .arg(QDir::toNativeSeparators(path), file.errorString()));
         keepApart(QByteArray());
         return;
     }
