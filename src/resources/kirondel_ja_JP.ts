@@ -1034,6 +1034,32 @@ Refraction shift %4 eV</source>
         <source>The settings file &quot;%1&quot; is not a regular file, so it was neither read nor written: the program started with its default settings, and what it remembers this time is forgotten when it closes.</source>
         <translation>設定ファイル「%1」は通常のファイルではないため、読み込みも書き込みもしていません。既定の設定で起動しました。今回の設定は終了時に失われます。</translation>
     </message>
+    <message>
+        <source>The settings file &quot;%1&quot; cannot be read (%2): the program starts with its default settings and leaves the file as it is.</source>
+        <translation>設定ファイル「%1」を読み込めません（%2）。既定の設定で起動し、ファイルはそのままにします。</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; cannot be written: what the program remembers this time is forgotten when it closes.</source>
+        <translation>設定ファイル「%1」に書き込めません。今回の設定は終了時に失われます。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) that this program does not use were dropped from the settings file &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>このプログラムが使わない %n 件の設定を設定ファイル「%1」から削除しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The settings could not be written to &quot;%1&quot;: what the program remembered this time is lost.</source>
+        <translation>設定を「%1」に書き込めませんでした。今回の設定は失われました。</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is not a text file and could not be set aside: the program started with its default settings, and what it remembers this time is forgotten when it closes.</source>
+        <translation>設定ファイル「%1」はテキストファイルではなく、別名で退避することもできませんでした。既定の設定で起動しました。今回の設定は終了時に失われます。</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is not a text file: it was set aside as &quot;%2&quot;, and the program started with its default settings.</source>
+        <translation>設定ファイル「%1」はテキストファイルではないため、「%2」として退避し、既定の設定で起動しました。</translation>
+    </message>
 </context>
 <context>
     <name>PlotsFolderDialog</name>

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QSettings>
 
+#include "model/config/SettingsFiles.h"
+
 namespace {
-const QString kScaleKey = QStringLiteral("plotExportScale");
+const QString& kScaleKey = SettingsFiles::kPlotExportScaleKey;
 }
 
 PlotsFolderDialog::PlotsFolderDialog(QWidget* parent) : QFileDialog(parent)
@@ -51,7 +53,7 @@ void PlotsFolderDialog::setScale(int scale)
 
 void PlotsFolderDialog::keepScale()
 {
-    QSettings().setValue(kScaleKey, scale());
+    SettingsFiles::store({{kScaleKey, scale()}});
 }
 
 void PlotsFolderDialog::accept()

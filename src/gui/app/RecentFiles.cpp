@@ -10,7 +10,7 @@
 #include "model/config/SettingsFiles.h"
 
 namespace {
-const QString kKey = QStringLiteral("recentFiles");
+const QString& kKey = SettingsFiles::kRecentFilesKey;
 }
 
 RecentFiles::RecentFiles(QMenu* menu, QObject* parent) : QObject(parent), menu(menu)
@@ -59,8 +59,7 @@ void RecentFiles::clear()
 
 void RecentFiles::store(const QStringList& list)
 {
-    if (SettingsFiles::mayWrite())
-        QSettings().setValue(kKey, list);
+    SettingsFiles::store({{kKey, list}});
     fillMenu();
 }
 

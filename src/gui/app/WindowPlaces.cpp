@@ -14,18 +14,9 @@
 namespace WindowPlaces {
 
 namespace {
-const QString kMainKey = QStringLiteral("windows/main");
-
-QString plotKey(qsizetype i)
-{
-    return QStringLiteral("windows/plot%1").arg(i);
-}
-
-// The frame a plot window was left with, on whatever screen it was.
-QString frameKey(qsizetype i)
-{
-    return QStringLiteral("windows/frame%1").arg(i);
-}
+using SettingsFiles::kMainWindowKey;
+using SettingsFiles::plotFrameKey;
+using SettingsFiles::plotWindowKey;
 
 QSize scaled(const QSize& s, double f)
 {
@@ -266,7 +257,7 @@ bool fitsAScreen(const QRect& frame)
 bool restore(QWidget* main, const QList<QWidget*>& plots)
 {
     const QSettings settings;
-    if (!settings.contains(kMainKey))
+    if (!settings.contains(kMainWindowKey))
         return false;
     // Geometry that cannot be read (cut short, say) places the windows as on
     // a first start; what can be read is made usable and put on a screen.
@@ -286,7 +277,7 @@ bool restore(QWidget* main, const QList<QWidget*>& plots)
         clampToScreen(w);
         return true;
     };
-    if (!restoreOne(main, kMainKey, false))
+    if (!restoreOne(main, kMainWindowKey, false))
         return false;
     // Each plot window's frame as it was left. The toolkit pulls a window
     // left off the screens to their edge, onto another window pulled there:
@@ -296,9 +287,9 @@ bool restore(QWidget* main, const QList<QWidget*>& plots)
     bool fresh = false;
     QList<QPoint> corners{main->pos()};
     for (qsizetype i = 0; i < plots.size(); ++i) {
-        if (!restoreOne(plots[i], plotKey(i), true))
+        if (!restoreOne(plots[i], plotWindowKey(i), true))
             return false;
-        const QVariant left = settings.value(frameKey(i));
+        const QVariant left = settings.value(plotFrameKey(i));
         fresh = fresh || !left.canConvert<QRect>() || !fitsAScreen(left.toRect())
                 || corners.contains(plots[i]->pos());
         corners.append(plots[i]->pos());
@@ -310,14 +301,12 @@ bool restore(QWidget* main, const QList<QWidget*>& plots)
 
 void save(const QWidget* main, const QList<QWidget*>& plots)
 {
-    if (!SettingsFiles::mayWrite())
-        return;
-    QSettings settings;
-    settings.setValue(kMainKey, main->saveGeometry());
+    QList<std::pair<QString, QVariant>> values{{kMainWindowKey, main->saveGeometry()}};
     for (qsizetype i = 0; i < plots.size(); ++i) {
-        settings.setValue(plotKey(i), plots[i]->saveGeometry());
-        settings.setValue(frameKey(i), plots[i]->frameGeometry());
+        values.append({plotWindowKey(i), plots[i]->saveGeometry()});
+        values.append({plotFrameKey(i), plots[i]->frameGeometry()});
     }
+    SettingsFiles::store(values);
 }
 
 void clampToScreen(QWidget* w)

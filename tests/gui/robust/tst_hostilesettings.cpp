@@ -14,11 +14,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QRandomGenerator>
+
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "gui/app/Kirondel.h"
@@ -48,6 +53,66 @@ QByteArray geometry(int left, int top, int right, int bottom)
     out << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << r << r << qint32(0) << quint8(0) << quint8(0)
         << qint32(1920) << r;
     return bytes;
+}
+
+// What the program writes on stderr while one of these lives, through a
+// pipe (no file size limit holds for it) that never blocks the writer.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        int fds[2];
+        if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
+            return;
+        readEnd = fds[0];
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[1]);
+    }
+    ~StderrCapture()
+    {
+        restore();
+        if (readEnd >= 0)
+            ::close(readEnd);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // The lines written, each once the capture has ended.
+    QStringList lines()
+    {
+        restore();
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t n; readEnd >= 0 && (n = ::read(readEnd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        return QString::fromLocal8Bit(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+    int saved = -1;
+    int readEnd = -1;
+};
+
+QStringList containing(const QStringList& lines, const char* words)
+{
+    return lines.filter(QLatin1String(words));
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString text(const QRect& r)
@@ -340,6 +405,139 @@ private Q_SLOTS:
         QVERIFY(seen.started);
         QCOMPARE(seen.recent, listed);
         QVERIFY2(seen.startMs < 10000 * (TestSupport::sanitized() ? 5 : 1), qPrintable(QString::number(seen.startMs)));
+    }
+    // 500,000 keys of other programs (50 MB) took 5.5 s and 397 MB at the
+    // start and were written back whole at quit. Only the program's own keys
+    // are read and kept; the others are dropped from the file, said in one
+    // line on stderr.
+    void aHugeSettingsFileOfOtherKeys()
+    {
+        const int others = 60000;
+        QByteArray bytes = "[General]\nrecentFiles=/tmp/remembered.cfg\nplotExportScale=2\n";
+        for (int g = 0; g < 6; ++g) {
+            bytes += "[other" + QByteArray::number(g) + "]\n";
+            for (int i = 0; i < others / 6; ++i)
+                bytes += "key" + QByteArray::number(i) + '=' + QByteArray(60, 'v') + '\n';
+        }
+        bytes += "[windows]\nsomethingElse=1\n";
+        QFile f(settingsFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+        QVERIFY(bytes.size() > 4'000'000);
+
+        QStringList keys;
+        StderrCapture err;
+        const Seen seen = runProgram(false, [&keys] { keys = QSettings().allKeys(); });
+        const QStringList lines = err.lines();
+        QVERIFY(seen.started);
+        QCOMPARE(seen.messages, QStringList());
+        QCOMPARE(seen.recent, QStringList{QStringLiteral("/tmp/remembered.cfg")});
+        // What the settings hold while the program runs: its own keys alone.
+        QCOMPARE(keys, (QStringList{QStringLiteral("plotExportScale"), QStringLiteral("recentFiles")}));
+        QCOMPARE(containing(lines, "dropped").size(), 1);
+        QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("%1 setting").arg(others + 1)),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(seen.startMs < 5000 * (TestSupport::sanitized() ? 5 : 1), qPrintable(QString::number(seen.startMs)));
+        const QByteArray after = contentOf(settingsFile);
+        QVERIFY2(after.size() < 20000, qPrintable(QString::number(after.size())));
+        QVERIFY(!after.contains("other"));
+        QVERIFY(!after.contains("somethingElse"));
+        const QSettings kept(QStringLiteral("Kirondel"), QStringLiteral("kirondel"));
+        QCOMPARE(kept.value(QStringLiteral("plotExportScale")).toInt(), 2);
+        QVERIFY(kept.contains(QStringLiteral("windows/main")));
+    }
+
+    // 1 MiB of binary garbage was parsed and written back as 1.13 MB of
+    // junk. A settings file that is not text is set aside under another
+    // name, as it was, the user is told once, and a fresh file is written.
+    void aSettingsFileThatIsNotText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray garbage(1 << 20, '\0');
+        QRandomGenerator random(35);
+        for (char& c : garbage)
+            c = static_cast<char>(random.bounded(256));
+        QTest::newRow("1 MiB of random bytes") << garbage;
+        QTest::newRow("a byte that is no UTF-8")
+            << QByteArray("[General]\nrecentFiles=/tmp/a\xff.cfg\n");
+        QTest::newRow("a NUL byte") << QByteArray("[General]\nrecentFiles=/tmp/a") + '\0' + QByteArray(".cfg\n");
+    }
+    void aSettingsFileThatIsNotText()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString aside = settingsFile + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        QFile f(settingsFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+
+        const Seen seen = runProgram();
+        QVERIFY(seen.started);
+        QCOMPARE(seen.messages.size(), 1);
+        QVERIFY2(seen.messages[0].contains(QLatin1String("not a text file")) && seen.messages[0].contains(aside),
+                 qPrintable(seen.messages[0]));
+        QCOMPARE(seen.recent, QStringList());
+        QCOMPARE(contentOf(aside), bytes);
+        const QByteArray fresh = contentOf(settingsFile);
+        QVERIFY2(fresh.size() < 20000, qPrintable(QString::number(fresh.size())));
+        QVERIFY(!fresh.contains('\0'));
+        QVERIFY(QSettings(QStringLiteral("Kirondel"), QStringLiteral("kirondel")).contains(QStringLiteral("windows/main")));
+        QFile::remove(aside);
+    }
+
+    // A settings file of mode 000 is left as it is: root reads it but does
+    // not write it (which would have given it a new mode), a user cannot
+    // read it and is told so once on stderr.
+    void aSettingsFileOfMode000()
+    {
+        writeSettings(QStringLiteral("recentFiles"), QStringList{QStringLiteral("/tmp/remembered.cfg")});
+        QCOMPARE(::chmod(nameOf(settingsFile).constData(), 0), 0);
+        const QByteArray bytes = contentOf(settingsFile);
+        const struct stat before = lstatOf(settingsFile);
+
+        StderrCapture err;
+        const Seen seen = runProgram();
+        const QStringList lines = err.lines();
+        QVERIFY(seen.started);
+        QCOMPARE(seen.messages, QStringList());
+        const struct stat after = lstatOf(settingsFile);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (::geteuid() == 0) {
+            QCOMPARE(contentOf(settingsFile), bytes);
+            QCOMPARE(seen.recent, QStringList{QStringLiteral("/tmp/remembered.cfg")});
+            QCOMPARE(containing(lines, "cannot be written").size(), 1);
+            QSKIP("root reads a file of mode 000: what a user is told when it cannot be read is not seen here");
+        }
+        QCOMPARE(seen.recent, QStringList());
+        QCOMPARE(containing(lines, "cannot be read").size(), 1);
+        QCOMPARE(containing(lines, "settings").size(), 1);
+    }
+
+    // The settings cannot be written when the program closes (a full disk;
+    // here a file size limit of nothing, which holds for root as well): it
+    // is said once on stderr, and the old file stays whole.
+    void settingsThatCannotBeWrittenAtQuit()
+    {
+        writeSettings(QStringLiteral("recentFiles"), QStringList{QStringLiteral("/tmp/remembered.cfg")});
+        const QByteArray bytes = contentOf(settingsFile);
+        struct rlimit limit;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        StderrCapture err;
+        const Seen seen = runProgram(false, [&limit] {
+            struct rlimit none = limit;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        });
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldHandler);
+        const QStringList lines = err.lines();
+        QVERIFY(seen.started);
+        QCOMPARE(containing(lines, "could not be written").size(), 1);
+        QCOMPARE(contentOf(settingsFile), bytes);
     }
 };
 
