@@ -15,6 +15,7 @@ namespace WindowPlaces {
 
 namespace {
 const QString kMainKey = QStringLiteral("windows/main");
+const QString kMainSizedKey = QStringLiteral("windows/mainSizedByUser");
 
 QString plotKey(qsizetype i)
 {
@@ -308,12 +309,18 @@ bool restore(QWidget* main, const QList<QWidget*>& plots)
     return true;
 }
 
-void save(const QWidget* main, const QList<QWidget*>& plots)
+bool mainSizedByUser()
+{
+    return QSettings().value(kMainSizedKey, false).toBool();
+}
+
+void save(const QWidget* main, const QList<QWidget*>& plots, bool mainSizedByUser)
 {
     if (!SettingsFiles::mayWrite())
         return;
     QSettings settings;
     settings.setValue(kMainKey, main->saveGeometry());
+    settings.setValue(kMainSizedKey, mainSizedByUser);
     for (qsizetype i = 0; i < plots.size(); ++i) {
         settings.setValue(plotKey(i), plots[i]->saveGeometry());
         settings.setValue(frameKey(i), plots[i]->frameGeometry());
