@@ -610,6 +610,13 @@ Last line read: %2</source>
     </message>
 </context>
 <context>
+    <name>PlotWindowsMenu</name>
+    <message>
+        <source>Show &amp;All</source>
+        <translation>すべて表示(&amp;A)</translation>
+    </message>
+</context>
+<context>
     <name>MainMenu</name>
     <message numerus="yes">
         <source>Exporting %n picture(s)…</source>
@@ -682,6 +689,10 @@ Design of the analyser crystals of an energy-dispersive X-ray spectrometer.
     <message>
         <source>&amp;Edit</source>
         <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
     </message>
     <message>
         <source>&amp;Undo</source>

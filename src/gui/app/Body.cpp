@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <QMimeData>
 #include <QDir>
@@ -206,9 +208,14 @@ void Body::placeWindows()
 {
     // Every window where it was left, or tiled on the first start.
     const QList<QWidget*> plots = plotWidgets();
-    placesRestored = WindowPlaces::restore(this, plots);
-    if (!placesRestored)
-        WindowPlaces::tile(this, plots);
+    {
+        const QScopedValueRollback<bool> own(resizingSelf, true);
+        placesRestored = WindowPlaces::restore(this, plots);
+        if (!placesRestored)
+            WindowPlaces::tile(this, plots);
+    }
+    ownSize = size();
+    sizedByUser = placesRestored && WindowPlaces::mainSizedByUser();
     framesWait.setInterval(50);
     connect(&framesWait, &QTimer::timeout, this, &Body::tileWhenFramed);
     // Restored windows are only brought in front of the main window once
@@ -235,8 +242,11 @@ void Body::tileWhenFramed()
         return;
     framesWait.stop();
     const QList<QWidget*> plots = plotWidgets();
-    if (!placesRestored)
+    if (!placesRestored) {
+        const QScopedValueRollback<bool> own(resizingSelf, true);
         WindowPlaces::tile(this, plots);
+        ownSize = size();
+    }
     // The plot windows were shown before the main window, which the window
     // manager stacks over them: where they overlap it, they come in front.
     for (QWidget* plot : plots) {
@@ -280,7 +290,7 @@ void Body::closeEvent(QCloseEvent* event)
         return;
     }
     const QList<QWidget*> plots = plotWidgets();
-    WindowPlaces::save(this, plots);
+    WindowPlaces::save(this, plots, sizedByUser);
     Q_EMIT finishing();
 }
 
@@ -403,8 +413,21 @@ void Body::showRows(const QList<CrystalRow>& rows)
     tableModel->setRows(rows);
 }
 
+void Body::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The layout's own growth to the window's least size, once the styles
+    // are in force, is none of the user's either.
+    const QSize own = ownSize.expandedTo(minimumSize());
+    if (!resizingSelf && isVisible() && event->size() != ownSize && event->size() != own)
+        sizedByUser = true;
+}
+
 void Body::fitToContents()
 {
+    // A window the user has sized keeps its size: the list scrolls in it.
+    if (sizedByUser)
+        return;
     // The size hint follows the new list only once the layouts from the list
     // up to the window have been redone (each one, redone, tells the next
     // one up).
@@ -420,8 +443,11 @@ void Body::fitToContents()
         const QSize frame = isVisible() ? (frameGeometry().size() - size()).expandedTo(QSize(0, 0)) : QSize(0, 0);
         wanted = wanted.boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
     }
-    if (size() != wanted)
+    if (size() != wanted) {
+        const QScopedValueRollback<bool> own(resizingSelf, true);
         resize(wanted);
+    }
+    ownSize = size();
 }
 
 LayoutState Body::layoutState() const

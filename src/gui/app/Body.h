@@ -31,6 +31,7 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QShowEvent;
+class QResizeEvent;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -130,6 +131,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A size the window is given from outside (the user's) is kept from
+    // then on: the window no longer fits itself to its contents.
+    void resizeEvent(QResizeEvent* event) override;
     // A layout file dropped on the window is loaded.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -230,6 +234,12 @@ private:
     // again once the window manager has framed them.
     bool placesRestored = false;
     bool shownBefore = false;
+    // Whether the user has given the window its size, and the size the
+    // window last gave itself (fitted or placed), which is none of the
+    // user's. resizingSelf holds while the window sizes itself.
+    bool sizedByUser = false;
+    bool resizingSelf = false;
+    QSize ownSize;
     QTimer framesWait;
     // What the row delivers, kept up to date crystal by crystal.
     Physics::RowDelivery rowDelivery;

@@ -16,6 +16,7 @@
 #include "gui/app/HelpWindow.h"
 #include "gui/app/LayoutDocument.h"
 #include "gui/app/MessageBox.h"
+#include "gui/app/PlotWindowsMenu.h"
 #include "gui/app/RecentFiles.h"
 #include "model/history/LayoutHistory.h"
 #include "model/config/CrystalTableCsv.h"
@@ -74,6 +75,13 @@ MainMenu::MainMenu(Body* body) : QObject(body), body(body)
     editMenu->addSeparator();
     copyAction = editMenu->addAction(tr("&Copy Crystal Rows"));
     copyAction->setShortcut(QKeySequence::Copy);
+
+    viewMenu = bar->addMenu(tr("&View"));
+    QList<QWidget*> plots;
+    for (DispABase* w : body->plotWindows())
+        plots.append(w);
+    plotWindows = new PlotWindowsMenu(viewMenu, plots, this);
+    connect(plotWindows->showAllAction, &QAction::triggered, body, &Body::showPlotWindows);
 
     helpMenu = bar->addMenu(tr("&Help"));
     setupTypesAction = helpMenu->addAction(tr("&Setup Types"));

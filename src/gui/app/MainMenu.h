@@ -12,9 +12,9 @@ class QAction;
 class QMenu;
 class RecentFiles;
 
-// The File, Edit and Help menus of the main window: loading and saving the
-// layout, recent files, the exports, undo and redo, and the help and about
-// windows. Their shortcuts work from the plot windows too, where F1 opens
+// The File, Edit, View and Help menus of the main window: loading and saving
+// the layout, recent files, the exports, undo and redo, the plot windows
+// shown, and the help and about windows. Their shortcuts work from the plot windows too, where F1 opens
 // the help on the window's mouse and keys.
 class MainMenu : public QObject {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
     QMenu* fileMenu = nullptr;
     QMenu* recentMenu = nullptr;
     QMenu* editMenu = nullptr;
+    QMenu* viewMenu = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* loadAction = nullptr;
     QAction* saveAction = nullptr;
@@ -39,6 +40,8 @@ public:
     QAction* keysAction = nullptr;
     QAction* aboutAction = nullptr;
     RecentFiles* recent = nullptr;
+    // The View menu: each plot window shown or hidden, or all shown.
+    class PlotWindowsMenu* plotWindows = nullptr;
     // The help on the keys and the mouse; F1 in a plot window opens its page.
     HelpWindow* help = nullptr;
 

@@ -14,6 +14,7 @@
 namespace WindowPlaces {
 
 namespace {
+using SettingsFiles::kMainSizedByUserKey;
 using SettingsFiles::kMainWindowKey;
 using SettingsFiles::plotFrameKey;
 using SettingsFiles::plotWindowKey;
@@ -299,9 +300,15 @@ bool restore(QWidget* main, const QList<QWidget*>& plots)
     return true;
 }
 
-void save(const QWidget* main, const QList<QWidget*>& plots)
+bool mainSizedByUser()
 {
-    QList<std::pair<QString, QVariant>> values{{kMainWindowKey, main->saveGeometry()}};
+    return QSettings().value(kMainSizedByUserKey, false).toBool();
+}
+
+void save(const QWidget* main, const QList<QWidget*>& plots, bool mainSizedByUser)
+{
+    QList<std::pair<QString, QVariant>> values{{kMainWindowKey, main->saveGeometry()},
+                                               {kMainSizedByUserKey, mainSizedByUser}};
     for (qsizetype i = 0; i < plots.size(); ++i) {
         values.append({plotWindowKey(i), plots[i]->saveGeometry()});
         values.append({plotFrameKey(i), plots[i]->frameGeometry()});

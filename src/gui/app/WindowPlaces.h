@@ -55,8 +55,11 @@ bool fitsAScreen(const QRect& frame);
 // about the main window. False when nothing was saved, and then nothing is moved, or when
 // a saved geometry cannot be read, and then the windows are to be tiled.
 bool restore(QWidget* main, const QList<QWidget*>& plots);
-// Nothing is written while a settings file is no regular file.
-void save(const QWidget* main, const QList<QWidget*>& plots);
+// Nothing is written while a settings file is no regular file. Whether the
+// user gave the main window its size goes with its place.
+void save(const QWidget* main, const QList<QWidget*>& plots, bool mainSizedByUser);
+// Whether the main window's saved size is one the user gave it.
+bool mainSizedByUser();
 // Moves a window wholly onto the screen that holds most of it (or the
 // primary screen when none does).
 void clampToScreen(QWidget* w);

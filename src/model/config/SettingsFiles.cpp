@@ -24,6 +24,7 @@ namespace SettingsFiles {
 const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kPlotExportScaleKey = QStringLiteral("plotExportScale");
 const QString kMainWindowKey = QStringLiteral("windows/main");
+const QString kMainSizedByUserKey = QStringLiteral("windows/mainSizedByUser");
 
 QString plotWindowKey(qsizetype i)
 {
@@ -98,7 +99,8 @@ QString systemFolder()
 
 bool ownKey(const QString& key)
 {
-    if (key == kRecentFilesKey || key == kPlotExportScaleKey || key == kMainWindowKey)
+    if (key == kRecentFilesKey || key == kPlotExportScaleKey || key == kMainWindowKey
+        || key == kMainSizedByUserKey)
         return true;
     if (!key.startsWith(QLatin1String("windows/")))
         return false;

@@ -23,6 +23,8 @@ namespace SettingsFiles {
 extern const QString kRecentFilesKey;
 extern const QString kPlotExportScaleKey;
 extern const QString kMainWindowKey;
+// Whether the user has sized the main window, which then keeps that size.
+extern const QString kMainSizedByUserKey;
 QString plotWindowKey(qsizetype i);
 QString plotFrameKey(qsizetype i);
 bool ownKey(const QString& key);

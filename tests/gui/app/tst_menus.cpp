@@ -11,6 +11,7 @@
 
 #include "gui/app/Body.h"
 #include "gui/app/MainMenu.h"
+#include "gui/app/PlotWindowsMenu.h"
 #include "gui/optics/CAlign.h"
 #include "support/GuiSupport.h"
 
@@ -73,6 +74,47 @@ private Q_SLOTS:
 
     // Save As has Ctrl+Shift+S, pressed in the field that has the focus,
     // also where the platform gives Save As no key of its own.
+    // View lists the plot windows by title, checked while shown; its entries
+    // hide and show them, and follow a window closed or shown otherwise.
+    void theViewMenuShowsAndHidesThePlotWindows()
+    {
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        const QList<QAction*> entries = body.menu->plotWindows->windowActions;
+        const QList<DispABase*> windows = body.plotWindows();
+        QCOMPARE(entries.size(), windows.size());
+        QCOMPARE(body.menu->viewMenu->actions().first(), entries.first());
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            QCOMPARE(entries[i]->text(), windows[i]->windowTitle());
+            QVERIFY(entries[i]->isCheckable());
+            QVERIFY(entries[i]->isChecked());
+        }
+        // Unchecking hides the window; checking shows it again.
+        entries[2]->trigger();
+        QVERIFY(!body.focusWindow.isVisible());
+        QVERIFY(!entries[2]->isChecked());
+        QVERIFY(body.crystalsWindow.isVisible());
+        entries[2]->trigger();
+        QVERIFY(body.focusWindow.isVisible());
+        QVERIFY(entries[2]->isChecked());
+        // A window closed by its own frame, and brought back by Show Graph.
+        body.coverageWindow.close();
+        QVERIFY(!entries[4]->isChecked());
+        body.graphWindow.close();
+        QVERIFY(!entries[0]->isChecked());
+        QTest::mouseClick(body.ShowGraph, Qt::LeftButton);
+        QVERIFY(entries[4]->isChecked() && entries[0]->isChecked());
+        // Show All brings every closed window back.
+        body.imagingWindow.close();
+        body.crystalsWindow.close();
+        body.menu->plotWindows->showAllAction->trigger();
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            QVERIFY(windows[i]->isVisible());
+            QVERIFY(entries[i]->isChecked());
+        }
+    }
+
     void saveAsHasCtrlShiftS()
     {
         Body body;

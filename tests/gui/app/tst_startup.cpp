@@ -257,10 +257,11 @@ private Q_SLOTS:
         // The panels' frame takes the height a taller window has, for the list.
         QCOMPARE(body.findChild<QFrame*>(QStringLiteral("frame"))->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
         const QList<QAction*> menus = body.menuBar()->actions();
-        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus.size(), 4);
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
-        QCOMPARE(menus[2]->text(), QStringLiteral("&Help"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&View"));
+        QCOMPARE(menus[3]->text(), QStringLiteral("&Help"));
     }
 
     void aGoneFileLeavesOpenRecent()

@@ -187,6 +187,65 @@ private Q_SLOTS:
         QVERIFY2(table->viewport()->rect().contains(shown), qPrintable(text(shown)));
     }
 
+    // A size the user gives the window, larger or smaller than its contents
+    // ask for, stays through rebuilds; closed and opened again it comes back
+    // at that size and keeps it.
+    void theUsersSizeIsKept_data()
+    {
+        QTest::addColumn<bool>("larger");
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("later");
+        QTest::newRow("enlarged, a new dE") << true << QByteArray("DE") << "-20" << "-18";
+        QTest::newRow("shrunk, a new Start Energy") << false << QByteArray("StartE") << "9000" << "8500";
+    }
+    void theUsersSizeIsKept()
+    {
+        QFETCH(bool, larger);
+        QFETCH(QByteArray, field);
+        QFETCH(QString, value);
+        QFETCH(QString, later);
+        QSize chosen;
+        {
+            auto body = makeBody(layout(3, QStringLiteral("10")));
+            body->show();
+            QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+            QTest::qWait(200);
+            const QSize fitted = body->size();
+            chosen = larger ? QSize(1800, 1000) : QSize(body->minimumSizeHint().width(), 450);
+            QVERIFY(larger ? chosen.height() > fitted.height() : chosen.height() < fitted.height());
+            body->resize(chosen);
+            QTRY_COMPARE(body->size(), chosen);
+            typeInto(body->CA, field.constData(), value);
+            QCOMPARE(fieldText(body->CA, field.constData()), value);
+            QCOMPARE(body->size(), chosen);
+            // More crystals than the window shows: the list scrolls.
+            typeInto(body->CA, "Num", QStringLiteral("30"));
+            QCOMPARE(body->size(), chosen);
+            answerNextMessageBox(QMessageBox::Discard);
+            QVERIFY(body->close());
+        }
+        Body body;
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        QTRY_COMPARE(body.size(), chosen);
+        typeInto(body.CA, field.constData(), later);
+        QCOMPARE(body.size(), chosen);
+    }
+
+    // Until the user sizes it, the window follows its contents: another
+    // count of rows gives it another size.
+    void aNewWindowFitsItsContents()
+    {
+        auto body = makeBody(layout(3, QStringLiteral("5")));
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        QTest::qWait(200);
+        const QSize five = body->size();
+        typeInto(body->CA, "Num", QStringLiteral("15"));
+        QVERIFY2(body->size() != five, qPrintable(QStringLiteral("%1").arg(body->height())));
+    }
+
     void showGraphBringsBackEveryPlotWindow()
     {
         Body body;

@@ -468,33 +468,40 @@ private Q_SLOTS:
     // crystal list has just become shorter.
     // After a rebuild the window fits its contents, the whole crystal list
     // where the screen has room for it; an edit of a crystal leaves its size.
-    void theWindowFitsItsContentsAfterARebuild_data()
+    // The window fits its contents after a rebuild until the user gives it a
+    // size; from then on it keeps that size, through edits and rebuilds.
+    void theWindowFitsItsContentsUntilTheUserSizesIt_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<bool>("resized");
-        QTest::newRow("crystal edit") << "" << "7990" << false;
-        QTest::newRow("fewer crystals") << "Num" << "3" << true;
-        QTest::newRow("more crystals") << "Num" << "8" << true;
-        QTest::newRow("parameter") << "DY" << "2" << true;
-        QTest::newRow("more crystals than the screen holds") << "Num" << "300" << true;
+        QTest::addColumn<bool>("userSized");
+        QTest::newRow("fewer crystals") << "Num" << "3" << false;
+        QTest::newRow("more crystals") << "Num" << "8" << false;
+        QTest::newRow("parameter") << "DY" << "2" << false;
+        QTest::newRow("more crystals than the screen holds") << "Num" << "300" << false;
+        QTest::newRow("sized: crystal edit") << "" << "7990" << true;
+        QTest::newRow("sized: fewer crystals") << "Num" << "3" << true;
+        QTest::newRow("sized: parameter") << "DY" << "2" << true;
+        QTest::newRow("sized: more crystals than the screen holds") << "Num" << "300" << true;
     }
-    void theWindowFitsItsContentsAfterARebuild()
+    void theWindowFitsItsContentsUntilTheUserSizesIt()
     {
         QFETCH(QString, field);
         QFETCH(QString, value);
-        QFETCH(bool, resized);
+        QFETCH(bool, userSized);
         auto body = makeBody(layout(3, QStringLiteral("6")));
         body->show();
         QVERIFY(QTest::qWaitForWindowExposed(body.get()));
         const QSize large = body->size() + QSize(400, 300);
-        body->resize(large);
-        QTRY_COMPARE(body->size(), large);
+        if (userSized) {
+            body->resize(large);
+            QTRY_COMPARE(body->size(), large);
+        }
         if (field.isEmpty())
             typeIntoCell(*body, 1, "Energy", value);
         else
             GuiSupport::typeInto(body->CA, field.toLatin1().constData(), value);
-        if (!resized) {
+        if (userSized) {
             QCOMPARE(body->size(), large);
             return;
         }
@@ -502,7 +509,6 @@ private Q_SLOTS:
         const QSize wanted = body->sizeHint().boundedTo(room.size());
         QTRY_COMPARE(body->size().height(), std::max(wanted.height(), body->minimumSizeHint().height()));
         QVERIFY(body->size().height() <= room.height());
-        QVERIFY(body->size().width() < large.width());
     }
 
     void fittedRectangles()

@@ -15,6 +15,7 @@ private Q_SLOTS:
         QTest::newRow("recent files") << "recentFiles" << true;
         QTest::newRow("the export scale") << "plotExportScale" << true;
         QTest::newRow("the main window") << "windows/main" << true;
+        QTest::newRow("the main window sized by the user") << "windows/mainSizedByUser" << true;
         QTest::newRow("a plot window") << "windows/plot4" << true;
         QTest::newRow("a plot frame") << "windows/frame12" << true;
         QTest::newRow("a plot window without its number") << "windows/plot" << false;
