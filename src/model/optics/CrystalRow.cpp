@@ -69,9 +69,9 @@ QString CrystalRow::shownText(Field f) const
         return kept;
     // A huge figure (a start energy of 1e308) would print hundreds of
     // digits: the field shows 12 significant ones, the file keeps them all.
-    const QByteArray spec(format(f));
-    const int decimals = spec.mid(spec.indexOf('.') + 1).chopped(1).toInt();
-    const int width = spec.mid(1, spec.indexOf('.') - 1).toInt();
+    const QByteArray pattern(format(f));
+    const int decimals = pattern.mid(pattern.indexOf('.') + 1).chopped(1).toInt();
+    const int width = pattern.mid(1, pattern.indexOf('.') - 1).toInt();
     const double v = derivedValue(f, surface, textD);
     return kept.size() > width ? FieldFormat::figure(v, decimals, width) : kept;
 }
