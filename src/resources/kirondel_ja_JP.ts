@@ -1005,7 +1005,7 @@ Refraction shift %4 eV</source>
     </message>
 </context>
 <context>
-    <name>Spectrum</name>
+    <name>FluxTable</name>
     <message>
         <source>Line %1 is not two numbers (energy in eV, flux): &quot;%2&quot;</source>
         <translation>%1 行目が 2 つの数値(エネルギー eV、フラックス)ではありません: 「%2」</translation>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "model/response/Spectrum.h"
+#include "model/response/FluxTable.h"
 
 // The X-ray source that lights the row. A parallel beam travels along +x,
 // uniform across the plane; a point source sits at (-distance, height) and
@@ -24,7 +24,7 @@ struct SourceSettings {
     // beam, photons/s/eV/sr on a point source's axis.
     double flux = 1e10;
     // In place of the flat flux when set, in the same units.
-    std::optional<Spectrum> spectrum;
+    std::optional<FluxTable> spectrum;
     QString spectrumPath;
     // The crystals' width out of the plane, over which the beam is uniform.
     double widthMm = 10;

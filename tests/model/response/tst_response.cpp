@@ -120,7 +120,7 @@ private Q_SLOTS:
         const double theta = angleFor(8000);
         const Response::Crystal c = crystalAt(theta, 100, 0, 10);
         SourceSettings s;
-        s.spectrum = Spectrum::read(QStringLiteral("7000 0\n9000 4e10\n")).spectrum;
+        s.spectrum = FluxTable::read(QStringLiteral("7000 0\n9000 4e10\n")).spectrum;
         Response r;
         r.setSource(s);
         r.setDetector(pixel(0));

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "model/response/ResponseKeys.h"
-#include "model/response/Spectrum.h"
+#include "model/response/FluxTable.h"
 #include "support/TestSupport.h"
 
 // The source's spectrum file and the layout keys of the source and the
@@ -12,9 +12,9 @@ class TestSourceSettings : public KirondelTest {
 private Q_SLOTS:
     void aSpectrumInterpolatesLinearlyAndIsZeroOutside()
     {
-        const Spectrum::Read r = Spectrum::read(QStringLiteral("# E flux\n1000 2\n\n2000, 4\n4000\t0\n"));
+        const FluxTable::Read r = FluxTable::read(QStringLiteral("# E flux\n1000 2\n\n2000, 4\n4000\t0\n"));
         QVERIFY2(r.spectrum, qPrintable(r.error));
-        const Spectrum& s = *r.spectrum;
+        const FluxTable& s = *r.spectrum;
         QCOMPARE(s.at(1000), 2.0);
         QCOMPARE(s.at(1500), 3.0);
         QCOMPARE(s.at(3000), 2.0);
@@ -40,7 +40,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, line);
-        const Spectrum::Read r = Spectrum::read(text);
+        const FluxTable::Read r = FluxTable::read(text);
         QVERIFY(!r.spectrum);
         QVERIFY2(r.error.startsWith(line), qPrintable(r.error));
     }
@@ -53,16 +53,16 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("5000 1e9\n9000 3e9\n");
         f.close();
-        const Spectrum::Read good = Spectrum::readFile(path);
+        const FluxTable::Read good = FluxTable::readFile(path);
         QVERIFY(good.spectrum);
         QCOMPARE(good.spectrum->at(7000), 2e9);
-        const Spectrum::Read missing = Spectrum::readFile(dir.filePath(QStringLiteral("none.txt")));
+        const FluxTable::Read missing = FluxTable::readFile(dir.filePath(QStringLiteral("none.txt")));
         QVERIFY(!missing.spectrum);
         QVERIFY(missing.error.contains(QStringLiteral("none.txt")));
         // A pipe is refused at once rather than waited on.
         const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
         QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-        const Spectrum::Read pipe = Spectrum::readFile(QFile::decodeName(fifo));
+        const FluxTable::Read pipe = FluxTable::readFile(QFile::decodeName(fifo));
         QVERIFY(!pipe.spectrum);
         QVERIFY2(pipe.error.endsWith(QStringLiteral("is not a file")), qPrintable(pipe.error));
     }

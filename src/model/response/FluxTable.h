@@ -6,7 +6,7 @@
 
 // A source's spectral flux as a table of (energy in eV, flux) points,
 // interpolated linearly between them and 0 outside them.
-class Spectrum {
+class FluxTable {
 public:
     struct Point {
         double energy = 0;
@@ -32,7 +32,7 @@ private:
 
 // What reading a spectrum's text gave: the spectrum, or the message that
 // names the line that refused it.
-struct Spectrum::Read {
-    std::optional<Spectrum> spectrum;
+struct FluxTable::Read {
+    std::optional<FluxTable> spectrum;
     QString error;
 };

@@ -1,4 +1,4 @@
-#include "model/response/Spectrum.h"
+#include "model/response/FluxTable.h"
 
 #include <QCoreApplication>
 #include "model/config/SafeFile.h"
@@ -10,22 +10,22 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("Spectrum", text);
+    return QCoreApplication::translate("FluxTable", text);
 }
 
-Spectrum::Read refused(const QString& message)
+FluxTable::Read refused(const QString& message)
 {
-    Spectrum::Read r;
+    FluxTable::Read r;
     r.error = message;
     return r;
 }
 
 }
 
-Spectrum::Read Spectrum::read(const QString& text)
+FluxTable::Read FluxTable::read(const QString& text)
 {
     static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
-    Spectrum s;
+    FluxTable s;
     const QStringList lines = text.split(QLatin1Char('\n'));
     int lastLine = 0;
     for (int n = 0; n < lines.size(); ++n) {
@@ -54,7 +54,7 @@ Spectrum::Read Spectrum::read(const QString& text)
     return r;
 }
 
-Spectrum::Read Spectrum::readFile(const QString& path)
+FluxTable::Read FluxTable::readFile(const QString& path)
 {
     // As a layout is read: a regular file only, without blocking, and no
     // more than a spectrum could need.
@@ -70,7 +70,7 @@ Spectrum::Read Spectrum::readFile(const QString& path)
     }
 }
 
-double Spectrum::at(double energy) const
+double FluxTable::at(double energy) const
 {
     if (table.empty() || !(energy >= table.front().energy) || !(energy <= table.back().energy))
         return 0;
